@@ -1,0 +1,21 @@
+#include "platform/NativePath.h"
+
+#include <QFile>
+
+QString toDisplay(const PathString& path)
+{
+#ifdef _WIN32
+    return QString::fromStdWString(path);
+#else
+    return QFile::decodeName(QByteArray::fromRawData(path.data(), qsizetype(path.size())));
+#endif
+}
+
+PathString fromDisplay(const QString& text)
+{
+#ifdef _WIN32
+    return text.toStdWString();
+#else
+    return QFile::encodeName(text).toStdString();
+#endif
+}

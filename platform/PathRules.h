@@ -1,0 +1,107 @@
+#pragma once
+// Pure path arithmetic. Every function takes the separator it works with, so the
+// same rules are tested with "\" and "/"; callers pass kPathSeparator.
+
+#include "platform/NativePath.h"
+
+#include <string>
+
+namespace paths {
+
+template <class S> using Char = typename S::value_type;
+
+// Appends sep unless text already ends with it (the empty text gets sep too).
+template <class S> S withTrailingSeparator(S text, Char<S> sep)
+{
+    if (text.empty() || text.back() != sep)
+        text.push_back(sep);
+    return text;
+}
+
+// True when text ends with sep.
+template <class S> bool endsWithSeparator(const S& text, Char<S> sep)
+{
+    return !text.empty() && text.back() == sep;
+}
+
+// The root of a path: "/" for POSIX, "C:\" for a drive path, empty otherwise.
+template <class S> bool isRoot(const S& text, Char<S> sep)
+{
+    if (text.size() == 1 && text[0] == sep)
+        return true;
+    return text.size() == 3 && text[1] == Char<S>(':') && text[2] == sep;
+}
+
+// The start folder rule of the scanner: end with sep, take the folder part
+// (everything before the last sep; a root keeps its sep) and end with sep again.
+// "C:\Quake" and "C:\Quake\" give "C:\Quake\"; "C:\" and "/" stay as they are.
+template <class S> S normaliseFolder(S text, Char<S> sep)
+{
+    text = withTrailingSeparator(std::move(text), sep);
+    if (!isRoot(text, sep))
+        text = withTrailingSeparator(text.substr(0, text.rfind(sep)), sep);
+    return text;
+}
+
+// The part after the last sep or ":" (a file name from a full path).
+template <class S> S fileNamePart(const S& path, Char<S> sep)
+{
+    for (std::size_t i = path.size(); i > 0; --i)
+        if (path[i - 1] == sep || path[i - 1] == Char<S>(':'))
+            return path.substr(i);
+    return path;
+}
+
+// The path without its last component and the separator before it
+// ("C:\Quake\ctf\progs.dat" gives "C:\Quake\ctf"); empty when there is no sep.
+template <class S> S withoutLastComponent(const S& path, Char<S> sep)
+{
+    const auto at = path.rfind(sep);
+    return at == S::npos ? S() : path.substr(0, at);
+}
+
+// A MOD folder split into its own name and its parent with trailing sep
+// ("C:\Quake\ctf" gives "ctf" and "C:\Quake\"). Only sep counts.
+template <class S> struct ModSplit {
+    S name;
+    S parent;
+};
+template <class S> ModSplit<S> splitModPath(const S& folderPath, Char<S> sep)
+{
+    const auto at = folderPath.rfind(sep);
+    if (at == S::npos)
+        return {folderPath, S()};
+    return {folderPath.substr(at + 1), folderPath.substr(0, at + 1)};
+}
+
+// A file name up to, not including, its first "." ("e1m1.new.bsp" gives "e1m1").
+template <class S> S baseUpToFirstDot(const S& fileName)
+{
+    const auto at = fileName.find(Char<S>('.'));
+    return at == S::npos ? fileName : fileName.substr(0, at);
+}
+
+// A drive-letter path: at least two characters, the second is ":".
+template <class S> bool hasDriveLetter(const S& text)
+{
+    return text.size() >= 2 && text[1] == Char<S>(':');
+}
+
+// A POSIX absolute path: begins with "/".
+template <class S> bool isPosixAbsolute(const S& text)
+{
+    return !text.empty() && text[0] == Char<S>('/');
+}
+
+// The path test for a folder the user chose: a drive path on Windows, an
+// absolute path elsewhere.
+template <class S> bool isAcceptedChosenFolder(const S& text)
+{
+#ifdef _WIN32
+    return hasDriveLetter(text);
+#else
+    return isPosixAbsolute(text);
+#endif
+}
+
+} // namespace paths
