@@ -1,0 +1,53 @@
+#pragma once
+// The skin of a borderless window: a picture drawn under every other control,
+// the window's shape, and moving the window by dragging the skin.
+
+#include <QPixmap>
+#include <QPoint>
+#include <QRegion>
+#include <QWidget>
+
+class TCoolForm : public QWidget {
+    Q_OBJECT
+public:
+    // Becomes a child of `form`, covers its whole client area (following its
+    // size) and sits at the bottom of the stacking order.
+    explicit TCoolForm(QWidget* form);
+
+    void setPicture(const QPixmap& picture);
+    QPixmap picture() const { return picture_; }
+
+    // Shapes the top-level window: only pixels inside `region` (in the form's
+    // client coordinates) belong to it. Presses outside it never start a drag.
+    void setWindowRegion(const QRegion& region);
+    QRegion windowRegion() const { return region_; }
+
+    // On by default: a press of any mouse button on the skin moves the window.
+    void setDraggable(bool on) { draggable_ = on; }
+    bool isDraggable() const { return draggable_; }
+
+    // On by default: the move is handed to the window system (the only way on
+    // Wayland). Off, or when the window system declines, the skin moves the
+    // window itself so that the pressed point stays under the pointer.
+    void setSystemMoveEnabled(bool on) { systemMove_ = on; }
+    bool isSystemMoveEnabled() const { return systemMove_; }
+
+    // True between a press that started a move the skin does itself and the
+    // release that ends it.
+    bool isDragging() const { return dragging_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QRegion region_;
+    bool draggable_ = true;
+    bool systemMove_ = true;
+    bool dragging_ = false;
+    QPoint pressOffset_; // pointer minus window position at the press
+};
