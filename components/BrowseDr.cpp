@@ -1,0 +1,107 @@
+#include "components/BrowseDr.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QUrl>
+#include <deque>
+#include <utility>
+
+namespace {
+
+std::deque<QString>& queuedAnswers()
+{
+    static std::deque<QString> answers;
+    return answers;
+}
+
+TBrowseDirectoryDlg::Chooser& chooserHook()
+{
+    static TBrowseDirectoryDlg::Chooser chooser;
+    return chooser;
+}
+
+// Qt's own folder dialog, so that it can be placed: centred on the screen
+// once its size is known.
+class CentredFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
+} // namespace
+
+TBrowseDirectoryDlg::TBrowseDirectoryDlg(QObject* owner)
+    : QObject(owner), title_(QStringLiteral("Browse for Folder"))
+{
+    setObjectName(QStringLiteral("BrowseDirectoryDlg"));
+}
+
+bool TBrowseDirectoryDlg::Execute(QWidget* parent)
+{
+    QString answer;
+    if (!queuedAnswers().empty()) {
+        answer = queuedAnswers().front();
+        queuedAnswers().pop_front();
+    } else if (chooserHook()) {
+        answer = chooserHook()(parent);
+    } else {
+        answer = runDialog(parent);
+    }
+    directory_ = answer;
+    return !directory_.isEmpty();
+}
+
+QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
+{
+    CentredFolderDialog dialog(parent, title_, QDir::rootPath());
+    dialog.setObjectName(QStringLiteral("FolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()),
+                           QUrl::fromLocalFile(QDir::homePath())});
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return {};
+    // Clean and absolute; "/" stays "/", other folders lose a trailing "/".
+    return QDir::cleanPath(QDir(chosen.front()).absolutePath());
+}
+
+void TBrowseDirectoryDlg::setNextAnswer(const QString& path)
+{
+    queuedAnswers().push_back(path);
+}
+
+void TBrowseDirectoryDlg::setChooser(Chooser chooser)
+{
+    chooserHook() = std::move(chooser);
+}
+
+void TBrowseDirectoryDlg::resetTestHooks()
+{
+    queuedAnswers().clear();
+    chooserHook() = nullptr;
+}
+
+int TBrowseDirectoryDlg::pendingAnswers()
+{
+    return static_cast<int>(queuedAnswers().size());
+}
