@@ -1,0 +1,208 @@
+#include "ArchiveBuilder.h"
+
+#include "SevenZip.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace standin {
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0; // a dangling link is still a name that is taken
+}
+
+bool isRealFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto at = path.rfind('/');
+    if (at == std::string::npos)
+        return ".";
+    return at == 0 ? "/" : path.substr(0, at);
+}
+
+std::string errorText() { return std::strerror(errno); }
+
+// What 7-Zip is to read, as words it will not take for switches, wildcards or
+// list files.
+struct Inputs {
+    std::vector<std::string> words;
+    std::vector<std::string> files;   // every non-folder that goes into the archive
+    std::vector<std::string> folders; // every real folder that goes into it
+};
+
+void collect(const std::string& path, const std::string& skip, Inputs& in)
+{
+    if (!isRealFolder(path)) {
+        in.files.push_back(path);
+        return;
+    }
+    in.folders.push_back(path);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string p = it->path().native();
+        if (it->path().filename() == skip) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            in.folders.push_back(p);
+        else
+            in.files.push_back(p);
+    }
+}
+
+std::string asOperand(const std::string& name) { return name[0] == '/' ? name : "./" + name; }
+
+std::optional<Failure> gatherInputs(const CommandLine& cmd, const std::string& tempName, Inputs& in)
+{
+    if (cmd.names.empty()) {
+        std::error_code ec;
+        fs::directory_iterator it(".", ec);
+        if (ec)
+            return Failure{kNoFiles, "cannot read the working folder: " + ec.message()};
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string name = it->path().filename().native();
+            if (name == tempName)
+                continue;
+            const bool folder = isRealFolder(name) || (it->is_directory(ec));
+            if (folder && !cmd.recurse)
+                continue; // without -r only the files of the working folder count
+            in.words.push_back(asOperand(name));
+            collect(name, tempName, in);
+        }
+    } else {
+        for (const auto& name : cmd.names) {
+            if (!exists(name))
+                return Failure{kNoFiles, "no files to add: \"" + name + "\" does not exist"};
+            in.words.push_back(asOperand(name));
+            collect(name, tempName, in);
+        }
+    }
+    if (in.words.empty())
+        return Failure{kNoFiles, "no files to add"};
+    return std::nullopt;
+}
+
+// Renames without replacing: the name is taken only if nothing has it.
+int renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without the flag: a hard link fails when the name exists.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+std::optional<Failure> removeInputs(const Inputs& in)
+{
+    std::string firstError;
+    for (const auto& f : in.files)
+        if (::unlink(f.c_str()) != 0 && errno != ENOENT && firstError.empty())
+            firstError = "\"" + f + "\": " + errorText();
+    // Deepest first, so a folder is empty by the time its turn comes; a folder
+    // that still holds something new simply stays.
+    std::vector<std::string> folders = in.folders;
+    std::sort(folders.begin(), folders.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const auto& d : folders)
+        ::rmdir(d.c_str());
+    if (!firstError.empty())
+        return Failure{kFatal, "archive written, but cannot delete " + firstError};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Failure> buildArchive(const CommandLine& cmd)
+{
+    const std::string finalName = cmd.archive + (cmd.sfx ? ".exe" : ".7z");
+    if (exists(finalName))
+        return Failure{kCannotCreate, "\"" + finalName + "\" already exists; it is not replaced"};
+    const std::string folder = folderOf(finalName);
+    if (!isRealFolder(folder))
+        return Failure{kCannotCreate, "cannot create \"" + finalName + "\": no folder \"" + folder + "\""};
+
+    std::string sfx;
+    if (cmd.sfx) {
+        sfx = sfxModule();
+        if (sfx.empty())
+            return Failure{kFatal, "the 7-Zip console SFX module (7zCon.sfx) is not installed"};
+    }
+
+    // The archive is written inside a private folder next to its final place,
+    // so the final name never shows a half-written file and the rename stays
+    // on one file system.
+    std::string tempTemplate = (folder == "/" ? "" : folder) + "/.standin-XXXXXX";
+    if (folder == ".")
+        tempTemplate = ".standin-XXXXXX";
+    std::vector<char> buf(tempTemplate.begin(), tempTemplate.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data()))
+        return Failure{kCannotCreate, "cannot create \"" + finalName + "\": " + errorText()};
+    const std::string tempFolder(buf.data());
+    const std::string tempName = fs::path(tempFolder).filename().native();
+    const std::string tempArchive = tempFolder + "/archive";
+    auto dropTemp = [&] {
+        ::unlink(tempArchive.c_str());
+        ::rmdir(tempFolder.c_str());
+    };
+
+    Inputs in;
+    if (auto failed = gatherInputs(cmd, tempName, in)) {
+        dropTemp();
+        return failed;
+    }
+
+    std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bd", "-bsp1", "-y",
+                                     "-xr!" + tempName};
+    if (cmd.sfx)
+        args.push_back("-sfx" + sfx);
+    args.push_back("--");
+    args.push_back(tempArchive);
+    args.insert(args.end(), in.words.begin(), in.words.end());
+    if (auto failed = runSevenZip(sevenZipProgram(), args)) {
+        dropTemp();
+        return failed;
+    }
+
+    struct stat st {};
+    if (::stat(tempArchive.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        dropTemp();
+        return Failure{kFatal, "7-Zip reported success but wrote no archive"};
+    }
+    ::chmod(tempArchive.c_str(), cmd.sfx ? 0755 : 0644);
+    if (const int err = renameNoReplace(tempArchive, finalName)) {
+        dropTemp();
+        if (err == EEXIST)
+            return Failure{kCannotCreate, "\"" + finalName + "\" appeared meanwhile; it is not replaced"};
+        return Failure{kCannotCreate, "cannot create \"" + finalName + "\": " + std::strerror(err)};
+    }
+    ::rmdir(tempFolder.c_str());
+
+    if (cmd.move)
+        return removeInputs(in);
+    return std::nullopt;
+}
+
+} // namespace standin

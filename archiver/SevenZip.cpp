@@ -1,0 +1,124 @@
+#include "SevenZip.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace standin {
+
+namespace {
+bool isExecutableFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The last non-empty line of text, as the one-line reason.
+std::string lastLine(const std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0) {
+        while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' '))
+            --end;
+        const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+        const std::size_t from = start == std::string::npos ? 0 : start + 1;
+        if (end > from)
+            return text.substr(from, end - from);
+        if (start == std::string::npos)
+            break;
+        end = start;
+    }
+    return {};
+}
+} // namespace
+
+std::string sevenZipProgram()
+{
+    if (const char* path = std::getenv("PATH")) {
+        std::string all(path);
+        std::size_t from = 0;
+        while (from <= all.size()) {
+            std::size_t to = all.find(':', from);
+            if (to == std::string::npos)
+                to = all.size();
+            const std::string dir = all.substr(from, to - from);
+            if (!dir.empty() && isExecutableFile(dir + "/7zz"))
+                return dir + "/7zz";
+            from = to + 1;
+        }
+    }
+    return "/usr/bin/7zz";
+}
+
+std::string sfxModule()
+{
+    for (const char* candidate : {"/usr/lib/p7zip/7zCon.sfx", "/usr/lib/7zip/7zCon.sfx"}) {
+        struct stat st {};
+        if (::stat(candidate, &st) == 0 && S_ISREG(st.st_mode))
+            return candidate;
+    }
+    return {};
+}
+
+std::optional<Failure> runSevenZip(const std::string& program, const std::vector<std::string>& args)
+{
+    if (!isExecutableFile(program))
+        return Failure{kFatal, "7-Zip (" + program + ") is not installed"};
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    int errPipe[2];
+    if (::pipe2(errPipe, O_CLOEXEC) != 0)
+        return Failure{kFatal, std::string("cannot start 7-Zip: ") + std::strerror(errno)};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errPipe[1]);
+    if (spawned != 0) {
+        ::close(errPipe[0]);
+        return Failure{kFatal, std::string("cannot start 7-Zip: ") + std::strerror(spawned)};
+    }
+
+    std::string errors;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(errPipe[0], buf, sizeof buf);
+        if (n > 0)
+            errors.append(buf, std::size_t(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(errPipe[0]);
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return std::nullopt;
+
+    std::string reason = lastLine(errors);
+    if (reason.empty())
+        reason = WIFEXITED(status) ? "7-Zip failed with exit code " + std::to_string(WEXITSTATUS(status))
+                                   : "7-Zip was stopped by signal " + std::to_string(WTERMSIG(status));
+    // 7-Zip's "not enough memory" has the same number in RAR's list.
+    const int code = WIFEXITED(status) && WEXITSTATUS(status) == 8 ? 8 : kFatal;
+    return Failure{code, "7-Zip: " + reason};
+}
+
+} // namespace standin
