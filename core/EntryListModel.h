@@ -1,0 +1,60 @@
+#pragma once
+// One entry list (found or selected): entries kept in display order, sorted by
+// display text without regard to case in the user's locale, stable for equal
+// texts, each entry carrying its path. Additions are queued and merged into
+// place in one step (flush), so filling a list with a hundred thousand entries
+// costs one sort, not one sorted insertion each.
+
+#include "platform/NativePath.h"
+
+#include <QAbstractListModel>
+#include <QCollator>
+#include <vector>
+
+struct Entry {
+    QString display; // what the list shows
+    PathString path; // the map file, or the MOD's parent folder with trailing separator
+};
+
+class EntryListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int PathRole = Qt::UserRole + 1;
+
+    explicit EntryListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Queues an entry; it takes its sorted place at the next flush (or at the
+    // next call below that reads or changes positions).
+    void add(Entry entry);
+    void addAll(std::vector<Entry> entries);
+    bool hasPending() const { return !pending_.empty(); }
+
+    // Merges the queued entries into place. Rows already listed keep their
+    // selection and the view its scroll position.
+    void flush();
+
+    int count();
+    const Entry& at(int row);
+    // The entries at the given rows (ascending), in that order.
+    std::vector<Entry> entriesAt(const std::vector<int>& rows);
+    void removeAt(int row);
+    // Removes the given rows (ascending, no duplicates) in one step.
+    void removeRows(const std::vector<int>& rows);
+    void clear();
+
+private:
+    struct Item {
+        Entry entry;
+        QCollatorSortKey key;
+    };
+    Item makeItem(Entry entry) const;
+    static bool less(const Item& a, const Item& b) { return a.key.compare(b.key) < 0; }
+
+    QCollator collator_;
+    std::vector<Item> items_;
+    std::vector<Item> pending_;
+};

@@ -1,0 +1,100 @@
+#include "core/IniFile.h"
+
+#include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Settings files are small; anything larger is not one and is not read whole.
+constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+
+QString stripQuotes(QString value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Cuts to the first kMaxValueLength characters without splitting a surrogate pair.
+QString cutValue(QString value)
+{
+    if (value.size() <= IniFile::kMaxValueLength)
+        return value;
+    qsizetype n = IniFile::kMaxValueLength;
+    if (value.at(n - 1).isHighSurrogate())
+        --n;
+    value.truncate(n);
+    return value;
+}
+
+} // namespace
+
+std::optional<IniFile> IniFile::load(const PathString& path)
+{
+    const std::filesystem::path file(path);
+    std::error_code ec;
+    // Only a regular file counts: a folder of that name is no file, and a FIFO
+    // or device could block or never end.
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    QByteArray bytes(kMaxFileSize + 1, Qt::Uninitialized);
+    in.read(bytes.data(), bytes.size());
+    if (in.bad())
+        return std::nullopt;
+    bytes.truncate(qsizetype(in.gcount()));
+    if (bytes.size() > kMaxFileSize || bytes.contains('\0'))
+        return std::nullopt;
+    return parse(bytes);
+}
+
+IniFile IniFile::parse(const QByteArray& text)
+{
+    IniFile ini;
+    QString all = QString::fromUtf8(text);
+    if (all.startsWith(QChar(0xFEFF)))
+        all.remove(0, 1);
+    Section* current = nullptr;
+    const auto lines = QStringView(all).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (QStringView line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const auto close = line.lastIndexOf(u']');
+            if (close < 0)
+                continue;
+            ini.sections_.push_back({line.mid(1, close - 1).toString(), {}});
+            current = &ini.sections_.back();
+            continue;
+        }
+        if (!current)
+            continue;
+        const auto eq = line.indexOf(u'=');
+        if (eq < 0)
+            current->keys.push_back({line.toString(), QString()});
+        else
+            current->keys.push_back({line.left(eq).trimmed().toString(),
+                                     cutValue(stripQuotes(line.mid(eq + 1).trimmed().toString()))});
+    }
+    return ini;
+}
+
+QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const
+{
+    for (const Section& s : sections_) {
+        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const Key& k : s.keys)
+            if (k.name.compare(key, Qt::CaseInsensitive) == 0)
+                return k.value;
+        return fallback;
+    }
+    return fallback;
+}

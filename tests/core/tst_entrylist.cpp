@@ -1,0 +1,132 @@
+// The entry lists: sorted by display text without regard to case, stable for
+// equal texts, each entry keeping its own path, and selections surviving the
+// bulk merge and bulk removal.
+#include "core/EntryListModel.h"
+
+#include <QItemSelectionModel>
+#include <QtTest>
+
+namespace {
+QStringList displays(EntryListModel& m)
+{
+    QStringList out;
+    for (int i = 0; i < m.count(); ++i)
+        out << m.at(i).display;
+    return out;
+}
+QStringList pathsOf(EntryListModel& m)
+{
+    QStringList out;
+    for (int i = 0; i < m.count(); ++i)
+        out << toDisplay(m.at(i).path);
+    return out;
+}
+} // namespace
+
+class TestEntryList : public QObject {
+    Q_OBJECT
+private slots:
+    void sortedWithoutCase()
+    {
+        EntryListModel m;
+        for (const char* name : {"c.bsp", "B.bsp", "a.bsp", "A.bsp", "b.bsp"})
+            m.add({name, std::string("/p/") + name});
+        QCOMPARE(displays(m), (QStringList{"a.bsp", "A.bsp", "B.bsp", "b.bsp", "c.bsp"}));
+        // Equal texts keep the order they were added in, with their own paths.
+        QCOMPARE(pathsOf(m), (QStringList{"/p/a.bsp", "/p/A.bsp", "/p/B.bsp", "/p/b.bsp", "/p/c.bsp"}));
+    }
+
+    void duplicatesKeepTheirPaths()
+    {
+        EntryListModel m;
+        m.add({"dm1.bsp", "/q/id1/maps/dm1.bsp"});
+        m.flush();
+        m.add({"dm1.bsp", "/q/other/maps/dm1.bsp"});
+        m.add({"dm0.bsp", "/q/dm0.bsp"});
+        QCOMPARE(displays(m), (QStringList{"dm0.bsp", "dm1.bsp", "dm1.bsp"}));
+        // The one listed first stays first among equals.
+        QCOMPARE(pathsOf(m), (QStringList{"/q/dm0.bsp", "/q/id1/maps/dm1.bsp", "/q/other/maps/dm1.bsp"}));
+    }
+
+    void viewSeesRowsOnlyAfterFlush()
+    {
+        EntryListModel m;
+        m.add({"x", "/x"});
+        QCOMPARE(m.rowCount(), 0);
+        QVERIFY(m.hasPending());
+        QCOMPARE(m.count(), 1); // the entry operations see it at once
+        QCOMPARE(m.rowCount(), 1);
+    }
+
+    void selectionFollowsMerge()
+    {
+        // b and d are selected; a, c, e arrive in one merge around them.
+        EntryListModel m;
+        m.addAll({{"b", "/b"}, {"d", "/d"}});
+        m.flush();
+        QItemSelectionModel sel(&m);
+        sel.select(m.index(0), QItemSelectionModel::Select);
+        sel.select(m.index(1), QItemSelectionModel::Select);
+        m.addAll({{"e", "/e"}, {"a", "/a"}, {"c", "/c"}});
+        m.flush();
+        QCOMPARE(displays(m), (QStringList{"a", "b", "c", "d", "e"}));
+        QStringList selected;
+        for (int i = 0; i < m.rowCount(); ++i)
+            if (sel.isSelected(m.index(i)))
+                selected << m.at(i).display;
+        QCOMPARE(selected, (QStringList{"b", "d"}));
+    }
+
+    void removeRows_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("scattered") << QList<int>{0, 2, 4} << QStringList{"b", "d"};
+        QTest::newRow("tail") << QList<int>{3, 4} << QStringList{"a", "b", "c"};
+        QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4} << QStringList{};
+        QTest::newRow("none") << QList<int>{} << QStringList{"a", "b", "c", "d", "e"};
+    }
+    void removeRows()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, left);
+        EntryListModel m;
+        m.addAll({{"a", "/a"}, {"b", "/b"}, {"c", "/c"}, {"d", "/d"}, {"e", "/e"}});
+        m.flush();
+        QItemSelectionModel sel(&m);
+        sel.select(m.index(3), QItemSelectionModel::Select); // "d"
+        QSignalSpy removed(&m, &QAbstractItemModel::rowsRemoved);
+        m.removeRows(std::vector<int>(rows.begin(), rows.end()));
+        QCOMPARE(displays(m), left);
+        for (int i = 0; i < m.rowCount(); ++i)
+            QCOMPARE(sel.isSelected(m.index(i)), m.at(i).display == "d");
+        QCOMPARE(removed.count(), rows.isEmpty() ? 0 : 1); // one step, not one per row
+    }
+
+    void bulkMergeIsOneStep()
+    {
+        EntryListModel m;
+        std::vector<Entry> many;
+        for (int i = 0; i < 1000; ++i)
+            many.push_back({QStringLiteral("m%1").arg(999 - i), "/m"});
+        m.addAll(std::move(many));
+        QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+        m.flush();
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(m.at(0).display, QStringLiteral("m0"));
+        QCOMPARE(m.at(999).display, QStringLiteral("m999"));
+    }
+
+    void clearDropsPendingToo()
+    {
+        EntryListModel m;
+        m.add({"a", "/a"});
+        m.flush();
+        m.add({"b", "/b"});
+        m.clear();
+        QCOMPARE(m.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntryList)
+#include "tst_entrylist.moc"
