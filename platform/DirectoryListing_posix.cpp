@@ -1,0 +1,108 @@
+#include "platform/DirectoryListing.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+DIR* asDir(void* handle) { return static_cast<DIR*>(handle); }
+
+DirectoryListing::Kind kindOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return DirectoryListing::Kind::Folder;
+    if (S_ISREG(mode))
+        return DirectoryListing::Kind::File;
+    if (S_ISLNK(mode))
+        return DirectoryListing::Kind::Link;
+    return DirectoryListing::Kind::Other;
+}
+
+} // namespace
+
+DirectoryListing::~DirectoryListing() { close(); }
+
+void DirectoryListing::add(NameView name, Kind kind, bool hidden, std::uint64_t size)
+{
+    entries_.push_back({std::uint32_t(names_.size()), std::uint32_t(name.size()), kind, hidden, size});
+    names_.insert(names_.end(), name.begin(), name.end());
+    names_.push_back(PathChar(0)); // so a name can be handed to the system as it is
+}
+
+bool DirectoryListing::open(const PathString& folder, bool followLink)
+{
+    close();
+    names_.clear();
+    entries_.clear();
+
+    // O_NOFOLLOW looks at the last component only when there is no trailing
+    // separator, so drop it (the root "/" stays as it is).
+    PathString target = folder;
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    if (target.empty())
+        return false;
+
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    if (!followLink)
+        flags |= O_NOFOLLOW;
+    const int fd = ::open(target.c_str(), flags);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    handle_ = dir;
+
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e)
+            break; // end, or a read error: keep what was read
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        Kind kind = Kind::Other;
+        switch (e->d_type) {
+        case DT_DIR: kind = Kind::Folder; break;
+        case DT_REG: kind = Kind::File; break;
+        case DT_LNK: kind = Kind::Link; break;
+        case DT_UNKNOWN: {
+            // Some file systems do not fill d_type; ask without following links.
+            struct stat st;
+            if (::fstatat(::dirfd(dir), n, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                kind = kindOfMode(st.st_mode);
+            break;
+        }
+        default: break;
+        }
+        add(NameView(n), kind, n[0] == '.');
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> DirectoryListing::fileSize(std::size_t i) const
+{
+    if (!handle_)
+        return std::nullopt;
+    const Kind k = entries_[i].kind;
+    if (k != Kind::File && k != Kind::Link)
+        return std::nullopt;
+    struct stat st;
+    if (::fstatat(::dirfd(asDir(handle_)), name(i).data(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return std::uint64_t(st.st_size);
+}
+
+void DirectoryListing::close()
+{
+    if (handle_) {
+        ::closedir(asDir(handle_));
+        handle_ = nullptr;
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+// TTreeScanner walks a folder tree and reports, through events, every folder it
+// enters, every file that matches one of its masks, the end of each folder and
+// the end of the whole search. It runs in the calling thread; a hook run once
+// per folder lets the caller keep its user interface alive.
+//
+// Order of events for one folder dir (always ending with the separator):
+//   OnDirectoryFound (FileFound = dir, FileSize = 0)
+//   OnFileFound for each matching file, sorted (FileFound = path, FileSize = size)
+//   for each subfolder, sorted: the whole walk of it when Recursive, otherwise
+//     only its OnDirectoryFound (FileFound = subfolder path)
+//   OnDirectoryDone (FileFound still holds whatever was set last)
+// and at the very end OnSearchDone. So within a folder all files come before
+// any subfolder, and the tree is walked depth first.
+//
+// Sorting is case-insensitive in the user's locale, over the names as the
+// lists hold them (subfolders with their trailing separator); names that the
+// locale calls equal are ordered by their bytes, so the order never depends on
+// the order the file system lists them in.
+//
+// What counts (Linux): a folder is a real folder, never a symbolic link to one;
+// a file is a regular file or a symbolic link to one (with the target's size);
+// FIFOs, sockets and devices are neither. Hidden means a name beginning with
+// ".". Masks ("*", "?") match without regard to case. A file matched by several
+// masks is reported once.
+//
+// Failures: a folder that cannot be listed still gets its OnDirectoryFound and
+// OnDirectoryDone and the search goes on. No folder listing is open while a
+// handler runs. An exception thrown by a handler (or by the pending-events
+// hook) is not caught: it ends the search and reaches the caller of
+// StartSearch; SearchInProgress then stays true and OnSearchDone is not fired.
+//
+// While a search runs, writes to FileMask and FileMaskCommaText are ignored;
+// Recursive and the two hidden switches may be changed by handlers and apply
+// to the folders handled after the change; InitialDirectory is read once at
+// the start. StartSearch must not be called from a handler.
+
+#include "platform/NativePath.h"
+#include "scanner/MaskList.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class DirectoryListing;
+class QCollator;
+class WildcardMatch;
+
+class TTreeScanner {
+public:
+    using NotifyEvent = std::function<void(TTreeScanner* sender)>;
+
+    TTreeScanner();
+    ~TTreeScanner();
+    TTreeScanner(const TTreeScanner&) = delete;
+    TTreeScanner& operator=(const TTreeScanner&) = delete;
+
+    // Events; each is called only when set and receives this scanner.
+    const NotifyEvent& OnDirectoryFound() const { return OnDirectoryFound_; }
+    void setOnDirectoryFound(NotifyEvent handler) { OnDirectoryFound_ = std::move(handler); }
+    const NotifyEvent& OnDirectoryDone() const { return OnDirectoryDone_; }
+    void setOnDirectoryDone(NotifyEvent handler) { OnDirectoryDone_ = std::move(handler); }
+    const NotifyEvent& OnSearchDone() const { return OnSearchDone_; }
+    void setOnSearchDone(NotifyEvent handler) { OnSearchDone_ = std::move(handler); }
+    const NotifyEvent& OnFileFound() const { return OnFileFound_; }
+    void setOnFileFound(NotifyEvent handler) { OnFileFound_ = std::move(handler); }
+
+    // Run once at the start of every folder, before its OnDirectoryFound (the
+    // window processes its pending events here).
+    void setProcessPendingEvents(std::function<void()> hook) { ProcessPendingEvents_ = std::move(hook); }
+
+    // The path the latest event is about.
+    const PathString& FileFound() const { return FileFound_; }
+    // The low 32 bits of the size of FileFound during OnFileFound; 0 otherwise.
+    qint32 FileSize() const { return FileSize_; }
+    // True from the start of a search until just before OnSearchDone.
+    bool SearchInProgress() const { return SearchInProgress_; }
+
+    // The folder to search from; empty means the current working folder. A
+    // search leaves the normalised form (ending with one separator) here.
+    PathString InitialDirectory() const { return InitialDirectory_; }
+    void setInitialDirectory(PathString folder) { InitialDirectory_ = std::move(folder); }
+
+    // The first mask in sorted order; writing makes the text the only mask.
+    QString FileMask() const;
+    void setFileMask(const QString& mask);
+    // The whole mask list as comma text (see CommaText.h).
+    QString FileMaskCommaText() const;
+    void setFileMaskCommaText(const QString& text);
+
+    bool Recursive() const { return Recursive_; }
+    void setRecursive(bool on) { Recursive_ = on; }
+    bool FindHiddenFiles() const { return FindHiddenFiles_; }
+    void setFindHiddenFiles(bool on) { FindHiddenFiles_ = on; }
+    bool FindHiddenFolders() const { return FindHiddenFolders_; }
+    void setFindHiddenFolders(bool on) { FindHiddenFolders_ = on; }
+
+    // Runs one whole search; returns after OnSearchDone has run.
+    void StartSearch();
+
+private:
+    struct Search;
+    struct FoundFile;
+
+    void ScanDirectory(const PathString& dir, Search& search);
+    void ListDirectory(const PathString& dir, Search& search, std::vector<PathString>& subfolders,
+                       std::vector<FoundFile>& files) const;
+    void Fire(const NotifyEvent& event);
+
+    NotifyEvent OnDirectoryFound_;
+    NotifyEvent OnDirectoryDone_;
+    NotifyEvent OnSearchDone_;
+    NotifyEvent OnFileFound_;
+    std::function<void()> ProcessPendingEvents_;
+
+    PathString FileFound_;
+    qint32 FileSize_ = 0;
+    bool SearchInProgress_ = false;
+    PathString InitialDirectory_;
+    MaskList Masks_;
+    bool Recursive_ = true;
+    bool FindHiddenFiles_ = false;
+    bool FindHiddenFolders_ = false;
+};
