@@ -1,0 +1,24 @@
+#pragma once
+// What an archive job needs from outside. Every field has a default that is
+// right for the program; tests set them to run fake archivers in a sandbox.
+
+#include "platform/NativePath.h"
+
+#include <functional>
+#include <vector>
+
+struct PackEnvironment {
+    // Run between polls so the window stays live; may be empty.
+    std::function<void()> processEvents;
+    // Where the archiver is looked for first; empty: the PATH of the process.
+    std::vector<PathString> programSearchPath;
+    // Where it is looked for next; empty: the stand-in shipped with Trelvik.
+    PathString standInFolder;
+    // The staging root for maps; empty: the per-user staging folder.
+    PathString stagingFolder;
+    // How long an archiver may run without writing anything before it is
+    // stopped and the job fails. Generous: a large MOD takes minutes.
+    int timeoutMs = 10 * 60 * 1000;
+    // The polling interval: how long each wait lasts at most.
+    int pollMs = 100;
+};

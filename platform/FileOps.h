@@ -1,0 +1,46 @@
+#pragma once
+// File operations the archive jobs need, each reporting why it failed. None
+// ever replaces a file at its target or leaves a partial file there.
+
+#include "platform/NativePath.h"
+
+#include <QString>
+
+namespace fileops {
+
+// Empty when the operation succeeded, else one sentence saying why not.
+using Failure = QString;
+
+// True for a regular file (or a link to one); a folder of that name is not a file.
+bool isFile(const PathString& path);
+
+// True for a real folder (a link to a folder does not count).
+bool isFolder(const PathString& path);
+
+// Makes sure path is a folder only its owner can use: creates it (and its
+// parents) with mode 0700 when missing; refuses a link or anything else in
+// its place.
+Failure makePrivateFolder(const PathString& path);
+
+// Creates a fresh folder of mode 0700 inside parent whose name starts with
+// prefix; returns its path without trailing separator in created.
+Failure makeUniqueFolder(const PathString& parent, const PathString& prefix, PathString& created);
+
+// Creates the folder path (one level) unless it is already a folder.
+Failure makeFolder(const PathString& path);
+
+// Copies from to the new file to (which must not exist yet); the copy shows
+// under its name only when complete.
+Failure copyFileNew(const PathString& from, const PathString& to);
+
+// Moves a file to to without replacing anything there: a rename, or across
+// file systems a copy under a temporary name in to's folder, a no-replace
+// rename into place and only then the removal of from. On failure from is
+// left as it was.
+Failure moveFileNoReplace(const PathString& from, const PathString& to);
+
+// Removes the empty folders of the tree under root, deepest first, and root
+// itself when it ends up empty. Files, links and folders that hold them stay.
+void removeEmptyFolders(const PathString& root);
+
+} // namespace fileops

@@ -1,0 +1,68 @@
+#pragma once
+// Starting an outside program without a shell: a program path and its words,
+// an explicit working folder, empty standard input, output kept for the
+// failure reason. The child runs in its own process group so that stopping it
+// also stops whatever it started.
+
+#include "platform/NativePath.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class Process {
+public:
+    Process() = default;
+    ~Process(); // a child still running is stopped
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Starts program (a full path) with arguments in workingFolder, which must
+    // be an existing folder. On failure nothing runs and errorString() says why.
+    bool start(const PathString& program, const std::vector<PathString>& arguments,
+               const PathString& workingFolder);
+    QString errorString() const { return error_; }
+
+    // Waits up to ms for the child to end, collecting its output meanwhile;
+    // returns as soon as it has ended (true) or when ms have passed (false).
+    bool waitForExit(int ms);
+    bool hasExited() const { return exited_; }
+    bool exitedNormally() const { return exited_ && signal_ == 0; }
+    int exitCode() const { return code_; }
+    int exitSignal() const { return signal_; }
+
+    // True when the child has written anything since the last call.
+    bool takeActivity();
+
+    // The last non-empty line the child wrote to standard error, else to
+    // standard output; empty when it wrote nothing.
+    QString lastOutputLine() const;
+
+    // Stops the child and everything in its process group, and reaps it.
+    void kill();
+
+private:
+    void readAvailable();
+    void closeAll();
+
+    int pid_ = -1;
+    int pidfd_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    bool exited_ = false;
+    bool activity_ = false;
+    int code_ = -1;
+    int signal_ = 0;
+    std::string outTail_;
+    std::string errTail_;
+    QString error_;
+};
+
+// The folders of the PATH environment variable, in order (empty entries,
+// which would mean the current folder, are left out).
+std::vector<PathString> systemSearchPath();
+
+// The first executable file named name in searchPath, else in fallbackFolder;
+// empty when there is none.
+PathString findProgram(const PathString& name, const std::vector<PathString>& searchPath,
+                       const PathString& fallbackFolder);

@@ -1,0 +1,282 @@
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/pidfd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t kTailBytes = 8192;
+
+bool isFolder(const PathString& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isExecutableFile(const PathString& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+QString text(const PathString& p) { return toDisplay(p); }
+
+QString lastLineOf(const std::string& bytes)
+{
+    std::size_t end = bytes.size();
+    while (end > 0) {
+        while (end > 0 && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r' || bytes[end - 1] == ' '))
+            --end;
+        if (end == 0)
+            break;
+        const std::size_t nl = bytes.rfind('\n', end - 1);
+        const std::size_t from = nl == std::string::npos ? 0 : nl + 1;
+        // Progress output overwrites itself with "\r"; keep the last state.
+        const std::size_t cr = bytes.rfind('\r', end - 1);
+        const std::size_t start = (cr != std::string::npos && cr >= from) ? cr + 1 : from;
+        if (end > start)
+            return QString::fromLocal8Bit(bytes.data() + start, qsizetype(end - start)).trimmed();
+        end = start > 0 ? start - 1 : 0;
+    }
+    return {};
+}
+
+long long nowMs()
+{
+    timespec ts {};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+} // namespace
+
+Process::~Process()
+{
+    if (pid_ > 0 && !exited_)
+        kill();
+    closeAll();
+}
+
+bool Process::start(const PathString& program, const std::vector<PathString>& arguments,
+                    const PathString& workingFolder)
+{
+    error_.clear();
+    if (pid_ > 0) {
+        error_ = QStringLiteral("A program is already running.");
+        return false;
+    }
+    if (workingFolder.empty() || !isFolder(workingFolder)) {
+        error_ = QStringLiteral("The folder \"%1\" does not exist.").arg(text(workingFolder));
+        return false;
+    }
+    if (!isExecutableFile(program)) {
+        error_ = QStringLiteral("\"%1\" is not a program that can be started.").arg(text(program));
+        return false;
+    }
+
+    int outPipe[2];
+    int errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+        error_ = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        error_ = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
+        return false;
+    }
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE); // the GUI may ignore it; the child should not inherit that
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (rc != 0) {
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        error_ = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(rc)));
+        return false;
+    }
+
+    pid_ = pid;
+    out_ = outPipe[0];
+    err_ = errPipe[0];
+    ::fcntl(out_, F_SETFL, ::fcntl(out_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(err_, F_SETFL, ::fcntl(err_, F_GETFL) | O_NONBLOCK);
+    pidfd_ = ::pidfd_open(pid, 0); // -1 on old kernels: then exit is checked on each wake-up
+    exited_ = false;
+    code_ = -1;
+    signal_ = 0;
+    outTail_.clear();
+    errTail_.clear();
+    return true;
+}
+
+void Process::readAvailable()
+{
+    char buf[4096];
+    for (int* fd : {&out_, &err_}) {
+        std::string& tail = fd == &out_ ? outTail_ : errTail_;
+        while (*fd >= 0) {
+            const ssize_t n = ::read(*fd, buf, sizeof buf);
+            if (n > 0) {
+                activity_ = true;
+                tail.append(buf, std::size_t(n));
+                if (tail.size() > 2 * kTailBytes)
+                    tail.erase(0, tail.size() - kTailBytes);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0) { // every writer has closed it
+                ::close(*fd);
+                *fd = -1;
+            }
+            break;
+        }
+    }
+}
+
+bool Process::waitForExit(int ms)
+{
+    if (pid_ <= 0 || exited_)
+        return exited_;
+    const long long deadline = nowMs() + std::max(ms, 0);
+    for (;;) {
+        readAvailable();
+        int status = 0;
+        const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            readAvailable();
+            exited_ = true;
+            if (WIFEXITED(status))
+                code_ = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                signal_ = WTERMSIG(status);
+            return true;
+        }
+        const long long left = deadline - nowMs();
+        if (left <= 0)
+            return false;
+        pollfd fds[3];
+        nfds_t n = 0;
+        for (int fd : {pidfd_, out_, err_})
+            if (fd >= 0)
+                fds[n++] = pollfd{fd, POLLIN, 0};
+        // Without a pidfd the end of the child shows only on a wake-up; keep those short.
+        const int slice = pidfd_ >= 0 ? int(left) : int(std::min(left, 10LL));
+        ::poll(fds, n, slice);
+    }
+}
+
+bool Process::takeActivity()
+{
+    const bool had = activity_;
+    activity_ = false;
+    return had;
+}
+
+QString Process::lastOutputLine() const
+{
+    const QString err = lastLineOf(errTail_);
+    return err.isEmpty() ? lastLineOf(outTail_) : err;
+}
+
+void Process::kill()
+{
+    if (pid_ <= 0 || exited_)
+        return;
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    exited_ = true;
+    signal_ = SIGKILL;
+    readAvailable();
+}
+
+void Process::closeAll()
+{
+    for (int* fd : {&out_, &err_, &pidfd_})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+}
+
+std::vector<PathString> systemSearchPath()
+{
+    std::vector<PathString> folders;
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return folders;
+    const PathString all(path);
+    std::size_t from = 0;
+    while (from <= all.size()) {
+        std::size_t to = all.find(':', from);
+        if (to == PathString::npos)
+            to = all.size();
+        if (to > from)
+            folders.push_back(all.substr(from, to - from));
+        from = to + 1;
+    }
+    return folders;
+}
+
+PathString findProgram(const PathString& name, const std::vector<PathString>& searchPath,
+                       const PathString& fallbackFolder)
+{
+    auto in = [&](const PathString& folder) {
+        PathString p = folder;
+        if (p.empty() || p.back() != '/')
+            p.push_back('/');
+        return p + name;
+    };
+    for (const auto& folder : searchPath)
+        if (!folder.empty() && isExecutableFile(in(folder)))
+            return in(folder);
+    if (!fallbackFolder.empty() && isExecutableFile(in(fallbackFolder)))
+        return in(fallbackFolder);
+    return {};
+}
