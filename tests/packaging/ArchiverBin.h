@@ -1,0 +1,40 @@
+#pragma once
+// A test's own bin folder holding the fake archiver as "rar" and "winrar95",
+// with what it was told to do and a record of how it was called.
+
+#include "Sandbox.h"
+#include "packaging/PackEnvironment.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <vector>
+
+struct ArchiverCall {
+    QByteArray program;     // the name it was started under
+    QByteArray cwd;         // its working folder
+    bool stdinEmpty = false;
+    QList<QByteArray> words;
+    QList<QByteArray> files; // the files below its working folder, relative
+};
+
+class ArchiverBin {
+public:
+    // Creates <sandbox>/bin with both names linked to the fake.
+    explicit ArchiverBin(const Sandbox& box, const std::string& folder = "bin");
+
+    PathString folder() const { return folder_; }
+
+    // The fake's instructions, see fakeprog/FakeArchiver.cpp.
+    void setMode(const QByteArray& conf) const;
+
+    // Every call so far, in order.
+    std::vector<ArchiverCall> calls() const;
+
+    // An environment that finds only this bin, stages in <sandbox>/staging
+    // and has no stand-in to fall back on.
+    PackEnvironment environment() const;
+
+private:
+    const Sandbox& box_;
+    PathString folder_;
+};
