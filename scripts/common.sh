@@ -10,7 +10,7 @@ TRELVIK_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   7zip p7zip-full
   fonts-comic-neue fonts-dejavu-core
-  xvfb xauth imagemagick
+  xvfb xauth x11-utils imagemagick
 )
 
 trelvik_install_missing() {

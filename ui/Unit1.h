@@ -1,9 +1,117 @@
 #pragma once
-#include <QWidget>
+// The main window: a skinned, borderless, shaped window holding the two entry
+// lists (found and selected), the mode and output-folder boxes and the image
+// buttons. Every user action is one handler here, named after its control and
+// event. Long work (search, conversion) runs inside the handlers and keeps the
+// window alive by processing pending events itself; the busy set keeps a
+// second one from starting.
 
-// The main window.
+#include "core/DestinationSuggestions.h"
+#include "platform/NativePath.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+class EntryListModel;
+class QComboBox;
+class QMenu;
+class TBrowseDirectoryDlg;
+class TCoolButton;
+class TCoolForm;
+class TEntryListBox;
+class TForm2;
+class THotSpot;
+class TLabelEffect;
+class TTreeScanner;
+
+inline const QString kApplicationTitle = QStringLiteral("Trelvik");
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // programFolder: where the settings file is looked for; empty for the
+    // folder of the running program.
+    explicit TForm1(QWidget* parent = nullptr, const PathString& programFolder = {});
+    ~TForm1() override;
+
+    // Controls, bottom of the stacking order first.
+    TCoolForm* CoolForm1;      // the skin: picture, shape, dragging
+    THotSpot* Image1;          // close
+    THotSpot* Image2;          // minimise
+    THotSpot* Image3;          // menu (right click), close (double click)
+    TLabelEffect* LabelEffect1; // "found:"
+    TCoolButton* br;           // move found -> selected
+    TLabelEffect* LabelEffect2; // "selected:"
+    TCoolButton* bs;           // search
+    TCoolButton* bgo;          // convert
+    TCoolButton* bl;           // move selected -> found
+    TLabelEffect* LabelEffect3; // version
+    TCoolButton* badd;         // add a MOD folder by hand
+    TEntryListBox* lbf;        // found list
+    TEntryListBox* lbs;        // selected list
+    QComboBox* cbmode;         // mode box
+    QComboBox* cbod;           // output-folder box
+    QMenu* PopupMenu1;         // "mInimIzE", "cLoSe"
+    TBrowseDirectoryDlg* dopen; // folder chooser
+    TForm2* Form2;             // prompt window
+    std::unique_ptr<TTreeScanner> TreeScanner1;
+
+    EntryListModel& foundList() { return *found_; }
+    EntryListModel& selectedList() { return *selected_; }
+    const DestinationSuggestions& suggestions() const { return suggestions_; }
+
+    void SetBusy(bool enabled);
+    void LoadSettings();
+
+    // Handlers.
+    void cbmodeClick();
+    void cbmodeChange();
+    void bsClick();
+    void baddClick();
+    void brClick();
+    void blClick();
+    void bgoClick();
+    void lbsDragDrop();
+    void lbfDragDrop();
+    void Image1Click();
+    void Image2Click();
+    void Image3DblClick();
+    void mInimIzE2Click();
+    void mInImIzE1Click();
+
+    void StartMapSearch();
+    void StartQ1ModSearch();
+    void StartQ2ModSearch();
+    void TreeScanner1FileFound(TTreeScanner* sender);
+    void TreeScanner1SearchDone(TTreeScanner* sender);
+
+    // Lets pending UI events run (and shows the entries found so far); the
+    // scanner calls it before each folder.
+    void processPendingEvents();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void FormClose();
+    void refillOutputFolders(const QString& mode);
+    void runSearch(const QString& mask);
+    // Shows the prompt, runs the folder chooser; the chosen folder or empty.
+    QString promptForFolder(const QString& prompt);
+    // The path test; shows the message and returns false when it fails.
+    bool acceptChosenFolder(const QString& folder);
+    void addModEntry(const PathString& modFolder);
+    void moveSelected(TEntryListBox* from, EntryListModel& source, EntryListModel& target);
+    void flushFoundList(bool force);
+
+    PathString programFolder_;
+    DestinationSuggestions suggestions_;
+    EntryListModel* found_;
+    EntryListModel* selected_;
+    QElapsedTimer sinceFlush_;
+    bool centred_ = false;
+    bool closing_ = false;
 };

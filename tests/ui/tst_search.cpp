@@ -1,0 +1,233 @@
+// Searching from the main window: the prompt, the path test, the three modes
+// on small trees, and adding MOD folders by hand.
+#include "MainWindowFixture.h"
+
+#include "components/CoolButton.h"
+#include "core/EntryListModel.h"
+#include "scanner/TreeScan.h"
+#include "ui/Unit2.h"
+
+#include <QTimer>
+
+namespace {
+const QString kMessage = QStringLiteral("Please choose a drive or directory!");
+}
+
+class TestSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void prompts_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("maps") << "Maps" << "Please specify a directory where I will start my search for Maps";
+        QTest::newRow("q1") << "Q1 MODs" << "Please specify a directory where I will start my search for Quake 1 MODS";
+        QTest::newRow("q2") << "Q2 MODs" << "Please specify a directory where I will start my search for Quake 2 MODS";
+    }
+    void prompts()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, prompt);
+        MainWindowFixture f;
+        f.pickMode(mode);
+        QString shown;
+        bool visible = false;
+        TBrowseDirectoryDlg::setChooser([&](QWidget*) {
+            shown = f.form->Form2->promptText();
+            visible = f.form->Form2->isVisible();
+            return f.at();
+        });
+        f.form->bsClick();
+        QCOMPARE(shown, prompt);
+        QVERIFY(visible);
+        QVERIFY(f.form->Form2->isHidden());
+        QVERIFY(f.messages.empty());
+    }
+
+    void rejectedFolder_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("cancelled") << "";
+        QTest::newRow("relative path") << "games/quake";
+        QTest::newRow("network path") << "\\\\server\\share";
+    }
+    void rejectedFolder()
+    {
+        QFETCH(QString, answer);
+        MainWindowFixture f;
+        f.pickMode("Maps");
+        f.form->foundList().add({"old.bsp", "/old.bsp"});
+        f.form->selectedList().add({"sel.bsp", "/sel.bsp"});
+        TBrowseDirectoryDlg::setNextAnswer(answer);
+        f.form->bsClick();
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QCOMPARE(f.messages[0].text, kMessage);
+        QCOMPARE(f.messages[0].title, QStringLiteral("Trelvik"));
+        QCOMPARE(f.form->foundList().count(), 0);
+        QCOMPARE(f.form->selectedList().count(), 0);
+        for (QWidget* w : {static_cast<QWidget*>(f.form->cbmode), static_cast<QWidget*>(f.form->cbod),
+                           static_cast<QWidget*>(f.form->br), static_cast<QWidget*>(f.form->bl),
+                           static_cast<QWidget*>(f.form->bs), static_cast<QWidget*>(f.form->bgo)})
+            QVERIFY(w->isEnabled());
+    }
+
+    // root/
+    //   id1/maps/dm1.bsp   (5 bytes)
+    //   id1/maps/E1M1.BSP
+    //   other/dm1.bsp
+    //   readme.txt
+    void mapsWithTwoOfTheSameName()
+    {
+        MainWindowFixture f("[Quake 1]\nMaps=/q1/maps\n");
+        f.box.writeFile("id1/maps/dm1.bsp", "12345");
+        f.box.writeFile("id1/maps/E1M1.BSP");
+        f.box.writeFile("other/dm1.bsp");
+        f.box.writeFile("readme.txt");
+        f.pickMode("Maps");
+        f.form->cbod->setEditText("/typed/before");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"dm1.bsp", "dm1.bsp", "E1M1.BSP"}));
+        QCOMPARE(f.pathsOf(f.form->foundList()),
+                 (QStringList{f.at("id1/maps/dm1.bsp"), f.at("other/dm1.bsp"), f.at("id1/maps/E1M1.BSP")}));
+        QCOMPARE(f.form->lbf->model()->rowCount(), 3); // shown, not only held
+        // A folder typed before the search gives way to the placeholder.
+        QCOMPARE(f.form->cbod->currentText(), QStringLiteral("(enter output directory)"));
+        QCOMPARE(f.outputItems(), (QStringList{"/q1/maps", ""}));
+        QVERIFY(f.form->bs->isEnabled());
+    }
+
+    // root/
+    //   baseq2/gamex86.dll
+    //   ctf/gamex86.dll
+    //   ctf/maps/q2ctf1.bsp
+    //   docs/readme.txt
+    void q2Mods()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("baseq2/gamex86.dll");
+        f.box.writeFile("ctf/gamex86.dll");
+        f.box.writeFile("ctf/maps/q2ctf1.bsp");
+        f.box.writeFile("docs/readme.txt");
+        f.pickMode("Q2 MODs");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"baseq2", "ctf"}));
+        QCOMPARE(f.pathsOf(f.form->foundList()), (QStringList{f.at() + "/", f.at() + "/"}));
+    }
+
+    // root/Games/Quake/mymod/PROGS.DAT   (letter case does not matter)
+    // root/Games/Quake/id1/progs.dat
+    void nestedQ1Mod()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("Games/Quake/mymod/PROGS.DAT");
+        f.box.writeFile("Games/Quake/id1/progs.dat");
+        f.pickMode("Q1 MODs");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"id1", "mymod"}));
+        QCOMPARE(f.pathsOf(f.form->foundList()), (QStringList{f.at("Games/Quake") + "/", f.at("Games/Quake") + "/"}));
+    }
+
+    void searchClearsBothListsAndRunsLive()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("a/x.bsp");
+        f.box.writeFile("b/y.bsp");
+        f.pickMode("Maps");
+        f.form->foundList().add({"old.bsp", "/old.bsp"});
+        f.form->selectedList().add({"sel.bsp", "/sel.bsp"});
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        // Runs from inside the search, when the scanner lets events through.
+        bool ranDuringSearch = false;
+        bool busyDisabled = false;
+        QTimer::singleShot(0, f.form.get(), [&] {
+            ranDuringSearch = f.form->TreeScanner1->SearchInProgress();
+            busyDisabled = !f.form->br->isEnabled() && !f.form->bs->isEnabled() && !f.form->cbmode->isEnabled();
+        });
+        f.form->bsClick();
+        QVERIFY(ranDuringSearch);
+        QVERIFY(busyDisabled);
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"x.bsp", "y.bsp"}));
+        QCOMPARE(f.form->selectedList().count(), 0);
+        QVERIFY(f.form->br->isEnabled());
+    }
+
+    void noModeNoSearch()
+    {
+        MainWindowFixture f;
+        f.form->foundList().add({"kept.bsp", "/kept.bsp"});
+        bool asked = false;
+        TBrowseDirectoryDlg::setChooser([&](QWidget*) { asked = true; return f.at(); });
+        f.form->bsClick();
+        QVERIFY(!asked);
+        QCOMPARE(f.form->foundList().count(), 1);
+    }
+
+    void addModTwice()
+    {
+        MainWindowFixture f;
+        f.box.makeDir("quake/ctf");
+        f.pickMode("Q1 MODs");
+        f.form->foundList().add({"aaa", "/x/"});
+        QString shown;
+        TBrowseDirectoryDlg::setChooser([&](QWidget*) {
+            shown = f.form->Form2->promptText();
+            return f.at("quake/ctf");
+        });
+        f.form->baddClick();
+        f.form->baddClick();
+        QCOMPARE(shown, QStringLiteral("Please specify the directory of a(nother) Quake 1 MODS"));
+        // Not cleared first, and listed twice.
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"aaa", "ctf", "ctf"}));
+        QCOMPARE(f.pathsOf(f.form->foundList()).mid(1), (QStringList{f.at("quake") + "/", f.at("quake") + "/"}));
+    }
+
+    void addModCases_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("q2 prompt, added") << "Q2 MODs" << "/games/quake2/rogue" << 1 << 0;
+        QTest::newRow("trailing separator") << "Q2 MODs" << "/games/quake2/rogue/" << 1 << 0;
+        QTest::newRow("root has no name") << "Q2 MODs" << "/" << 0 << 0;
+        QTest::newRow("cancelled") << "Q1 MODs" << "" << 0 << 1;
+        QTest::newRow("relative") << "Q1 MODs" << "rogue" << 0 << 1;
+    }
+    void addModCases()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, answer);
+        QFETCH(int, entries);
+        QFETCH(int, messages);
+        MainWindowFixture f;
+        f.pickMode(mode);
+        TBrowseDirectoryDlg::setNextAnswer(answer);
+        f.form->baddClick();
+        QCOMPARE(f.form->foundList().count(), entries);
+        QCOMPARE(int(f.messages.size()), messages);
+        if (entries == 1) {
+            QCOMPARE(f.form->foundList().at(0).display, QStringLiteral("rogue"));
+            QCOMPARE(toDisplay(f.form->foundList().at(0).path), QStringLiteral("/games/quake2/"));
+        }
+    }
+
+    void addInMapsModeShowsEmptyPromptAndAddsNothing()
+    {
+        MainWindowFixture f;
+        f.pickMode("Maps");
+        QString shown = "unset";
+        TBrowseDirectoryDlg::setChooser([&](QWidget*) {
+            shown = f.form->Form2->promptText();
+            return QStringLiteral("/games/x");
+        });
+        f.form->baddClick();
+        QCOMPARE(shown, QString());
+        QCOMPARE(f.form->foundList().count(), 0);
+    }
+};
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"

@@ -1,0 +1,128 @@
+#include "ui/EntryListBox.h"
+
+#include "components/FontByName.h"
+#include "components/LblEffct.h"
+#include "core/EntryListModel.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+const QString kDragMime = QStringLiteral("application/x-trelvik-entries");
+
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), TEntryListBox::kItemHeight);
+    }
+};
+
+} // namespace
+
+TEntryListBox::TEntryListBox(QWidget* parent) : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new FixedRowDelegate(this));
+    setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setFocusPolicy(Qt::StrongFocus);
+
+    QPalette pal = palette();
+    const QColor paleYellow = TLabelEffect::textColor();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, paleYellow);
+    pal.setColor(QPalette::Highlight, paleYellow);
+    pal.setColor(QPalette::HighlightedText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, paleYellow.darker(130));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    setPalette(pal);
+}
+
+void TEntryListBox::setEntries(EntryListModel* model)
+{
+    entries_ = model;
+    setModel(model);
+}
+
+bool TEntryListBox::isRowSelected(int row) const
+{
+    return selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+std::vector<int> TEntryListBox::selectedRowsAscending() const
+{
+    std::vector<int> rows;
+    if (!selectionModel())
+        return rows;
+    // Walk the ranges rather than every index: a selection of many thousand
+    // rows is usually a handful of ranges.
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TEntryListBox::mousePressEvent(QMouseEvent* event)
+{
+    dragAllowed_ = event->button() == Qt::LeftButton
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        && indexAt(event->position().toPoint()).isValid();
+    QListView::mousePressEvent(event);
+}
+
+void TEntryListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    // A press with Shift or Ctrl only changes the selection: moving the pointer
+    // afterwards neither drags nor sweeps the selection further.
+    if ((event->buttons() & Qt::LeftButton) && !dragAllowed_) {
+        event->accept();
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void TEntryListBox::startDrag(Qt::DropActions supportedActions)
+{
+    if (!dragAllowed_ || selectedRowsAscending().empty())
+        return;
+    ++dragsStarted_;
+    // The drop side never looks at what is dragged, so the data only says
+    // where the drag came from.
+    auto* mime = new QMimeData;
+    mime->setData(kDragMime, objectName().toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(supportedActions, Qt::MoveAction);
+}
+
+void TEntryListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void TEntryListBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void TEntryListBox::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    emit dropped();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A list box showing one entry list: black, pale-yellow text, rows 13 pixels
+// high, extended multiple selection (click, Shift range, Ctrl toggle, Ctrl+A).
+//
+// Drags start by themselves: a press on a selected entry keeps the whole
+// selection and drags it once the pointer has moved the drag distance; a press
+// on an unselected entry selects it as a click does and drags it; with Shift or
+// Ctrl held the press only extends or toggles the selection and never drags.
+// Every drag is accepted as a drop; what happens on a drop is the owner's.
+
+#include <QListView>
+
+class EntryListModel;
+
+class TEntryListBox : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int kItemHeight = 13;
+
+    explicit TEntryListBox(QWidget* parent = nullptr);
+
+    EntryListModel* entries() const { return entries_; }
+    void setEntries(EntryListModel* model);
+
+    // Whether the entry at row is selected.
+    bool isRowSelected(int row) const;
+    // The selected rows, ascending.
+    std::vector<int> selectedRowsAscending() const;
+
+    // How many drags this box has started (for checking the press rules).
+    int dragsStarted() const { return dragsStarted_; }
+
+signals:
+    // A drag was dropped on this box.
+    void dropped();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    EntryListModel* entries_ = nullptr;
+    bool dragAllowed_ = false;
+    int dragsStarted_ = 0;
+};

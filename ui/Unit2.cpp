@@ -1,0 +1,48 @@
+#include "ui/Unit2.h"
+
+#include "components/FontByName.h"
+#include "components/LblEffct.h"
+
+#include <QTextEdit>
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    setFixedSize(315, 76);
+    move(350, 102);
+
+    Memo1 = new QTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(0, 0, 315, 76);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFont(fontByName(QStringLiteral("Comic Sans MS"), 13, true));
+    QPalette pal = Memo1->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, TLabelEffect::textColor());
+    Memo1->setPalette(pal);
+}
+
+void TForm2::setPrompt(const QString& line)
+{
+    Memo1->clear();
+    if (!line.isEmpty()) {
+        Memo1->setPlainText(line);
+        QTextCursor all(Memo1->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        all.mergeBlockFormat(centred);
+    }
+}
+
+QString TForm2::promptText() const
+{
+    return Memo1->toPlainText();
+}

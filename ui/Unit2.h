@@ -1,0 +1,19 @@
+#pragma once
+// The prompt window: a small borderless box, always on top, that tells the
+// user what the folder chooser is asking for, and what a batch is packing.
+
+#include <QWidget>
+
+class QTextEdit;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    QTextEdit* Memo1; // the prompt text, centred and wrapped
+
+    // Empties the memo and shows line (nothing for an empty line).
+    void setPrompt(const QString& line);
+    QString promptText() const;
+};
