@@ -40,11 +40,17 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     }
 
     const QString said = process.lastOutputLine();
-    const QString detail = said.isEmpty() ? QString() : QStringLiteral(": ") + said;
+    auto sentence = [&](QString text) {
+        if (!said.isEmpty())
+            text += QStringLiteral(": ") + said;
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        return text;
+    };
     if (!process.exitedNormally())
-        return {false, QStringLiteral("The archiver \"%1\" crashed (signal %2)%3").arg(name).arg(process.exitSignal()).arg(detail)};
+        return {false, sentence(QStringLiteral("The archiver \"%1\" crashed (signal %2)").arg(name).arg(process.exitSignal()))};
     if (process.exitCode() != 0)
-        return {false, QStringLiteral("The archiver \"%1\" failed with exit code %2%3").arg(name).arg(process.exitCode()).arg(detail)};
+        return {false, sentence(QStringLiteral("The archiver \"%1\" failed with exit code %2").arg(name).arg(process.exitCode()))};
     if (!complete())
         return {false, QStringLiteral("The archiver \"%1\" ended without %2.").arg(name, whatIsMissing)};
     return {true, {}};

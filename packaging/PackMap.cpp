@@ -59,8 +59,10 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
         outcome.reason = run.reason;
         if (fileops::isFile(staged))
             outcome.leftover = staged;
-        if (fileops::isFile(archive))
+        if (fileops::isFile(archive)) {
             outcome.archive = archive;
+            outcome.reason += QStringLiteral(" What it wrote was left at \"%1\".").arg(toDisplay(archive));
+        }
         fileops::removeEmptyFolders(job);
         return outcome;
     }

@@ -52,8 +52,10 @@ JobOutcome runModJob(const PathString& program, const std::vector<PathString>& w
     JobOutcome outcome;
     if (!run.ok) {
         outcome.reason = run.reason;
-        if (fileops::isFile(archive))
+        if (fileops::isFile(archive)) {
             outcome.archive = archive;
+            outcome.reason += QStringLiteral(" What it wrote was left at \"%1\".").arg(toDisplay(archive));
+        }
         return outcome;
     }
     deliverArchive(archive, archiveName, outputFolder, outcome);

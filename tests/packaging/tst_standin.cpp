@@ -1,4 +1,210 @@
+// The stand-in archiver with the real 7-Zip: archives the jobs make really
+// extract to the paths they promise, byte for byte, and its command line
+// refuses what it does not know.
+#include "FakeArchiverPaths.h"
+#include "Sandbox.h"
+#include "packaging/ArchiveJobs.h"
+#include "platform/FileOps.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tree = std::map<QByteArray, QByteArray>; // relative path -> content
+
+QByteArray bytes(const PathString& p) { return QByteArray(p.data(), qsizetype(p.size())); }
+
+Tree treeOf(const PathString& root)
+{
+    Tree tree;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            tree[bytes(e.path().lexically_relative(root).native())] = readWholeFile(e.path().native());
+    return tree;
+}
+
+QByteArray noise(int size)
+{
+    QByteArray b(size, '\0');
+    QRandomGenerator gen(size);
+    for (auto& c : b)
+        c = char(gen.bounded(256));
+    return b;
+}
+
+// Runs program with words in folder; returns its exit code, standard error in err.
+int run(const QString& program, const QStringList& words, const PathString& folder, QByteArray* err = nullptr)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(words);
+    p.setWorkingDirectory(toDisplay(folder));
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    if (!p.waitForFinished(120000))
+        return -1;
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Runs archive in a fresh empty folder and returns what it unpacked there.
+Tree extract(const Sandbox& box, const PathString& archive, const std::string& into)
+{
+    const PathString folder = box.makeDir(into);
+    if (run(toDisplay(archive), {}, folder) != 0)
+        return {{"<extraction failed>", {}}};
+    return treeOf(folder);
+}
+
+PackEnvironment standInOnly(const Sandbox& box)
+{
+    PackEnvironment env;
+    env.programSearchPath = {box.makeDir("empty bin")}; // a real RAR on PATH must not take over
+    env.standInFolder = TRELVIK_STANDIN_DIR;
+    env.stagingFolder = box.path("staging");
+    return env;
+}
+
+QString standIn() { return QStringLiteral(TRELVIK_STANDIN_DIR "/rar"); }
+
+} // namespace
+
+class TestStandIn : public QObject {
+    Q_OBJECT
+private slots:
+    // <box>/maps/dm1.bsp  ->  dm1.exe unpacks baseq2/maps/dm1.bsp
+    void mapArchiveUnpacksUnderBaseq2Maps()
+    {
+        Sandbox box;
+        const QByteArray map = noise(30000) + QByteArray(20000, 'x');
+        const PathString source = box.writeFile("maps/dm1.bsp", map);
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackMap(source, box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY(::access(outcome.archive.c_str(), X_OK) == 0);
+        QCOMPARE(extract(box, outcome.archive, "unpacked"), (Tree{{"baseq2/maps/dm1.bsp", map}}));
+        QCOMPARE(readWholeFile(source), map);
+        QVERIFY(fs::is_empty(box.path("staging")));
+    }
+
+    // <box>/Quake/mød ctf/{progs.dat, pak0.pak, -odd name.cfg, sub/a.cfg}
+    //   ->  "mød ctf.exe" unpacks the four files relative to the MOD folder
+    void q1ArchiveHoldsTheModContents()
+    {
+        Sandbox box;
+        const std::string mod = "Quake/m\xc3\xb8" "d ctf/";
+        const Tree files = {{"progs.dat", noise(5000)},
+                            {"pak0.pak", QByteArray(40000, 'p')},
+                            {"-odd name.cfg", "bind x"},
+                            {"sub/a.cfg", "exec b"}};
+        for (const auto& [path, content] : files)
+            box.writeFile(mod + path.toStdString(), content);
+        box.makeDir("out");
+
+        const JobOutcome outcome =
+            PackQ1Mod("m\xc3\xb8" "d ctf", box.path("Quake"), box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(bytes(outcome.archive), bytes(box.path("out/m\xc3\xb8" "d ctf.exe")));
+        QCOMPARE(extract(box, outcome.archive, "unpacked"), files);
+        QCOMPARE(treeOf(box.path(mod)), files); // the MOD folder is as it was
+    }
+
+    // <box>/Quake2/{ctf/gamex86.dll, ctf/maps/x.bsp, baseq2/other.txt}
+    //   ->  ctf.exe unpacks ctf/ with everything below it, nothing else
+    void q2ArchiveHoldsTheModFolder()
+    {
+        Sandbox box;
+        box.writeFile("Quake2/ctf/gamex86.dll", noise(8000));
+        box.writeFile("Quake2/ctf/maps/x.bsp", "x map");
+        box.writeFile("Quake2/baseq2/other.txt", "not part of ctf");
+        box.makeDir("out");
+        const Tree before = treeOf(box.path("Quake2"));
+
+        const JobOutcome outcome = PackQ2Mod("ctf", box.path("Quake2/"), box.path("out/"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(extract(box, outcome.archive, "unpacked"),
+                 (Tree{{"ctf/gamex86.dll", before.at("ctf/gamex86.dll")}, {"ctf/maps/x.bsp", "x map"}}));
+        QCOMPARE(treeOf(box.path("Quake2")), before);
+    }
+
+    // <box>/w/{f.txt, sub/g.txt}: "m -sfx" without -r moves the files of the
+    // folder only; "m -r -sfx" takes sub/ along and removes the emptied folder.
+    void moveTakesWhatItArchived_data()
+    {
+        QTest::addColumn<bool>("recurse");
+        QTest::newRow("without -r") << false;
+        QTest::newRow("with -r") << true;
+    }
+    void moveTakesWhatItArchived()
+    {
+        QFETCH(bool, recurse);
+        Sandbox box;
+        box.writeFile("w/f.txt", "f");
+        box.writeFile("w/sub/g.txt", "g");
+        QStringList words = {"m", "-sfx", "arc"};
+        if (recurse)
+            words.insert(1, "-r");
+
+        QCOMPARE(run(standIn(), words, box.path("w")), 0);
+
+        const Tree expected = recurse ? Tree{{"f.txt", "f"}, {"sub/g.txt", "g"}} : Tree{{"f.txt", "f"}};
+        QCOMPARE(extract(box, box.path("w/arc.exe"), "unpacked"), expected);
+        const Tree left = recurse ? Tree{} : Tree{{"sub/g.txt", "g"}};
+        Tree now = treeOf(box.path("w"));
+        now.erase("arc.exe");
+        QCOMPARE(now, left);
+        QCOMPARE(fs::exists(box.path("w/sub")), !recurse);
+    }
+
+    void commandLineErrors_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("withFile"); // the folder holds f.txt and an old arc.exe
+        QTest::newRow("no command") << QStringList{} << 7 << true;
+        QTest::newRow("unknown command") << QStringList{"x", "arc"} << 7 << true;
+        QTest::newRow("unknown switch") << QStringList{"a", "-q", "arc"} << 7 << true;
+        QTest::newRow("no archive name") << QStringList{"a", "-r", "-sfx"} << 7 << true;
+        QTest::newRow("no files") << QStringList{"a", "-r", "-sfx", "arc"} << 10 << false;
+        QTest::newRow("listed file missing") << QStringList{"a", "-sfx", "new", "gone.txt"} << 10 << true;
+        QTest::newRow("archive exists") << QStringList{"a", "-r", "-sfx", "arc"} << 9 << true;
+        QTest::newRow("archive exists, move") << QStringList{"m", "-r", "-sfx", "arc"} << 9 << true;
+        QTest::newRow("archive folder missing") << QStringList{"a", "-sfx", "nowhere/arc", "f.txt"} << 9 << true;
+    }
+    void commandLineErrors()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, code);
+        QFETCH(bool, withFile);
+        Sandbox box;
+        const PathString folder = box.makeDir("w");
+        if (withFile) {
+            box.writeFile("w/f.txt", "f");
+            box.writeFile("w/arc.exe", "OLD");
+        }
+        const Tree before = treeOf(folder);
+        QByteArray err;
+
+        QCOMPARE(run(standIn(), words, folder, &err), code);
+
+        QCOMPARE(treeOf(folder), before);
+        QCOMPARE(fs::directory_iterator(folder) == fs::directory_iterator(), !withFile);
+        QVERIFY(!err.trimmed().isEmpty());
+        QCOMPARE(err.trimmed().count('\n'), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandIn)
 #include "tst_standin.moc"
