@@ -70,5 +70,6 @@ private:
     // reused from folder to folder.
     std::vector<PathChar> names_;
     std::vector<Entry> entries_;
-    void* handle_ = nullptr;
+    std::vector<std::uint64_t> buffer_; // raw listing records, where the platform needs them
+    std::intptr_t handle_ = -1;         // open folder (a file descriptor on POSIX)
 };

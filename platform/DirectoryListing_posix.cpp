@@ -8,8 +8,6 @@
 
 namespace {
 
-DIR* asDir(void* handle) { return static_cast<DIR*>(handle); }
-
 DirectoryListing::Kind kindOfMode(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -52,57 +50,61 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
     const int fd = ::open(target.c_str(), flags);
     if (fd < 0)
         return false;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    handle_ = dir;
+    handle_ = fd;
 
+    // getdents64 straight into a reused buffer: opendir would add an fstat,
+    // two fcntl calls and a fresh buffer for every folder.
+    if (buffer_.empty())
+        buffer_.resize(32 * 1024 / sizeof(buffer_[0]));
+    const std::size_t bufferBytes = buffer_.size() * sizeof(buffer_[0]);
     for (;;) {
-        errno = 0;
-        const dirent* e = ::readdir(dir);
-        if (!e)
+        const ssize_t got = ::getdents64(fd, buffer_.data(), bufferBytes);
+        if (got <= 0)
             break; // end, or a read error: keep what was read
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
-            continue;
-        Kind kind = Kind::Other;
-        switch (e->d_type) {
-        case DT_DIR: kind = Kind::Folder; break;
-        case DT_REG: kind = Kind::File; break;
-        case DT_LNK: kind = Kind::Link; break;
-        case DT_UNKNOWN: {
-            // Some file systems do not fill d_type; ask without following links.
-            struct stat st;
-            if (::fstatat(::dirfd(dir), n, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                kind = kindOfMode(st.st_mode);
-            break;
+        const char* at = reinterpret_cast<const char*>(buffer_.data());
+        for (ssize_t pos = 0; pos < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(at + pos);
+            pos += e->d_reclen;
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+                continue;
+            Kind kind = Kind::Other;
+            switch (e->d_type) {
+            case DT_DIR: kind = Kind::Folder; break;
+            case DT_REG: kind = Kind::File; break;
+            case DT_LNK: kind = Kind::Link; break;
+            case DT_UNKNOWN: {
+                // Some file systems do not fill d_type; ask without following links.
+                struct stat st;
+                if (::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    kind = kindOfMode(st.st_mode);
+                break;
+            }
+            default: break;
+            }
+            add(NameView(n), kind, n[0] == '.');
         }
-        default: break;
-        }
-        add(NameView(n), kind, n[0] == '.');
     }
     return true;
 }
 
 std::optional<std::uint64_t> DirectoryListing::fileSize(std::size_t i) const
 {
-    if (!handle_)
+    if (handle_ < 0)
         return std::nullopt;
     const Kind k = entries_[i].kind;
     if (k != Kind::File && k != Kind::Link)
         return std::nullopt;
     struct stat st;
-    if (::fstatat(::dirfd(asDir(handle_)), name(i).data(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(int(handle_), name(i).data(), &st, 0) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return std::uint64_t(st.st_size);
 }
 
 void DirectoryListing::close()
 {
-    if (handle_) {
-        ::closedir(asDir(handle_));
-        handle_ = nullptr;
+    if (handle_ >= 0) {
+        ::close(int(handle_));
+        handle_ = -1;
     }
 }
