@@ -64,7 +64,12 @@ private:
         std::uint64_t size; // filled by the platforms that list sizes for free
     };
 
-    void add(NameView name, Kind kind, bool hidden, std::uint64_t size = 0);
+    void add(NameView name, Kind kind, bool hidden, std::uint64_t size = 0)
+    {
+        entries_.push_back({std::uint32_t(names_.size()), std::uint32_t(name.size()), kind, hidden, size});
+        names_.insert(names_.end(), name.begin(), name.end());
+        names_.push_back(PathChar(0)); // so a name can be handed to the system as it is
+    }
 
     // All names back to back, each followed by a terminator: one allocation
     // reused from folder to folder.

@@ -1,6 +1,5 @@
 #include "platform/DirectoryListing.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,13 +21,6 @@ DirectoryListing::Kind kindOfMode(mode_t mode)
 } // namespace
 
 DirectoryListing::~DirectoryListing() { close(); }
-
-void DirectoryListing::add(NameView name, Kind kind, bool hidden, std::uint64_t size)
-{
-    entries_.push_back({std::uint32_t(names_.size()), std::uint32_t(name.size()), kind, hidden, size});
-    names_.insert(names_.end(), name.begin(), name.end());
-    names_.push_back(PathChar(0)); // so a name can be handed to the system as it is
-}
 
 bool DirectoryListing::open(const PathString& folder, bool followLink)
 {

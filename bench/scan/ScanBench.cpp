@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
         found = {};
         folders = 0;
         TTreeScanner scanner;
-        scanner.setInitialDirectory(PathString(argv[1]));
+        scanner.setInitialDirectory(std::filesystem::path(argv[1]).native());
         scanner.setFileMaskCommaText(QString::fromLocal8Bit(argv[2]));
         scanner.setOnFileFound([&](TTreeScanner* s) { found.push_back(s->FileFound()); });
         scanner.setOnDirectoryDone([&](TTreeScanner*) { ++folders; });

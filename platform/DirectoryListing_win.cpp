@@ -1,0 +1,63 @@
+#include "platform/DirectoryListing.h"
+
+#include <windows.h>
+
+// Windows lists names, attributes and sizes in one pass, so the whole listing
+// is read and closed inside open(); sizes come from the find data.
+
+DirectoryListing::~DirectoryListing() { close(); }
+
+bool DirectoryListing::open(const PathString& folder, bool followLink)
+{
+    close();
+    names_.clear();
+    entries_.clear();
+    if (folder.empty())
+        return false;
+
+    PathString pattern = folder;
+    while (pattern.size() > 1 && (pattern.back() == L'\\' || pattern.back() == L'/'))
+        pattern.pop_back();
+    if (!followLink) {
+        // A junction or folder link swapped in after the parent was listed.
+        const DWORD attributes = ::GetFileAttributesW(pattern.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return false;
+    }
+    if (pattern.back() != L'\\')
+        pattern.push_back(L'\\');
+    pattern.push_back(L'*');
+
+    WIN32_FIND_DATAW data;
+    const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                           FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        const wchar_t* n = data.cFileName;
+        if (n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0')))
+            continue;
+        const DWORD a = data.dwFileAttributes;
+        Kind kind = Kind::File;
+        if (a & FILE_ATTRIBUTE_DIRECTORY) {
+            // Reparse-point and system folders are never entered.
+            const bool enter = !(a & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_SYSTEM));
+            kind = enter ? Kind::Folder : Kind::Other;
+        } else if (a & FILE_ATTRIBUTE_DEVICE) {
+            kind = Kind::Other;
+        }
+        const std::uint64_t size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        add(NameView(n), kind, (a & FILE_ATTRIBUTE_HIDDEN) != 0, size);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return true;
+}
+
+std::optional<std::uint64_t> DirectoryListing::fileSize(std::size_t i) const
+{
+    if (entries_[i].kind != Kind::File)
+        return std::nullopt;
+    return entries_[i].size;
+}
+
+void DirectoryListing::close() { handle_ = -1; }
