@@ -131,8 +131,8 @@ void TTreeScanner::ScanDirectory(const PathString& dir, Search& search)
         // subfolder lists of the folders on the current path stay in memory.
         std::vector<FoundFile> files;
         ListDirectory(dir, search, subfolders, files);
-        for (const FoundFile& file : files) {
-            FileFound_ = file.path;
+        for (FoundFile& file : files) {
+            FileFound_ = std::move(file.path);
             FileSize_ = file.size;
             Fire(OnFileFound_);
         }

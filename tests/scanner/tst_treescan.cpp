@@ -395,6 +395,31 @@ private slots:
                                          "search done"}));
     }
 
+    void fileSizeLow32Bits_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint32>("reported");
+        QTest::newRow("empty") << qint64(0) << qint32(0);
+        QTest::newRow("largest positive") << qint64(0x7FFFFFFF) << qint32(0x7FFFFFFF);
+        QTest::newRow("top bit set") << qint64(0x80000000) << qint32(INT32_MIN);
+        QTest::newRow("all 32 bits set") << qint64(0xFFFFFFFF) << qint32(-1);
+        QTest::newRow("above 4 GiB") << qint64(0x100000007) << qint32(7);
+    }
+    // ~/
+    //   big.bsp                       sparse, of the given size
+    void fileSizeLow32Bits()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint32, reported);
+        Sandbox box;
+        fs::resize_file(box.writeFile("big.bsp"), std::uintmax_t(size));
+        TTreeScanner s;
+        prepare(s, box, QStringLiteral("*.bsp"));
+        EventLog log(s, box.rootString());
+        s.StartSearch();
+        QCOMPARE(log.lines.value(1), QStringLiteral("file ~/big.bsp %1").arg(reported));
+    }
+
     // ~/
     //   a/
     //     up -> ..                    links back up the tree
