@@ -1,0 +1,72 @@
+// The artwork compiled into the UI library: present, of the exact sizes, the
+// skin an 8-bit indexed bitmap, and the three images of each strip distinct.
+
+#include "ui/assets/SkinAssets.h"
+
+#include <QImage>
+#include <QTest>
+
+class TestArtwork : public QObject {
+    Q_OBJECT
+
+private slots:
+    void skin()
+    {
+        const QImage image(QString::fromLatin1(skinassets::kSkin));
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(424, 324));
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        QVERIFY(image.colorCount() <= 256);
+    }
+
+    void strips_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("br") << QString::fromLatin1(skinassets::kRight) << QSize(99, 43);
+        QTest::newRow("bl") << QString::fromLatin1(skinassets::kLeft) << QSize(99, 43);
+        QTest::newRow("bs") << QString::fromLatin1(skinassets::kSearch) << QSize(99, 43);
+        QTest::newRow("bgo") << QString::fromLatin1(skinassets::kConvert) << QSize(99, 43);
+        QTest::newRow("badd") << QString::fromLatin1(skinassets::kAdd) << QSize(156, 41);
+    }
+
+    void strips()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const QImage strip(path);
+        QVERIFY(!strip.isNull());
+        QCOMPARE(strip.size(), size);
+        const int w = size.width() / 3;
+        const QImage up = strip.copy(0, 0, w, size.height());
+        const QImage disabled = strip.copy(w, 0, w, size.height());
+        const QImage pressed = strip.copy(2 * w, 0, w, size.height());
+        QVERIFY(up != disabled);
+        QVERIFY(up != pressed);
+        QVERIFY(disabled != pressed);
+    }
+
+    void icons_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("size");
+        QTest::newRow("16") << QString::fromLatin1(skinassets::kIcon16) << 16;
+        QTest::newRow("32") << QString::fromLatin1(skinassets::kIcon32) << 32;
+        QTest::newRow("48") << QString::fromLatin1(skinassets::kIcon48) << 48;
+        QTest::newRow("64") << QString::fromLatin1(skinassets::kIcon64) << 64;
+        QTest::newRow("128") << QString::fromLatin1(skinassets::kIcon128) << 128;
+        QTest::newRow("256") << QString::fromLatin1(skinassets::kIcon256) << 256;
+    }
+
+    void icons()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, size);
+        const QImage icon(path);
+        QCOMPARE(icon.size(), QSize(size, size));
+        QVERIFY(icon.hasAlphaChannel());
+    }
+};
+
+QTEST_MAIN(TestArtwork)
+#include "tst_artwork.moc"
