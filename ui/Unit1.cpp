@@ -8,6 +8,7 @@
 #include "components/MessageDialog.h"
 #include "core/EntryListModel.h"
 #include "core/Modes.h"
+#include "packaging/ArchiveJobs.h"
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
@@ -106,6 +107,7 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     TreeScanner1->setOnFileFound([this](TTreeScanner* s) { TreeScanner1FileFound(s); });
     TreeScanner1->setOnSearchDone([this](TTreeScanner* s) { TreeScanner1SearchDone(s); });
     TreeScanner1->setProcessPendingEvents([this] { processPendingEvents(); });
+    packEnv_.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 
     Form2 = new TForm2(this);
     Form2->hide();
@@ -421,4 +423,87 @@ void TForm1::lbfDragDrop() { blClick(); }
 
 void TForm1::bgoClick()
 {
+    const QString output = cbod->currentText();
+    if (output.isEmpty() || output == kNoOutputFolderText)
+        return;
+    const QString mode = cbmode->currentText();
+    if (mode == kModeMaps)
+        ConvertMaps();
+    else if (mode == kModeQ1Mods)
+        ConvertQ1Mods();
+    else if (mode == kModeQ2Mods)
+        ConvertQ2Mods();
+}
+
+void TForm1::ConvertMaps()
+{
+    runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
+        return PackMap(e.path, out, env);
+    });
+}
+
+void TForm1::ConvertQ1Mods()
+{
+    runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
+        return PackQ1Mod(fromDisplay(e.display), e.path, out, env);
+    });
+}
+
+void TForm1::ConvertQ2Mods()
+{
+    runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
+        return PackQ2Mod(fromDisplay(e.display), e.path, out, env);
+    });
+}
+
+void TForm1::runBatch(Job job)
+{
+    SetBusy(false);
+    const PathString output = fromDisplay(cbod->currentText());
+    const int total = selected_->count();
+    struct Failure {
+        QString item;
+        JobOutcome outcome;
+    };
+    std::vector<Failure> failures;
+    // The selected list is the work queue, first entry first. A delivered
+    // entry leaves it; a failed one stays, so converting again retries it.
+    int row = 0;
+    for (int n = 1; row < selected_->count(); ++n) {
+        const Entry entry = selected_->at(row);
+        Form2->setPrompt(QStringLiteral("Packing %1 of %2: %3").arg(n).arg(total).arg(entry.display));
+        Form2->show();
+        JobOutcome outcome = job(entry, output, packEnv_);
+        if (outcome.delivered)
+            selected_->removeAt(row);
+        else {
+            failures.push_back({entry.display, std::move(outcome)});
+            ++row;
+        }
+        // A closed window ends the batch after the job under way: nothing is
+        // cut off half-way, and what is left stays where it is.
+        if (closing_)
+            break;
+    }
+    Form2->hide();
+    SetBusy(true);
+    if (closing_)
+        FormClose(); // the staging folder may have emptied since the close
+    if (failures.empty())
+        return;
+
+    QString text = failures.size() == 1
+        ? QStringLiteral("1 item was not packed. It stays in the selected list.\n")
+        : QStringLiteral("%1 items were not packed. They stay in the selected list.\n").arg(failures.size());
+    for (const Failure& f : failures) {
+        text += QStringLiteral("\n%1: %2").arg(f.item, f.outcome.reason);
+        // Say where things lie unless the reason already does.
+        const QString archive = toDisplay(f.outcome.archive);
+        if (!archive.isEmpty() && !f.outcome.reason.contains(archive))
+            text += QStringLiteral("\n    The archive is at \"%1\".").arg(archive);
+        const QString leftover = toDisplay(f.outcome.leftover);
+        if (!leftover.isEmpty() && !f.outcome.reason.contains(leftover))
+            text += QStringLiteral("\n    The staged copy is at \"%1\".").arg(leftover);
+    }
+    showMessageBox(closing_ ? nullptr : this, kApplicationTitle, text);
 }

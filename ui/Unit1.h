@@ -7,6 +7,8 @@
 // second one from starting.
 
 #include "core/DestinationSuggestions.h"
+#include "packaging/JobOutcome.h"
+#include "packaging/PackEnvironment.h"
 #include "platform/NativePath.h"
 
 #include <QElapsedTimer>
@@ -24,6 +26,7 @@ class TForm2;
 class THotSpot;
 class TLabelEffect;
 class TTreeScanner;
+struct Entry;
 
 inline const QString kApplicationTitle = QStringLiteral("Trelvik");
 
@@ -60,6 +63,8 @@ public:
     EntryListModel& foundList() { return *found_; }
     EntryListModel& selectedList() { return *selected_; }
     const DestinationSuggestions& suggestions() const { return suggestions_; }
+    // What the archive jobs run with; tests point it at fake archivers.
+    PackEnvironment& packEnvironment() { return packEnv_; }
 
     void SetBusy(bool enabled);
     void LoadSettings();
@@ -86,6 +91,10 @@ public:
     void TreeScanner1FileFound(TTreeScanner* sender);
     void TreeScanner1SearchDone(TTreeScanner* sender);
 
+    void ConvertMaps();
+    void ConvertQ1Mods();
+    void ConvertQ2Mods();
+
     // Lets pending UI events run (and shows the entries found so far); the
     // scanner calls it before each folder.
     void processPendingEvents();
@@ -106,11 +115,14 @@ private:
     void addModEntry(const PathString& modFolder);
     void moveSelected(TEntryListBox* from, EntryListModel& source, EntryListModel& target);
     void flushFoundList(bool force);
+    using Job = JobOutcome (*)(const Entry& entry, const PathString& outputFolder, const PackEnvironment& env);
+    void runBatch(Job job);
 
     PathString programFolder_;
     DestinationSuggestions suggestions_;
     EntryListModel* found_;
     EntryListModel* selected_;
+    PackEnvironment packEnv_;
     QElapsedTimer sinceFlush_;
     bool centred_ = false;
     bool closing_ = false;

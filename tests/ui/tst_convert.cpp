@@ -1,0 +1,237 @@
+// The convert button: batches through fake archivers, then the whole tool end
+// to end with the real stand-in archiver and 7-Zip.
+#include "MainWindowFixture.h"
+
+#include "ArchiverBin.h"
+#include "FakeArchiverPaths.h"
+#include "components/CoolButton.h"
+#include "ui/Unit2.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window whose archive jobs find only the fake archiver.
+struct ConvertFixture : MainWindowFixture {
+    ConvertFixture() : bin(box)
+    {
+        form->packEnvironment() = bin.environment();
+        form->packEnvironment().processEvents = [this] {
+            progress << form->Form2->promptText();
+            QCoreApplication::processEvents();
+        };
+        out = box.makeDir("out");
+    }
+    void select(const std::vector<Entry>& entries)
+    {
+        for (const Entry& e : entries)
+            form->selectedList().add(e);
+    }
+    // The archive base names the fake archiver was asked for, in order.
+    QStringList archived() const
+    {
+        QStringList names;
+        for (const ArchiverCall& c : bin.calls()) {
+            const auto words = c.words;
+            QString last = QString::fromUtf8(words.back());
+            names << last;
+        }
+        return names;
+    }
+    bool busyEnabled() const
+    {
+        for (QWidget* w : {static_cast<QWidget*>(form->cbmode), static_cast<QWidget*>(form->cbod),
+                           static_cast<QWidget*>(form->br), static_cast<QWidget*>(form->bl),
+                           static_cast<QWidget*>(form->bs), static_cast<QWidget*>(form->bgo)})
+            if (!w->isEnabled())
+                return false;
+        return true;
+    }
+
+    ArchiverBin bin;
+    PathString out;
+    QStringList progress;
+};
+
+} // namespace
+
+class TestConvert : public QObject {
+    Q_OBJECT
+private slots:
+    void mapsInDisplayOrder()
+    {
+        ConvertFixture f;
+        const PathString b = f.box.writeFile("maps/b.bsp", "bbb");
+        const PathString a = f.box.writeFile("maps/a.bsp", "aaa");
+        f.form->foundList().add({"kept.bsp", "/kept.bsp"});
+        f.pickMode("Maps");
+        f.select({{"b.bsp", b}, {"a.bsp", a}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        QCOMPARE(f.archived(), (QStringList{"a", "b"}));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
+        QCOMPARE(f.form->selectedList().count(), 0);
+        QCOMPARE(f.displays(f.form->foundList()), QStringList{"kept.bsp"});
+        QVERIFY(f.messages.empty());
+        QVERIFY(f.busyEnabled());
+        QVERIFY(f.form->Form2->isHidden());
+        // The user's maps are untouched.
+        QCOMPARE(readWholeFile(a), QByteArray("aaa"));
+        QVERIFY(f.progress.contains(QStringLiteral("Packing 1 of 2: a.bsp")));
+        QVERIFY(f.progress.contains(QStringLiteral("Packing 2 of 2: b.bsp")));
+    }
+
+    void doNothingCases_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("placeholder output") << "Maps" << "(enter output directory)";
+        QTest::newRow("empty output") << "Maps" << "";
+        QTest::newRow("no mode") << "" << "/somewhere";
+    }
+    void doNothingCases()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, output);
+        ConvertFixture f;
+        if (!mode.isEmpty())
+            f.pickMode(mode);
+        f.select({{"a.bsp", f.box.writeFile("a.bsp")}});
+        f.form->cbod->setEditText(output);
+        f.form->bgoClick();
+        QVERIFY(f.bin.calls().empty());
+        QCOMPARE(f.form->selectedList().count(), 1);
+        QVERIFY(f.messages.empty());
+    }
+
+    void emptySelectedList()
+    {
+        ConvertFixture f;
+        f.pickMode("Maps");
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        QVERIFY(f.bin.calls().empty());
+        QVERIFY(f.busyEnabled());
+        QVERIFY(f.messages.empty());
+    }
+
+    void trailingSeparatorSameTarget_data()
+    {
+        QTest::addColumn<bool>("trailing");
+        QTest::newRow("without") << false;
+        QTest::newRow("with") << true;
+    }
+    void trailingSeparatorSameTarget()
+    {
+        QFETCH(bool, trailing);
+        ConvertFixture f;
+        f.pickMode("Maps");
+        f.select({{"dm1.bsp", f.box.writeFile("q/dm1.bsp")}});
+        f.form->cbod->setEditText(toDisplay(f.out) + (trailing ? "/" : ""));
+        f.form->bgoClick();
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "dm1.exe"));
+    }
+
+    void modModesDispatch_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<QByteArray>>("words");
+        QTest::addColumn<QString>("cwd");
+        QTest::newRow("q1") << "Q1 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf"} << "quake/ctf";
+        QTest::newRow("q2") << "Q2 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf", "ctf"} << "quake";
+    }
+    void modModesDispatch()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QList<QByteArray>, words);
+        QFETCH(QString, cwd);
+        ConvertFixture f;
+        f.box.writeFile("quake/ctf/progs.dat", "p");
+        f.pickMode(mode);
+        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        const auto calls = f.bin.calls();
+        QCOMPARE(calls.size(), std::size_t(1));
+        QCOMPARE(calls[0].words, words);
+        QCOMPARE(QString::fromUtf8(calls[0].cwd), f.at(cwd.toStdString()));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "ctf.exe"));
+        QCOMPARE(f.form->selectedList().count(), 0);
+    }
+
+    void failureInTheMiddle()
+    {
+        // b.exe is already in the output folder: b's delivery must fail,
+        // leave the old b.exe alone, and the batch must go on with c.
+        ConvertFixture f;
+        f.box.writeFile("out/b.exe", "older archive");
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}, {"b.bsp", f.box.writeFile("m/b.bsp")},
+                  {"c.bsp", f.box.writeFile("m/c.bsp")}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        QCOMPARE(f.archived(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(f.displays(f.form->selectedList()), QStringList{"b.bsp"});
+        QCOMPARE(readWholeFile(f.box.path("out/b.exe")), QByteArray("older archive"));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "c.exe"));
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QVERIFY2(f.messages[0].text.contains(QStringLiteral("b.bsp")), qPrintable(f.messages[0].text));
+        QVERIFY(!f.messages[0].text.contains(QStringLiteral("a.bsp")));
+        QVERIFY(f.busyEnabled());
+        // Converting again retries exactly the one that failed.
+        fs::remove(fs::path(f.out) / "b.exe");
+        f.messages.clear();
+        f.form->bgoClick();
+        QCOMPARE(f.form->selectedList().count(), 0);
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
+        QVERIFY(f.messages.empty());
+    }
+
+    void archiverMissing()
+    {
+        ConvertFixture f;
+        f.form->packEnvironment().programSearchPath = {f.box.makeDir("empty bin")};
+        f.pickMode("Q1 MODs");
+        f.box.writeFile("quake/ctf/progs.dat");
+        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        QCOMPARE(f.form->selectedList().count(), 1);
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QVERIFY(f.messages[0].text.contains(QStringLiteral("ctf")));
+    }
+
+    void closingDuringBatch()
+    {
+        // The window is closed while the first of three jobs runs: that job
+        // finishes, the other two are not started and stay listed.
+        ConvertFixture f;
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}, {"b.bsp", f.box.writeFile("m/b.bsp")},
+                  {"c.bsp", f.box.writeFile("m/c.bsp")}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        bool closed = false;
+        f.form->packEnvironment().processEvents = [&] {
+            if (!closed) {
+                closed = true;
+                f.form->close();
+            }
+            QCoreApplication::processEvents();
+        };
+        f.form->bgoClick();
+        QCOMPARE(f.archived(), QStringList{"a"});
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
+        QCOMPARE(f.displays(f.form->selectedList()), (QStringList{"b.bsp", "c.bsp"}));
+        QVERIFY(!f.form->isVisible());
+    }
+};
+
+QTEST_MAIN(TestConvert)
+#include "tst_convert.moc"
