@@ -81,8 +81,9 @@ QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return {};
-    // Clean and absolute; "/" stays "/", other folders lose a trailing "/".
-    return QDir::cleanPath(QDir(chosen.front()).absolutePath());
+    // Clean, absolute and in native separators; the root keeps its
+    // separator, other folders have none at the end.
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(chosen.front()).absolutePath()));
 }
 
 void TBrowseDirectoryDlg::setNextAnswer(const QString& path)

@@ -1,10 +1,10 @@
 #include "components/CoolButton.h"
 
-#include <QEvent>
 #include <QPainter>
 
 TCoolButton::TCoolButton(QWidget* parent) : QAbstractButton(parent)
 {
+    setObjectName(QStringLiteral("CoolButton"));
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -48,15 +48,4 @@ void TCoolButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QPoint at((width() - image.width()) / 2, (height() - image.height()) / 2);
     painter.drawPixmap(at, image);
-}
-
-void TCoolButton::changeEvent(QEvent* event)
-{
-    // Disabling while pressed must not leave the button down: it would show
-    // the pressed image again once enabled and could click on release.
-    if (event->type() == QEvent::EnabledChange && !isEnabled() && isDown())
-        setDown(false);
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        update();
 }

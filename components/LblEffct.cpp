@@ -4,6 +4,7 @@
 
 TLabelEffect::TLabelEffect(QWidget* parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("LabelEffect"));
     // Transparent: the skin beneath shows around the letters.
     setAutoFillBackground(false);
 }
