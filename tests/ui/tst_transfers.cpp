@@ -1,0 +1,206 @@
+// Moving entries between the found and the selected list: the arrow buttons,
+// drops, and the press rules that start drags.
+#include "MainWindowFixture.h"
+
+#include "components/CoolButton.h"
+
+#include <QMimeData>
+
+namespace {
+
+struct Row {
+    QString display;
+    QString path;
+    bool selected;
+};
+using Rows = QList<Row>;
+
+void fill(TEntryListBox* box, EntryListModel& list, const Rows& rows)
+{
+    for (const Row& r : rows)
+        list.add({r.display, fromDisplay(r.path)});
+    list.flush();
+    for (const Row& r : rows)
+        if (r.selected)
+            for (int i = 0; i < list.count(); ++i)
+                if (list.at(i).display == r.display && toDisplay(list.at(i).path) == r.path)
+                    box->selectionModel()->select(list.index(i), QItemSelectionModel::Select);
+}
+
+// "display=path" for each entry, in list order, "*" after a selected one.
+QStringList contents(TEntryListBox* box, EntryListModel& list)
+{
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out << list.at(i).display + "=" + toDisplay(list.at(i).path) + (box->isRowSelected(i) ? "*" : "");
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rows)
+
+class TestTransfers : public QObject {
+    Q_OBJECT
+private slots:
+    void moves_data()
+    {
+        QTest::addColumn<bool>("right"); // br (found -> selected), else bl
+        QTest::addColumn<Rows>("found");
+        QTest::addColumn<Rows>("selected");
+        QTest::addColumn<QStringList>("foundAfter");
+        QTest::addColumn<QStringList>("selectedAfter");
+
+        QTest::newRow("one to its sorted place")
+            << true << Rows{{"a.bsp", "/m/a.bsp", false}, {"c.bsp", "/m/c.bsp", true}}
+            << Rows{{"b.bsp", "/m/b.bsp", false}} << QStringList{"a.bsp=/m/a.bsp"}
+            << QStringList{"b.bsp=/m/b.bsp", "c.bsp=/m/c.bsp"};
+        QTest::newRow("same text, two paths")
+            << true << Rows{{"dm1.bsp", "/one/dm1.bsp", true}, {"dm1.bsp", "/two/dm1.bsp", true}, {"e.bsp", "/e", false}}
+            << Rows{} << QStringList{"e.bsp=/e"} << QStringList{"dm1.bsp=/one/dm1.bsp", "dm1.bsp=/two/dm1.bsp"};
+        QTest::newRow("empty source") << true << Rows{} << Rows{{"b", "/b", false}} << QStringList{}
+                                      << QStringList{"b=/b"};
+        QTest::newRow("no selection") << true << Rows{{"a", "/a", false}} << Rows{} << QStringList{"a=/a"}
+                                      << QStringList{};
+        QTest::newRow("everything")
+            << true << Rows{{"a", "/a", true}, {"B", "/B", true}, {"c", "/c", true}} << Rows{{"b", "/b", false}}
+            << QStringList{} << QStringList{"a=/a", "b=/b", "B=/B", "c=/c"}; // the one already there stays first
+        QTest::newRow("back to found, target keeps its selection")
+            << false << Rows{{"a", "/a", true}, {"z", "/z", false}} << Rows{{"m", "/m", true}, {"n", "/n", false}}
+            << QStringList{"a=/a*", "m=/m", "z=/z"} << QStringList{"n=/n"};
+    }
+    void moves()
+    {
+        QFETCH(bool, right);
+        QFETCH(Rows, found);
+        QFETCH(Rows, selected);
+        QFETCH(QStringList, foundAfter);
+        QFETCH(QStringList, selectedAfter);
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        fill(form.lbf, form.foundList(), found);
+        fill(form.lbs, form.selectedList(), selected);
+        if (right)
+            QTest::mouseClick(form.br, Qt::LeftButton);
+        else
+            QTest::mouseClick(form.bl, Qt::LeftButton);
+        QCOMPARE(contents(form.lbf, form.foundList()), foundAfter);
+        QCOMPARE(contents(form.lbs, form.selectedList()), selectedAfter);
+    }
+
+    void nothingWhileBusy()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        fill(form.lbf, form.foundList(), {{"a", "/a", true}});
+        fill(form.lbs, form.selectedList(), {{"b", "/b", true}});
+        form.SetBusy(false);
+        form.brClick();
+        form.blClick();
+        form.lbsDragDrop();
+        form.lbfDragDrop();
+        QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"a=/a*"});
+        QCOMPARE(contents(form.lbs, form.selectedList()), QStringList{"b=/b*"});
+    }
+
+    // Sends a whole drag-enter / move / drop sequence to a list, as a drag
+    // from anywhere (here: a file manager's text) would.
+    static bool dropOn(TEntryListBox* box)
+    {
+        QMimeData mime;
+        mime.setText(QStringLiteral("/anything/at/all"));
+        const QPoint at = box->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &move);
+        if (!enter.isAccepted() || !move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &drop);
+        return drop.isAccepted();
+    }
+
+    void drops()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        fill(form.lbf, form.foundList(), {{"a", "/a", true}, {"b", "/b", false}});
+        fill(form.lbs, form.selectedList(), {});
+
+        // Dropped on the selected list: the found list's selection moves.
+        QVERIFY(dropOn(form.lbs));
+        QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"b=/b"});
+        QCOMPARE(contents(form.lbs, form.selectedList()), QStringList{"a=/a"});
+
+        // Dropped on the found list with nothing selected in the selected
+        // list: accepted, and nothing changes.
+        QVERIFY(dropOn(form.lbf));
+        QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"b=/b"});
+        QCOMPARE(contents(form.lbs, form.selectedList()), QStringList{"a=/a"});
+
+        // Dropped on the found list with "a" selected there: it moves back.
+        form.lbs->selectionModel()->select(form.selectedList().index(0), QItemSelectionModel::Select);
+        QVERIFY(dropOn(form.lbf));
+        QCOMPARE(contents(form.lbf, form.foundList()), (QStringList{"a=/a", "b=/b"}));
+
+        // While busy a drop is still accepted but does nothing.
+        form.lbf->selectionModel()->select(form.foundList().index(0), QItemSelectionModel::Select);
+        form.SetBusy(false);
+        QVERIFY(dropOn(form.lbs));
+        QCOMPARE(form.selectedList().count(), 0);
+    }
+
+    void pressRules()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form.lbf, form.foundList(), {{"a", "/a", false}, {"b", "/b", false}, {"c", "/c", false}, {"d", "/d", false}});
+        QWidget* vp = form.lbf->viewport();
+        auto centre = [&](int row) { return form.lbf->visualRect(form.foundList().index(row)).center(); };
+        const QPoint away(QApplication::startDragDistance() + 5, 0);
+        // A press, two moves beyond the drag distance, a release.
+        auto pressAndDrag = [&](int row, Qt::KeyboardModifiers mods) {
+            QTest::mousePress(vp, Qt::LeftButton, mods, centre(row));
+            QTest::mouseMove(vp, centre(row) + away / 2);
+            QTest::mouseMove(vp, centre(row) + away);
+            QTest::mouseRelease(vp, Qt::LeftButton, mods, centre(row) + away);
+        };
+
+        // Click a, Ctrl-click c: a and c selected, no drag.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, centre(0));
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, centre(2));
+        QCOMPARE(form.lbf->selectedRowsAscending(), (std::vector<int>{0, 2}));
+
+        // Press on the selected c and move: a drag starts, both stay selected.
+        pressAndDrag(2, Qt::NoModifier);
+        QCOMPARE(form.lbf->dragsStarted(), 1);
+        QCOMPARE(form.lbf->selectedRowsAscending(), (std::vector<int>{0, 2}));
+
+        // Ctrl-press on d and move: d is toggled in, no drag.
+        pressAndDrag(3, Qt::ControlModifier);
+        QCOMPARE(form.lbf->dragsStarted(), 1);
+        QCOMPARE(form.lbf->selectedRowsAscending(), (std::vector<int>{0, 2, 3}));
+
+        // Shift-press on b and move: the range grows, no drag.
+        pressAndDrag(1, Qt::ShiftModifier);
+        QCOMPARE(form.lbf->dragsStarted(), 1);
+
+        // A press on an unselected entry selects it alone and drags it.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, centre(1));
+        QCOMPARE(form.lbf->selectedRowsAscending(), (std::vector<int>{1}));
+        pressAndDrag(0, Qt::NoModifier);
+        QCOMPARE(form.lbf->dragsStarted(), 2);
+        QCOMPARE(form.lbf->selectedRowsAscending(), (std::vector<int>{0}));
+
+        // Ctrl+A selects everything in the focused list.
+        form.lbf->setFocus();
+        QTest::keyClick(form.lbf, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form.lbf->selectedRowsAscending(), (std::vector<int>{0, 1, 2, 3}));
+    }
+};
+
+QTEST_MAIN(TestTransfers)
+#include "tst_transfers.moc"
