@@ -1,0 +1,209 @@
+// Benchmark of the archive jobs with the stand-in archiver and 7-Zip:
+// (a) 50 map jobs against the archiver run alone on the same staged input;
+// (b) the stand-in against 7-Zip alone on a 50 MB MOD, with archive sizes.
+#include "packaging/ArchiveJobs.h"
+#include "platform/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void writeFile(const fs::path& p, const std::string& content)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+std::string randomBytes(std::size_t n, quint32 seed)
+{
+    std::string s(n, '\0');
+    QRandomGenerator gen(seed);
+    for (std::size_t i = 0; i + 4 <= n; i += 4) {
+        const quint32 r = gen.generate();
+        std::memcpy(&s[i], &r, 4);
+    }
+    return s;
+}
+
+std::string textLike(std::size_t n, quint32 seed)
+{
+    static const char* words[] = {"entity", "origin", "classname", "worldspawn", "light", "target",
+                                  "info_player_deathmatch", "angle", "wad", "message", "{", "}", "\n"};
+    QRandomGenerator gen(seed);
+    std::string s;
+    s.reserve(n);
+    while (s.size() < n) {
+        s += words[gen.bounded(13)];
+        s += ' ';
+        s += std::to_string(gen.bounded(4096));
+        s += ' ';
+    }
+    s.resize(n);
+    return s;
+}
+
+// A map-like file: a third random, the rest structured.
+std::string mapLike(std::size_t n, quint32 seed) { return randomBytes(n / 3, seed) + textLike(n - n / 3, seed); }
+
+// Runs program with args in folder (no shell, output discarded); returns exit status.
+int runQuiet(const std::string& program, const std::vector<std::string>& args, const fs::path& folder)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&fa, folder.c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/trelvik-bench-pack-XXXXXX"));
+    if (!tmp.isValid())
+        return 1;
+    const fs::path root(fromDisplay(tmp.path()));
+    const std::string standIn = standInFolder() + "/rar";
+    const std::string winrar = standInFolder() + "/winrar95";
+    if (!fs::exists(standIn)) {
+        std::fprintf(stderr, "stand-in archiver not found at %s (build trelvik_standin)\n", standIn.c_str());
+        return 1;
+    }
+
+    const QStringList parts = app.arguments().mid(1);
+    const bool runMaps = parts.isEmpty() || parts.contains(QLatin1String("maps"));
+    const bool runMod = parts.isEmpty() || parts.contains(QLatin1String("mod"));
+    fs::create_directories(root / "out");
+
+    PackEnvironment env;
+    env.programSearchPath = {(root / "empty bin").native()}; // time the stand-in, not a RAR on PATH
+    fs::create_directories(root / "empty bin");
+    env.standInFolder = standInFolder();
+    env.stagingFolder = (root / "staging").native();
+
+    // (a) 50 map jobs; each archiver-alone run gets the same map staged the same way.
+    constexpr int kMaps = 50;
+    if (runMaps) {
+    std::vector<double> jobMs, aloneMs;
+    for (int i = 0; i < kMaps; ++i) {
+        const std::string name = "map" + std::to_string(i);
+        const std::string content = mapLike(60000 + 4000 * i, quint32(i + 1));
+        writeFile(root / "maps" / (name + ".bsp"), content);
+        const fs::path alone = root / "alone" / name;
+        writeFile(alone / "baseq2" / "maps" / (name + ".bsp"), content);
+    }
+    for (int i = 0; i < kMaps; ++i) {
+        const std::string name = "map" + std::to_string(i);
+        auto t = Clock::now();
+        const int rc = runQuiet(winrar, {"m", "-r", "-sfx", name}, root / "alone" / name);
+        aloneMs.push_back(msSince(t));
+        t = Clock::now();
+        const JobOutcome outcome = PackMap((root / "maps" / (name + ".bsp")).native(), (root / "out").native(), env);
+        jobMs.push_back(msSince(t));
+        if (rc != 0 || !outcome.delivered) {
+            std::fprintf(stderr, "map %d failed: %s\n", i, qPrintable(outcome.reason));
+            return 1;
+        }
+    }
+    const double job = median(jobMs), alone = median(aloneMs);
+    std::printf("(a) %d map jobs (60-256 KB maps)\n", kMaps);
+    std::printf("    median PackMap job        %8.2f ms\n", job);
+    std::printf("    median archiver alone     %8.2f ms\n", alone);
+    std::printf("    added by Trelvik          %8.2f ms per job (target <= 5 ms)\n", job - alone);
+    }
+    if (!runMod)
+        return 0;
+
+    // (b) a 50 MB MOD: half random files, half structured text.
+    const fs::path mod = root / "Quake" / "bigmod";
+    std::size_t total = 0;
+    for (int i = 0; total < 50u * 1000 * 1000; ++i) {
+        const std::size_t size = 500000 + std::size_t(i % 7) * 250000;
+        const std::string content = i % 2 ? randomBytes(size, quint32(100 + i)) : textLike(size, quint32(100 + i));
+        std::string name = std::to_string(i);
+        name += i % 2 ? ".wav" : ".ent";
+        writeFile(mod / (i % 3 ? "maps" : "sound") / name, content);
+        total += size;
+    }
+    writeFile(mod / "progs.dat", textLike(400000, 7));
+    const std::string sevenZip = "/usr/bin/7zz";
+    const std::string module = "-sfx/usr/lib/p7zip/7zCon.sfx";
+    const fs::path plainOut = root / "plain";
+    fs::create_directories(plainOut);
+
+    constexpr int kRuns = 3;
+    std::vector<double> standInMs, sevenMs;
+    std::uintmax_t standInSize = 0, sevenSize = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        fs::remove(mod / "bigmod.exe");
+        auto t = Clock::now();
+        if (runQuiet(standIn, {"a", "-r", "-sfx", "bigmod"}, mod) != 0)
+            return std::fprintf(stderr, "stand-in failed\n"), 1;
+        standInMs.push_back(msSince(t));
+        standInSize = fs::file_size(mod / "bigmod.exe");
+        fs::remove(mod / "bigmod.exe"); // 7-Zip alone must read the same input
+
+        fs::remove(plainOut / "bigmod.exe");
+        t = Clock::now();
+        if (runQuiet(sevenZip, {"a", module, "-r", (plainOut / "bigmod.exe").native(), "."}, mod) != 0)
+            return std::fprintf(stderr, "7zz failed\n"), 1;
+        sevenMs.push_back(msSince(t));
+        sevenSize = fs::file_size(plainOut / "bigmod.exe");
+    }
+    auto t = Clock::now();
+    const JobOutcome modJob = PackQ1Mod("bigmod", (root / "Quake").native() + "/", (root / "out").native(), env);
+    const double modJobMs = msSince(t);
+    if (!modJob.delivered)
+        return std::fprintf(stderr, "MOD job failed: %s\n", qPrintable(modJob.reason)), 1;
+
+    const double s = median(standInMs), z = median(sevenMs);
+    std::printf("(b) MOD of %.1f MB (half random, half text), median of %d runs\n", total / 1e6, kRuns);
+    std::printf("    stand-in (rar a -r -sfx)  %8.0f ms   archive %llu bytes\n", s, (unsigned long long)standInSize);
+    std::printf("    7zz a -sfx alone          %8.0f ms   archive %llu bytes\n", z, (unsigned long long)sevenSize);
+    std::printf("    stand-in over 7-Zip       %+7.2f %% time (target <= 5 %%), %+7.3f %% size (target within 1 %%)\n",
+                100.0 * (s - z) / z, 100.0 * (double(standInSize) - double(sevenSize)) / double(sevenSize));
+    std::printf("    PackQ1Mod job, once       %8.0f ms\n", modJobMs);
+    return 0;
+}
