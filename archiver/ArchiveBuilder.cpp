@@ -174,7 +174,9 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
         return failed;
     }
 
-    std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bd", "-bsp1", "-y",
+    // LZMA2 without the newer branch filters: every 7zCon.sfx can unpack it.
+    // Progress goes to standard output so a caller waiting on us sees life.
+    std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y",
                                      "-xr!" + tempName};
     if (cmd.sfx)
         args.push_back("-sfx" + sfx);

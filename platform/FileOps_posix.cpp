@@ -60,8 +60,19 @@ int copyBytes(const PathString& from, const PathString& to)
         return err;
     }
     int err = 0;
-    std::vector<char> buf(1 << 20);
+    // In the kernel where it can; plain reads and writes where it cannot.
     for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            err = errno;
+        break;
+    }
+    std::vector<char> buf(err ? 0 : 1 << 16);
+    for (; !err;) {
         const ssize_t n = ::read(in, buf.data(), buf.size());
         if (n == 0)
             break;
