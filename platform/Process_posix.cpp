@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -143,7 +143,7 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
     err_ = errPipe[0];
     ::fcntl(out_, F_SETFL, ::fcntl(out_, F_GETFL) | O_NONBLOCK);
     ::fcntl(err_, F_SETFL, ::fcntl(err_, F_GETFL) | O_NONBLOCK);
-    pidfd_ = ::pidfd_open(pid, 0); // -1 on old kernels: then exit is checked on each wake-up
+    pidfd_ = int(::syscall(SYS_pidfd_open, pid, 0)); // -1 on old kernels: then exit is checked on each wake-up
     exited_ = false;
     code_ = -1;
     signal_ = 0;
