@@ -2,9 +2,32 @@
 
 #include <algorithm>
 
+namespace {
+
+// Makes room for size items, growing geometrically: an exact reserve on every
+// merge would move the whole list to fresh memory each time.
+template <class V> void makeRoom(V& v, std::size_t size)
+{
+    if (v.capacity() < size)
+        v.reserve(std::max(size, v.capacity() * 2));
+}
+
+} // namespace
+
 EntryListModel::EntryListModel(QObject* parent) : QAbstractListModel(parent)
 {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    reaper_.setInterval(0);
+    connect(&reaper_, &QTimer::timeout, this, &EntryListModel::reap);
+}
+
+void EntryListModel::reap()
+{
+    constexpr std::size_t kSlice = 2048;
+    const std::size_t keep = graveyard_.size() > kSlice ? graveyard_.size() - kSlice : 0;
+    graveyard_.resize(keep);
+    if (graveyard_.empty())
+        reaper_.stop();
 }
 
 int EntryListModel::rowCount(const QModelIndex& parent) const
@@ -14,9 +37,9 @@ int EntryListModel::rowCount(const QModelIndex& parent) const
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(items_.size()))
+    if (!index.isValid() || index.row() >= int(items_.size()) || !items_[std::size_t(index.row())])
         return {};
-    const Entry& e = items_[std::size_t(index.row())].entry;
+    const Entry& e = items_[std::size_t(index.row())]->entry;
     switch (role) {
     case Qt::DisplayRole:
         return e.display;
@@ -35,12 +58,12 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
 }
 
-EntryListModel::Item EntryListModel::makeItem(Entry entry) const
+EntryListModel::ItemPtr EntryListModel::makeItem(Entry entry) const
 {
     // Folding first makes the key case-blind in every locale: Qt's collator
     // ignores the case setting in the C locale when it makes sort keys.
     QCollatorSortKey key = collator_.sortKey(entry.display.toCaseFolded());
-    return Item{std::move(entry), std::move(key)};
+    return std::make_unique<Item>(Item{std::move(entry), std::move(key)});
 }
 
 void EntryListModel::add(Entry entry)
@@ -50,7 +73,7 @@ void EntryListModel::add(Entry entry)
 
 void EntryListModel::addAll(std::vector<Entry> entries)
 {
-    pending_.reserve(pending_.size() + entries.size());
+    makeRoom(pending_, pending_.size() + entries.size());
     for (Entry& e : entries)
         pending_.push_back(makeItem(std::move(e)));
 }
@@ -63,9 +86,9 @@ void EntryListModel::flush()
     const int n = int(items_.size());
     const int k = int(pending_.size());
 
-    beginInsertRows({}, n, n + k - 1);
-    items_.reserve(std::size_t(n + k));
     const bool inOrder = n == 0 || !less(pending_.front(), items_.back());
+    beginInsertRows({}, n, n + k - 1);
+    makeRoom(items_, std::size_t(n + k));
     std::move(pending_.begin(), pending_.end(), std::back_inserter(items_));
     pending_.clear();
     endInsertRows();
@@ -75,23 +98,38 @@ void EntryListModel::flush()
     // The new rows went in at the end; now merge them into place. Existing
     // rows come first among equal texts, so earlier entries stay earlier.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(std::size_t(n + k));
-    std::vector<Item> merged;
-    merged.reserve(std::size_t(n + k));
-    int i = 0;
-    int j = n;
-    while (i < n || j < n + k) {
-        const bool takeOld = j == n + k || (i < n && !less(items_[std::size_t(j)], items_[std::size_t(i)]));
-        const int from = takeOld ? i++ : j++;
-        newRow[std::size_t(from)] = int(merged.size());
-        merged.push_back(std::move(items_[std::size_t(from)]));
-    }
-    items_ = std::move(merged);
     const QModelIndexList before = persistentIndexList();
+    std::vector<ItemPtr>& merged = scratch_;
+    merged.clear();
+    makeRoom(merged, std::size_t(n + k));
+    // Each new item finds its place among the old ones by binary search and
+    // the old run before it moves across whole: few comparisons, one pass.
+    // places[j] is how many old items precede new item j.
+    std::vector<int> places;
+    places.reserve(std::size_t(k));
+    const auto oldBegin = std::make_move_iterator(items_.begin());
+    int i = 0;
+    for (int j = n; j < n + k; ++j) {
+        const int place =
+            int(std::upper_bound(items_.begin() + i, items_.begin() + n, items_[std::size_t(j)], less) - items_.begin());
+        merged.insert(merged.end(), oldBegin + i, oldBegin + place);
+        merged.push_back(std::move(items_[std::size_t(j)]));
+        places.push_back(place);
+        i = place;
+    }
+    merged.insert(merged.end(), oldBegin + i, oldBegin + n);
+    items_.swap(merged);
+    scratch_.clear();
+
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex& idx : before)
-        after << index(newRow[std::size_t(idx.row())], idx.column());
+    for (const QModelIndex& idx : before) {
+        const int row = idx.row();
+        const int moved = row < n
+            ? row + int(std::upper_bound(places.begin(), places.end(), row) - places.begin())
+            : places[std::size_t(row - n)] + (row - n);
+        after << index(moved, idx.column());
+    }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -105,7 +143,7 @@ int EntryListModel::count()
 const Entry& EntryListModel::at(int row)
 {
     flush();
-    return items_.at(std::size_t(row)).entry;
+    return items_.at(std::size_t(row))->entry;
 }
 
 std::vector<Entry> EntryListModel::entriesAt(const std::vector<int>& rows)
@@ -114,7 +152,7 @@ std::vector<Entry> EntryListModel::entriesAt(const std::vector<int>& rows)
     std::vector<Entry> out;
     out.reserve(rows.size());
     for (int r : rows)
-        out.push_back(items_.at(std::size_t(r)).entry);
+        out.push_back(items_.at(std::size_t(r))->entry);
     return out;
 }
 
@@ -143,15 +181,17 @@ void EntryListModel::removeRows(const std::vector<int>& rows)
         for (int row : rows)
             doomed[std::size_t(row)] = 1;
         std::vector<int> newRow(static_cast<std::size_t>(n));
-        std::vector<Item> reordered;
-        reordered.reserve(std::size_t(n));
+        std::vector<ItemPtr>& reordered = scratch_;
+        reordered.clear();
+        makeRoom(reordered, std::size_t(n));
         for (int pass = 0; pass < 2; ++pass)
             for (int row = 0; row < n; ++row)
                 if (doomed[std::size_t(row)] == pass) {
                     newRow[std::size_t(row)] = int(reordered.size());
                     reordered.push_back(std::move(items_[std::size_t(row)]));
                 }
-        items_ = std::move(reordered);
+        items_.swap(reordered);
+        scratch_.clear();
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
@@ -165,10 +205,31 @@ void EntryListModel::removeRows(const std::vector<int>& rows)
     endRemoveRows();
 }
 
+void EntryListModel::moveRowsTo(const std::vector<int>& rows, EntryListModel& target)
+{
+    flush();
+    if (rows.empty() || &target == this)
+        return;
+    // The items travel with their sort keys; the rows left empty here are
+    // removed before anything can look at them.
+    makeRoom(target.pending_, target.pending_.size() + rows.size());
+    for (int r : rows)
+        target.pending_.push_back(std::move(items_.at(std::size_t(r))));
+    target.flush();
+    removeRows(rows);
+}
+
 void EntryListModel::clear()
 {
     beginResetModel();
+    graveyard_.reserve(graveyard_.size() + items_.size() + pending_.size());
+    std::move(items_.begin(), items_.end(), std::back_inserter(graveyard_));
+    std::move(pending_.begin(), pending_.end(), std::back_inserter(graveyard_));
     items_.clear();
     pending_.clear();
     endResetModel();
+    if (graveyard_.size() > 2048)
+        reaper_.start();
+    else
+        graveyard_.clear();
 }

@@ -9,6 +9,8 @@
 
 #include <QAbstractListModel>
 #include <QCollator>
+#include <QTimer>
+#include <memory>
 #include <vector>
 
 struct Entry {
@@ -44,6 +46,9 @@ public:
     void removeAt(int row);
     // Removes the given rows (ascending, no duplicates) in one step.
     void removeRows(const std::vector<int>& rows);
+    // Moves the given rows (ascending, no duplicates) to target, where they
+    // take their sorted places unselected; then removes them here in one step.
+    void moveRowsTo(const std::vector<int>& rows, EntryListModel& target);
     void clear();
 
 private:
@@ -51,10 +56,21 @@ private:
         Entry entry;
         QCollatorSortKey key;
     };
-    Item makeItem(Entry entry) const;
-    static bool less(const Item& a, const Item& b) { return a.key.compare(b.key) < 0; }
+    // Items live on the heap and the lists hold pointers: merging and
+    // reordering a hundred thousand entries then moves small pointers only.
+    using ItemPtr = std::unique_ptr<Item>;
+    ItemPtr makeItem(Entry entry) const;
+    static bool less(const ItemPtr& a, const ItemPtr& b) { return a->key.compare(b->key) < 0; }
 
     QCollator collator_;
-    std::vector<Item> items_;
-    std::vector<Item> pending_;
+    std::vector<ItemPtr> items_;
+    std::vector<ItemPtr> pending_;
+    // Kept between merges so that large lists do not take fresh memory from
+    // the system (and fault it in) on every merge.
+    std::vector<ItemPtr> scratch_;
+    // A cleared list's entries, released a slice at a time from the event
+    // loop: freeing a hundred thousand entries at once stalls the window.
+    std::vector<ItemPtr> graveyard_;
+    QTimer reaper_;
+    void reap();
 };

@@ -33,6 +33,9 @@ struct SearchAbandoned {};
 
 // How often the found list takes in the entries of a running search.
 constexpr int kFlushIntervalMs = 30;
+// How often a running search lets the window repaint and take input. Once per
+// folder would cost more than the search itself on trees of small folders.
+constexpr qint64 kEventPassIntervalNs = 8'000'000;
 
 const char* const kStyleSheet = R"(
 QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; }
@@ -316,6 +319,7 @@ void TForm1::runSearch(const QString& mask)
     SetBusy(false);
     selected_->clear();
     sinceFlush_.start();
+    sincePass_.invalidate(); // the first folder lets events through at once
     try {
         TreeScanner1->StartSearch();
     } catch (const SearchAbandoned&) {
@@ -329,6 +333,9 @@ void TForm1::runSearch(const QString& mask)
 
 void TForm1::processPendingEvents()
 {
+    if (sincePass_.isValid() && sincePass_.nsecsElapsed() < kEventPassIntervalNs)
+        return;
+    sincePass_.start();
     flushFoundList(false);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (closing_)
@@ -408,12 +415,10 @@ void TForm1::moveSelected(TEntryListBox* from, EntryListModel& source, EntryList
     const std::vector<int> rows = from->selectedRowsAscending();
     if (rows.empty())
         return;
-    // Copy pass in list order, then one removal of all moved rows; arrivals
-    // land at their sorted places, unselected.
-    target.addAll(source.entriesAt(rows));
-    target.flush();
+    // The moved rows leave in list order and land at their sorted places in
+    // the other list, unselected; the source drops them in one step.
     from->selectionModel()->clearSelection();
-    source.removeRows(rows);
+    source.moveRowsTo(rows, target);
 }
 
 void TForm1::lbsDragDrop() { brClick(); }

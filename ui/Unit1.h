@@ -124,6 +124,7 @@ private:
     EntryListModel* selected_;
     PackEnvironment packEnv_;
     QElapsedTimer sinceFlush_;
+    QElapsedTimer sincePass_;
     bool centred_ = false;
     bool closing_ = false;
 };

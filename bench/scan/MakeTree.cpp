@@ -1,7 +1,8 @@
-// make-tree DIR [FILES] [FOLDERS]: builds a reproducible folder tree for the
+// make-tree DIR [FILES] [FOLDERS] [MAPS-IN]: builds a reproducible folder tree for the
 // scan benchmark (default 200000 files in 20000 folders). The same arguments
 // always give the same tree: folder i hangs below a random earlier folder,
-// every file lands in a random folder, about one file in twenty is a map with
+// every file lands in a random folder, about one file in MAPS-IN (default
+// twenty) is a map with
 // a ".bsp", ".BSP" or ".Bsp" extension, and files hold 0 to 3 bytes so the
 // tree is quick to make.
 #include <cstdio>
@@ -18,14 +19,15 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make-tree DIR [FILES] [FOLDERS]\n");
+        std::fprintf(stderr, "usage: make-tree DIR [FILES] [FOLDERS] [MAPS-IN]\n");
         return 2;
     }
     const fs::path root = argv[1];
     const unsigned long files = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200000;
     const unsigned long folders = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 20000;
-    if (folders == 0) {
-        std::fprintf(stderr, "make-tree: FOLDERS must be at least 1\n");
+    const unsigned long mapsIn = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 20;
+    if (folders == 0 || mapsIn == 0) {
+        std::fprintf(stderr, "make-tree: FOLDERS and MAPS-IN must be at least 1\n");
         return 2;
     }
     std::error_code ec;
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
     unsigned long maps = 0;
     for (unsigned long i = 0; i < files; ++i) {
         const fs::path& dir = dirs[rng() % folders];
-        const bool map = rng() % 20 == 0;
+        const bool map = rng() % mapsIn == 0;
         const std::string ext = map ? kMap[rng() % 3] : kOther[rng() % 8];
         std::string name = map ? "e" : "f";
         name += std::to_string(i);
