@@ -12,6 +12,7 @@
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
+#include "ui/DropDownBox.h"
 #include "ui/EntryListBox.h"
 #include "ui/HotSpot.h"
 #include "ui/SkinRegion.h"
@@ -41,8 +42,7 @@ const char* const kStyleSheet = R"(
 QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; }
 QComboBox:disabled { color: #8A8A5E; }
 QComboBox::drop-down { border: none; width: 16px; }
-QComboBox::down-arrow { image: none; border-left: 4px solid transparent; border-right: 4px solid transparent;
-                        border-top: 5px solid #FFFFAC; width: 0; height: 0; }
+QComboBox::down-arrow { image: none; }
 QComboBox QAbstractItemView { background: black; color: #FFFFAC; selection-background-color: #FFFFAC;
                               selection-color: black; border: 1px solid #6B6B48; outline: 0; }
 QComboBox QAbstractItemView::item { min-height: 19px; }
@@ -55,7 +55,7 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none;
 
 QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new TDropDownBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(place);
     box->setEditable(true);
