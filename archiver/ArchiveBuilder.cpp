@@ -1,5 +1,7 @@
 #include "ArchiveBuilder.h"
 
+#include "platform/RenameNoReplace.h"
+
 #include "SevenZip.h"
 
 #include <algorithm>
@@ -100,20 +102,6 @@ std::optional<Failure> gatherInputs(const CommandLine& cmd, const std::string& t
     return std::nullopt;
 }
 
-// Renames without replacing: the name is taken only if nothing has it.
-int renameNoReplace(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without the flag: a hard link fails when the name exists.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return errno;
-    ::unlink(from.c_str());
-    return 0;
-}
-
 std::optional<Failure> removeInputs(const Inputs& in)
 {
     std::string firstError;
@@ -194,7 +182,7 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
         return Failure{kFatal, "7-Zip reported success but wrote no archive"};
     }
     ::chmod(tempArchive.c_str(), cmd.sfx ? 0755 : 0644);
-    if (const int err = renameNoReplace(tempArchive, finalName)) {
+    if (const int err = renameNoReplace(tempArchive.c_str(), finalName.c_str())) {
         dropTemp();
         if (err == EEXIST)
             return Failure{kCannotCreate, "\"" + finalName + "\" appeared meanwhile; it is not replaced"};

@@ -1,9 +1,9 @@
 #include "components/BrowseDr.h"
+#include "components/CentreOnScreen.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
 #include <deque>
@@ -33,12 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QFileDialog::showEvent(event);
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        centreOnScreen(this);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/FileOps.h"
 
+#include "platform/RenameNoReplace.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -30,19 +32,6 @@ PathString temporaryNameIn(const PathString& folder, const PathString& base)
 {
     static unsigned counter = 0;
     return folder + "/." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-}
-
-int renameNoReplace(const PathString& from, const PathString& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // Without the flag (some file systems): a hard link fails if the name is taken.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return errno;
-    ::unlink(from.c_str());
-    return 0;
 }
 
 // Copies the bytes of from into a new file at to; removes the partial file on failure.
@@ -168,7 +157,7 @@ Failure copyFileNew(const PathString& from, const PathString& to)
     const PathString part = temporaryNameIn(folderOf(to), PathString("copy"));
     if (const int err = copyBytes(from, part))
         return QStringLiteral("\"%1\" cannot be copied to \"%2\": %3").arg(q(from), q(to), why(err));
-    if (const int err = renameNoReplace(part, to)) {
+    if (const int err = renameNoReplace(part.c_str(), to.c_str())) {
         ::unlink(part.c_str());
         return QStringLiteral("\"%1\" cannot be copied to \"%2\": %3").arg(q(from), q(to), why(err));
     }
@@ -184,7 +173,7 @@ Failure moveFileNoReplace(const PathString& from, const PathString& to)
     if (!isFolder(target) && !(::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return QStringLiteral("The folder \"%1\" does not exist.").arg(q(target));
 
-    int err = renameNoReplace(from, to);
+    int err = renameNoReplace(from.c_str(), to.c_str());
     if (err == 0)
         return {};
     if (err != EXDEV) {
@@ -197,7 +186,7 @@ Failure moveFileNoReplace(const PathString& from, const PathString& to)
     const PathString part = temporaryNameIn(target, PathString("move"));
     err = copyBytes(from, part);
     if (err == 0) {
-        err = renameNoReplace(part, to);
+        err = renameNoReplace(part.c_str(), to.c_str());
         if (err != 0)
             ::unlink(part.c_str());
     }
