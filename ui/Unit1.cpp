@@ -238,7 +238,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose()
 {
-    removeStagingFolderIfEmpty(stagingFolder());
+    removeStagingFolderIfEmpty(packEnv_.stagingFolder.empty() ? stagingFolder() : packEnv_.stagingFolder);
 }
 
 // ---- mode and search ----------------------------------------------------
@@ -366,10 +366,15 @@ void TForm1::TreeScanner1SearchDone(TTreeScanner*)
     SetBusy(true);
 }
 
+paths::ModSplit<PathString> TForm1::SplitModPath(const PathString& folderPath)
+{
+    return paths::splitModPath(folderPath, kPathSeparator);
+}
+
 void TForm1::addModEntry(const PathString& modFolder)
 {
     // A MOD folder that is the root itself has no name and no parent: no entry.
-    const auto split = paths::splitModPath(modFolder, kPathSeparator);
+    const auto split = SplitModPath(modFolder);
     if (split.name.empty())
         return;
     found_->add({toDisplay(split.name), split.parent});

@@ -10,6 +10,7 @@
 #include "packaging/JobOutcome.h"
 #include "packaging/PackEnvironment.h"
 #include "platform/NativePath.h"
+#include "platform/PathRules.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -90,6 +91,9 @@ public:
     void StartQ2ModSearch();
     void TreeScanner1FileFound(TTreeScanner* sender);
     void TreeScanner1SearchDone(TTreeScanner* sender);
+    // A MOD folder (no trailing separator) split into its name and its parent
+    // folder with trailing separator.
+    static paths::ModSplit<PathString> SplitModPath(const PathString& folderPath);
 
     void ConvertMaps();
     void ConvertQ1Mods();

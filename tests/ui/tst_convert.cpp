@@ -206,6 +206,30 @@ private slots:
         QVERIFY(f.messages[0].text.contains(QStringLiteral("ctf")));
     }
 
+    void closeCleansStaging_data()
+    {
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("empty staging removed") << false;
+        QTest::newRow("staging holding a file kept") << true;
+    }
+    void closeCleansStaging()
+    {
+        QFETCH(bool, leftover);
+        ConvertFixture f;
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        const fs::path staging = f.form->packEnvironment().stagingFolder;
+        QVERIFY(fs::is_directory(staging));
+        if (leftover)
+            f.box.writeFile("staging/job-old/baseq2/maps/b.bsp", "kept");
+        f.form->close();
+        QCOMPARE(fs::exists(staging), leftover);
+        if (leftover)
+            QCOMPARE(readWholeFile(f.box.path("staging/job-old/baseq2/maps/b.bsp")), QByteArray("kept"));
+    }
+
     void closingDuringBatch()
     {
         // The window is closed while the first of three jobs runs: that job

@@ -20,14 +20,18 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("maps") << "Maps" << "Please specify a directory where I will start my search for Maps";
-        QTest::newRow("q1") << "Q1 MODs" << "Please specify a directory where I will start my search for Quake 1 MODS";
-        QTest::newRow("q2") << "Q2 MODs" << "Please specify a directory where I will start my search for Quake 2 MODS";
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("maps") << "Maps" << "Please specify a directory where I will start my search for Maps" << "*.bsp";
+        QTest::newRow("q1") << "Q1 MODs" << "Please specify a directory where I will start my search for Quake 1 MODS"
+                            << "progs.dat";
+        QTest::newRow("q2") << "Q2 MODs" << "Please specify a directory where I will start my search for Quake 2 MODS"
+                            << "gamex86.dll";
     }
     void prompts()
     {
         QFETCH(QString, mode);
         QFETCH(QString, prompt);
+        QFETCH(QString, mask);
         MainWindowFixture f;
         f.pickMode(mode);
         QString shown;
@@ -42,6 +46,8 @@ private slots:
         QVERIFY(visible);
         QVERIFY(f.form->Form2->isHidden());
         QVERIFY(f.messages.empty());
+        QCOMPARE(f.form->TreeScanner1->FileMask(), mask);
+        QCOMPARE(f.form->TreeScanner1->FileMaskCommaText(), mask);
     }
 
     void rejectedFolder_data()
