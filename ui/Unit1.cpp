@@ -104,7 +104,6 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     setWindowTitle(kApplicationTitle);
     setFixedSize(424, 324);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
-    setAttribute(Qt::WA_TranslucentBackground, false);
     buildControls();
 
     TreeScanner1->setOnFileFound([this](TTreeScanner* s) { TreeScanner1FileFound(s); });

@@ -189,11 +189,20 @@ private slots:
         QVERIFY(!f.form->badd->isEnabled());
     }
 
+    void typingInModeBoxSnapsBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("a letter of no mode") << int(Qt::Key_X);
+        QTest::newRow("the first letter of a mode") << int(Qt::Key_M);
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+    }
     void typingInModeBoxSnapsBack()
     {
+        QFETCH(int, key);
         MainWindowFixture f;
         f.pickMode("Maps");
-        QTest::keyClick(f.form->cbmode->lineEdit(), Qt::Key_X);
+        f.form->cbmode->lineEdit()->selectAll();
+        QTest::keyClick(f.form->cbmode->lineEdit(), Qt::Key(key));
         QCOMPARE(f.form->cbmode->currentText(), QStringLiteral("(select mode)"));
         // Searching now does nothing at all: no prompt, no message.
         bool asked = false;
