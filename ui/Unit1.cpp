@@ -38,7 +38,9 @@ constexpr int kFlushIntervalMs = 30;
 // folder would cost more than the search itself on trees of small folders.
 constexpr qint64 kEventPassIntervalNs = 8'000'000;
 
-const char* const kStyleSheet = R"(
+// Style sheets are set on the skinned controls themselves, not on the form,
+// so that the dialogs the form opens keep the desktop's own look.
+const char* const kDropDownStyle = R"(
 QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; }
 QComboBox:disabled { color: #8A8A5E; }
 QComboBox::drop-down { border: none; width: 16px; }
@@ -46,6 +48,9 @@ QComboBox::down-arrow { image: none; }
 QComboBox QAbstractItemView { background: black; color: #FFFFAC; selection-background-color: #FFFFAC;
                               selection-color: black; border: 1px solid #6B6B48; outline: 0; }
 QComboBox QAbstractItemView::item { min-height: 19px; }
+)";
+
+const char* const kListStyle = R"(
 QScrollBar:vertical { background: #141410; width: 10px; margin: 0; }
 QScrollBar::handle:vertical { background: #6B6B48; min-height: 16px; border-radius: 3px; }
 QScrollBar::handle:vertical:hover { background: #A8A870; }
@@ -60,6 +65,7 @@ QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place)
     box->setGeometry(place);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setStyleSheet(QLatin1String(kDropDownStyle));
     box->setFont(fontByName(QStringLiteral("Comic Sans MS"), 13, true));
     box->lineEdit()->setFont(box->font());
     return box;
@@ -121,8 +127,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildControls()
 {
-    setStyleSheet(QLatin1String(kStyleSheet));
-
     CoolForm1 = new TCoolForm(this);
     CoolForm1->setObjectName(QStringLiteral("CoolForm1"));
     CoolForm1->setPicture(QPixmap(QLatin1String(skinassets::kSkin)));
@@ -150,10 +154,12 @@ void TForm1::buildControls()
     lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
+    lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(248, 56, 161, 209);
     lbs->setEntries(selected_);
+    lbs->setStyleSheet(QLatin1String(kListStyle));
 
     cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27});
     cbmode->addItems(modeNames());
