@@ -10,6 +10,7 @@
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
@@ -230,6 +231,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::mouseClick(form.Image2, Qt::LeftButton);
         QTRY_VERIFY(form.isMinimized());
+    }
+
+    void popupMenu()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // A right click on the top-left spot opens the menu at the pointer.
+        const QPoint at(5, 6);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, form.Image3->mapToGlobal(at));
+        QCoreApplication::sendEvent(form.Image3, &click);
+        QTRY_VERIFY(form.PopupMenu1->isVisible());
+        QCOMPARE(form.PopupMenu1->pos(), form.Image3->mapToGlobal(at));
+        form.PopupMenu1->hide();
+
+        form.PopupMenu1->actions().at(0)->trigger(); // "mInimIzE"
+        QTRY_VERIFY(form.isMinimized());
+        form.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.PopupMenu1->actions().at(1)->trigger(); // "cLoSe"
+        QTRY_VERIFY(!form.isVisible());
     }
 };
 
