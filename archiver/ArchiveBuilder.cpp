@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,8 +164,7 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
 
     // LZMA2 without the newer branch filters: every 7zCon.sfx can unpack it.
     // Progress goes to standard output so a caller waiting on us sees life.
-    std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y",
-                                     "-xr!" + tempName};
+    std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + tempName};
     if (cmd.sfx)
         args.push_back("-sfx" + sfx);
     args.push_back("--");

@@ -11,10 +11,10 @@
 namespace standin {
 
 struct CommandLine {
-    bool move = false;     // "m": delete what was archived once the archive is in place
-    bool recurse = false;  // "-r": take sub-folders along when no names are given
-    bool sfx = false;      // "-sfx": self-extracting, ".exe" appended to the name
-    std::string archive;   // archive name as given
+    bool move = false;              // "m": delete what was archived once the archive is in place
+    bool recurse = false;           // "-r": take sub-folders along when no names are given
+    bool sfx = false;               // "-sfx": self-extracting, ".exe" appended to the name
+    std::string archive;            // archive name as given
     std::vector<std::string> names; // empty: everything in the working folder
 };
 

@@ -8,10 +8,10 @@ namespace standin {
 
 enum ExitCode : int {
     kSuccess = 0,
-    kFatal = 2,         // the archive could not be written
-    kBadCommand = 7,    // unknown command or switch, missing archive name
-    kCannotCreate = 9,  // the archive file cannot be created (or already exists)
-    kNoFiles = 10,      // nothing to add
+    kFatal = 2,        // the archive could not be written
+    kBadCommand = 7,   // unknown command or switch, missing archive name
+    kCannotCreate = 9, // the archive file cannot be created (or already exists)
+    kNoFiles = 10,     // nothing to add
 };
 
 // A failure with the status to exit with and the one line to print.

@@ -107,8 +107,7 @@ std::optional<Failure> runSevenZip(const std::string& program, const std::vector
     ::close(errPipe[0]);
 
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return std::nullopt;
 

@@ -40,7 +40,8 @@ protected:
 } // namespace
 
 TBrowseDirectoryDlg::TBrowseDirectoryDlg(QObject* owner)
-    : QObject(owner), title_(QStringLiteral("Browse for Folder"))
+    : QObject(owner),
+      title_(QStringLiteral("Browse for Folder"))
 {
     setObjectName(QStringLiteral("BrowseDirectoryDlg"));
 }
@@ -68,8 +69,7 @@ QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()),
-                           QUrl::fromLocalFile(QDir::homePath())});
+    dialog.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()), QUrl::fromLocalFile(QDir::homePath())});
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -81,15 +81,9 @@ QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
     return QDir::toNativeSeparators(QDir::cleanPath(QDir(chosen.front()).absolutePath()));
 }
 
-void TBrowseDirectoryDlg::setNextAnswer(const QString& path)
-{
-    queuedAnswers().push_back(path);
-}
+void TBrowseDirectoryDlg::setNextAnswer(const QString& path) { queuedAnswers().push_back(path); }
 
-void TBrowseDirectoryDlg::setChooser(Chooser chooser)
-{
-    chooserHook() = std::move(chooser);
-}
+void TBrowseDirectoryDlg::setChooser(Chooser chooser) { chooserHook() = std::move(chooser); }
 
 void TBrowseDirectoryDlg::resetTestHooks()
 {
@@ -97,7 +91,4 @@ void TBrowseDirectoryDlg::resetTestHooks()
     chooserHook() = nullptr;
 }
 
-int TBrowseDirectoryDlg::pendingAnswers()
-{
-    return static_cast<int>(queuedAnswers().size());
-}
+int TBrowseDirectoryDlg::pendingAnswers() { return static_cast<int>(queuedAnswers().size()); }

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-TCoolButton::TCoolButton(QWidget* parent) : QAbstractButton(parent)
+TCoolButton::TCoolButton(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("CoolButton"));
     setFocusPolicy(Qt::NoFocus);

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QWindow>
 
-TCoolForm::TCoolForm(QWidget* form) : QWidget(form)
+TCoolForm::TCoolForm(QWidget* form)
+    : QWidget(form)
 {
     setObjectName(QStringLiteral("CoolForm"));
     if (form) {

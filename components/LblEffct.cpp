@@ -2,14 +2,16 @@
 
 #include <QPainter>
 
-TLabelEffect::TLabelEffect(QWidget* parent) : QWidget(parent)
+TLabelEffect::TLabelEffect(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("LabelEffect"));
     // Transparent: the skin beneath shows around the letters.
     setAutoFillBackground(false);
 }
 
-TLabelEffect::TLabelEffect(const QString& text, QWidget* parent) : TLabelEffect(parent)
+TLabelEffect::TLabelEffect(const QString& text, QWidget* parent)
+    : TLabelEffect(parent)
 {
     text_ = text;
 }

@@ -42,12 +42,6 @@ void MessageDialog::show(QWidget* parent, const QString& title, const QString& t
     box.exec();
 }
 
-void MessageDialog::setInterceptor(Interceptor interceptor)
-{
-    interceptorHook() = std::move(interceptor);
-}
+void MessageDialog::setInterceptor(Interceptor interceptor) { interceptorHook() = std::move(interceptor); }
 
-void MessageDialog::resetInterceptor()
-{
-    interceptorHook() = nullptr;
-}
+void MessageDialog::resetInterceptor() { interceptorHook() = nullptr; }

@@ -14,7 +14,8 @@ template <class V> void makeRoom(V& v, std::size_t size)
 
 } // namespace
 
-EntryListModel::EntryListModel(QObject* parent) : QAbstractListModel(parent)
+EntryListModel::EntryListModel(QObject* parent)
+    : QAbstractListModel(parent)
 {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
     reaper_.setInterval(0);
@@ -30,10 +31,7 @@ void EntryListModel::reap()
         reaper_.stop();
 }
 
-int EntryListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(items_.size());
-}
+int EntryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const
 {
@@ -66,10 +64,7 @@ EntryListModel::ItemPtr EntryListModel::makeItem(Entry entry) const
     return std::make_unique<Item>(Item{std::move(entry), std::move(key)});
 }
 
-void EntryListModel::add(Entry entry)
-{
-    pending_.push_back(makeItem(std::move(entry)));
-}
+void EntryListModel::add(Entry entry) { pending_.push_back(makeItem(std::move(entry))); }
 
 void EntryListModel::addAll(std::vector<Entry> entries)
 {
@@ -110,8 +105,8 @@ void EntryListModel::flush()
     const auto oldBegin = std::make_move_iterator(items_.begin());
     int i = 0;
     for (int j = n; j < n + k; ++j) {
-        const int place =
-            int(std::upper_bound(items_.begin() + i, items_.begin() + n, items_[std::size_t(j)], less) - items_.begin());
+        const int place = int(std::upper_bound(items_.begin() + i, items_.begin() + n, items_[std::size_t(j)], less)
+                              - items_.begin());
         merged.insert(merged.end(), oldBegin + i, oldBegin + place);
         merged.push_back(std::move(items_[std::size_t(j)]));
         places.push_back(place);
@@ -125,9 +120,8 @@ void EntryListModel::flush()
     after.reserve(before.size());
     for (const QModelIndex& idx : before) {
         const int row = idx.row();
-        const int moved = row < n
-            ? row + int(std::upper_bound(places.begin(), places.end(), row) - places.begin())
-            : places[std::size_t(row - n)] + (row - n);
+        const int moved = row < n ? row + int(std::upper_bound(places.begin(), places.end(), row) - places.begin())
+                                  : places[std::size_t(row - n)] + (row - n);
         after << index(moved, idx.column());
     }
     changePersistentIndexList(before, after);

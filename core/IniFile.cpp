@@ -80,8 +80,8 @@ IniFile IniFile::parse(const QByteArray& text)
         if (eq < 0)
             current->keys.push_back({line.toString(), QString()});
         else
-            current->keys.push_back({line.left(eq).trimmed().toString(),
-                                     cutValue(stripQuotes(line.mid(eq + 1).trimmed().toString()))});
+            current->keys.push_back(
+                {line.left(eq).trimmed().toString(), cutValue(stripQuotes(line.mid(eq + 1).trimmed().toString()))});
     }
     return ini;
 }

@@ -9,7 +9,9 @@ const std::array<ModeInfo, 3>& modeTable()
     static const std::array<ModeInfo, 3> table{{
         {kModeMaps, QStringLiteral("*.bsp"),
          QStringLiteral("Please specify a directory where I will start my search for Maps"), QString(), false,
-         [](const DestinationSuggestions& s) { return QStringList{s.Q1MapsDir, s.Q2MapsDir}; }},
+         [](const DestinationSuggestions& s) {
+             return QStringList{s.Q1MapsDir, s.Q2MapsDir};
+         }},
         {kModeQ1Mods, QStringLiteral("progs.dat"),
          QStringLiteral("Please specify a directory where I will start my search for Quake 1 MODS"),
          QStringLiteral("Please specify the directory of a(nother) Quake 1 MODS"), true,

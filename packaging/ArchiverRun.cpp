@@ -34,8 +34,10 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
             silent.restart();
         else if (silent.elapsed() > env.timeoutMs) {
             process.kill();
-            return {false, QStringLiteral("The archiver \"%1\" did nothing for %2 seconds and was stopped.")
-                               .arg(name).arg(env.timeoutMs / 1000.0)};
+            return {false,
+                    QStringLiteral("The archiver \"%1\" did nothing for %2 seconds and was stopped.")
+                        .arg(name)
+                        .arg(env.timeoutMs / 1000.0)};
         }
     }
 
@@ -48,9 +50,13 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         return text;
     };
     if (!process.exitedNormally())
-        return {false, sentence(QStringLiteral("The archiver \"%1\" crashed (signal %2)").arg(name).arg(process.exitSignal()))};
+        return {
+            false,
+            sentence(QStringLiteral("The archiver \"%1\" crashed (signal %2)").arg(name).arg(process.exitSignal()))};
     if (process.exitCode() != 0)
-        return {false, sentence(QStringLiteral("The archiver \"%1\" failed with exit code %2").arg(name).arg(process.exitCode()))};
+        return {
+            false,
+            sentence(QStringLiteral("The archiver \"%1\" failed with exit code %2").arg(name).arg(process.exitCode()))};
     if (!complete())
         return {false, QStringLiteral("The archiver \"%1\" ended without %2.").arg(name, whatIsMissing)};
     return {true, {}};

@@ -76,6 +76,6 @@ JobOutcome PackQ2Mod(const PathString& name, const PathString& parent, const Pat
                      const PackEnvironment& env)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
-    return runModJob(TPATH("winrar95"), withNames({TPATH("a"), TPATH("-r"), TPATH("-sfx")}, {name, name}), name,
-                     parent, modFolder, outputFolder, env);
+    return runModJob(TPATH("winrar95"), withNames({TPATH("a"), TPATH("-r"), TPATH("-sfx")}, {name, name}), name, parent,
+                     modFolder, outputFolder, env);
 }

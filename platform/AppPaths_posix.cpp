@@ -25,10 +25,7 @@ PathString executableFolder()
     return paths::withTrailingSeparator(folder, kPathSeparator);
 }
 
-PathString standInFolder()
-{
-    return executableFolder() + PathString(TRELVIK_STANDIN_RELDIR);
-}
+PathString standInFolder() { return executableFolder() + PathString(TRELVIK_STANDIN_RELDIR); }
 
 PathString stagingFolder()
 {

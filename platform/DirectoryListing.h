@@ -38,10 +38,7 @@ public:
     bool open(const PathString& folder, bool followLink);
 
     std::size_t count() const { return entries_.size(); }
-    NameView name(std::size_t i) const
-    {
-        return NameView(names_.data() + entries_[i].offset, entries_[i].length);
-    }
+    NameView name(std::size_t i) const { return NameView(names_.data() + entries_[i].offset, entries_[i].length); }
     Kind kind(std::size_t i) const { return entries_[i].kind; }
     // Hidden in the platform's sense: a name beginning with "." on POSIX, the
     // hidden attribute on Windows.

@@ -62,9 +62,15 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
                 continue;
             Kind kind = Kind::Other;
             switch (e->d_type) {
-            case DT_DIR: kind = Kind::Folder; break;
-            case DT_REG: kind = Kind::File; break;
-            case DT_LNK: kind = Kind::Link; break;
+            case DT_DIR:
+                kind = Kind::Folder;
+                break;
+            case DT_REG:
+                kind = Kind::File;
+                break;
+            case DT_LNK:
+                kind = Kind::Link;
+                break;
             case DT_UNKNOWN: {
                 // Some file systems do not fill d_type; ask without following links.
                 struct stat st;
@@ -72,7 +78,8 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
                     kind = kindOfMode(st.st_mode);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             add(NameView(n), kind, n[0] == '.');
         }

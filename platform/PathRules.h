@@ -19,10 +19,7 @@ template <class S> S withTrailingSeparator(S text, Char<S> sep)
 }
 
 // True when text ends with sep.
-template <class S> bool endsWithSeparator(const S& text, Char<S> sep)
-{
-    return !text.empty() && text.back() == sep;
-}
+template <class S> bool endsWithSeparator(const S& text, Char<S> sep) { return !text.empty() && text.back() == sep; }
 
 // The root of a path: "/" for POSIX, "C:\" for a drive path, empty otherwise.
 template <class S> bool isRoot(const S& text, Char<S> sep)
@@ -82,16 +79,10 @@ template <class S> S baseUpToFirstDot(const S& fileName)
 }
 
 // A drive-letter path: at least two characters, the second is ":".
-template <class S> bool hasDriveLetter(const S& text)
-{
-    return text.size() >= 2 && text[1] == Char<S>(':');
-}
+template <class S> bool hasDriveLetter(const S& text) { return text.size() >= 2 && text[1] == Char<S>(':'); }
 
 // A POSIX absolute path: begins with "/".
-template <class S> bool isPosixAbsolute(const S& text)
-{
-    return !text.empty() && text[0] == Char<S>('/');
-}
+template <class S> bool isPosixAbsolute(const S& text) { return !text.empty() && text[0] == Char<S>('/'); }
 
 // The path test for a folder the user chose: a drive path on Windows, an
 // absolute path elsewhere.

@@ -19,8 +19,7 @@ public:
 
     // Starts program (a full path) with arguments in workingFolder, which must
     // be an existing folder. On failure nothing runs and errorString() says why.
-    bool start(const PathString& program, const std::vector<PathString>& arguments,
-               const PathString& workingFolder);
+    bool start(const PathString& program, const std::vector<PathString>& arguments, const PathString& workingFolder);
     QString errorString() const { return error_; }
 
     // Waits up to ms for the child to end, collecting its output meanwhile;

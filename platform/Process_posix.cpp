@@ -8,8 +8,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -56,7 +56,7 @@ QString lastLineOf(const std::string& bytes)
 
 long long nowMs()
 {
-    timespec ts {};
+    timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
@@ -90,11 +90,13 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        error_ = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
+        error_ = QStringLiteral("Cannot start \"%1\": %2")
+                     .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        error_ = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
+        error_ = QStringLiteral("Cannot start \"%1\": %2")
+                     .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
         ::close(outPipe[0]);
         ::close(outPipe[1]);
         return false;
@@ -134,7 +136,8 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
     if (rc != 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        error_ = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(rc)));
+        error_
+            = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(rc)));
         return false;
     }
 
@@ -229,8 +232,7 @@ void Process::kill()
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     exited_ = true;
     signal_ = SIGKILL;
     readAvailable();

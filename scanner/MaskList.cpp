@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-MaskList::MaskList()
-{
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
-}
+MaskList::MaskList() { collator_.setCaseSensitivity(Qt::CaseInsensitive); }
 
 // The locale's case-insensitive order, made total by a plain case-insensitive
 // comparison for texts the locale calls equal without being case variants.

@@ -37,8 +37,7 @@ std::u32string folded(const QString& text)
 
 // Classic glob walk with one back-track point: on a mismatch, the last "*"
 // takes one more character. Linear in practice, never worse than m * n.
-template <class Name>
-bool globMatch(std::u32string_view mask, const Name& name)
+template <class Name> bool globMatch(std::u32string_view mask, const Name& name)
 {
     std::size_t m = 0;
     std::size_t n = 0;
@@ -66,8 +65,8 @@ bool globMatch(std::u32string_view mask, const Name& name)
 } // namespace
 
 WildcardMatch::WildcardMatch(const QString& mask)
-    : mask_(folded(mask))
-    , dotStarTail_(mask.endsWith(QLatin1String(".*")))
+    : mask_(folded(mask)),
+      dotStarTail_(mask.endsWith(QLatin1String(".*")))
 {
 }
 

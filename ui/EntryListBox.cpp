@@ -25,7 +25,8 @@ public:
 
 } // namespace
 
-TEntryListBox::TEntryListBox(QWidget* parent) : QListView(parent)
+TEntryListBox::TEntryListBox(QWidget* parent)
+    : QListView(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
@@ -111,15 +112,9 @@ void TEntryListBox::startDrag(Qt::DropActions supportedActions)
     drag->exec(supportedActions, Qt::MoveAction);
 }
 
-void TEntryListBox::dragEnterEvent(QDragEnterEvent* event)
-{
-    event->acceptProposedAction();
-}
+void TEntryListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
 
-void TEntryListBox::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->acceptProposedAction();
-}
+void TEntryListBox::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
 
 void TEntryListBox::dropEvent(QDropEvent* event)
 {

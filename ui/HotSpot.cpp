@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-THotSpot::THotSpot(QWidget* parent) : QWidget(parent)
+THotSpot::THotSpot(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);

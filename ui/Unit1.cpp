@@ -452,9 +452,8 @@ void TForm1::bgoClick()
 
 void TForm1::ConvertMaps()
 {
-    runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
-        return PackMap(e.path, out, env);
-    });
+    runBatch(
+        [](const Entry& e, const PathString& out, const PackEnvironment& env) { return PackMap(e.path, out, env); });
 }
 
 void TForm1::ConvertQ1Mods()

@@ -40,25 +40,25 @@ public:
     ~TForm1() override;
 
     // Controls, bottom of the stacking order first.
-    TCoolForm* CoolForm1;      // the skin: picture, shape, dragging
-    THotSpot* Image1;          // close
-    THotSpot* Image2;          // minimise
-    THotSpot* Image3;          // menu (right click), close (double click)
+    TCoolForm* CoolForm1;       // the skin: picture, shape, dragging
+    THotSpot* Image1;           // close
+    THotSpot* Image2;           // minimise
+    THotSpot* Image3;           // menu (right click), close (double click)
     TLabelEffect* LabelEffect1; // "found:"
-    TCoolButton* br;           // move found -> selected
+    TCoolButton* br;            // move found -> selected
     TLabelEffect* LabelEffect2; // "selected:"
-    TCoolButton* bs;           // search
-    TCoolButton* bgo;          // convert
-    TCoolButton* bl;           // move selected -> found
+    TCoolButton* bs;            // search
+    TCoolButton* bgo;           // convert
+    TCoolButton* bl;            // move selected -> found
     TLabelEffect* LabelEffect3; // version
-    TCoolButton* badd;         // add a MOD folder by hand
-    TEntryListBox* lbf;        // found list
-    TEntryListBox* lbs;        // selected list
-    QComboBox* cbmode;         // mode box
-    QComboBox* cbod;           // output-folder box
-    QMenu* PopupMenu1;         // "mInimIzE", "cLoSe"
+    TCoolButton* badd;          // add a MOD folder by hand
+    TEntryListBox* lbf;         // found list
+    TEntryListBox* lbs;         // selected list
+    QComboBox* cbmode;          // mode box
+    QComboBox* cbod;            // output-folder box
+    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe"
     TBrowseDirectoryDlg* dopen; // folder chooser
-    TForm2* Form2;             // prompt window
+    TForm2* Form2;              // prompt window
     std::unique_ptr<TTreeScanner> TreeScanner1;
 
     EntryListModel& foundList() { return *found_; }

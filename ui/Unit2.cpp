@@ -42,7 +42,4 @@ void TForm2::setPrompt(const QString& line)
     }
 }
 
-QString TForm2::promptText() const
-{
-    return Memo1->toPlainText();
-}
+QString TForm2::promptText() const { return Memo1->toPlainText(); }

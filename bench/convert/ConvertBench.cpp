@@ -100,8 +100,8 @@ int main(int argc, char** argv)
     for (const auto& e : fs::directory_iterator(root / "out"))
         delivered += e.path().extension() == ".exe";
 
-    std::printf("%d maps: batch %.0f ms (%.1f ms a map), archiver alone %.0f ms (%.1f ms a map), ratio %.3f\n",
-                count, batchMs, batchMs / count, aloneMs, aloneMs / count, batchMs / aloneMs);
+    std::printf("%d maps: batch %.0f ms (%.1f ms a map), archiver alone %.0f ms (%.1f ms a map), ratio %.3f\n", count,
+                batchMs, batchMs / count, aloneMs, aloneMs / count, batchMs / aloneMs);
     std::printf("delivered %d archives, %d entries left in the selected list\n", delivered, left);
     return delivered == count && left == 0 ? 0 : 1;
 }

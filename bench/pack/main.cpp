@@ -8,10 +8,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstring>
-#include <fcntl.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -56,8 +56,9 @@ std::string randomBytes(std::size_t n, quint32 seed)
 
 std::string textLike(std::size_t n, quint32 seed)
 {
-    static const char* words[] = {"entity", "origin", "classname", "worldspawn", "light", "target",
-                                  "info_player_deathmatch", "angle", "wad", "message", "{", "}", "\n"};
+    static const char* words[]
+        = {"entity", "origin", "classname", "worldspawn", "light", "target", "info_player_deathmatch",
+           "angle",  "wad",    "message",   "{",          "}",     "\n"};
     QRandomGenerator gen(seed);
     std::string s;
     s.reserve(n);
@@ -126,32 +127,33 @@ int main(int argc, char** argv)
     // (a) 50 map jobs; each archiver-alone run gets the same map staged the same way.
     constexpr int kMaps = 50;
     if (runMaps) {
-    std::vector<double> jobMs, aloneMs;
-    for (int i = 0; i < kMaps; ++i) {
-        const std::string name = "map" + std::to_string(i);
-        const std::string content = mapLike(60000 + 4000 * i, quint32(i + 1));
-        writeFile(root / "maps" / (name + ".bsp"), content);
-        const fs::path alone = root / "alone" / name;
-        writeFile(alone / "baseq2" / "maps" / (name + ".bsp"), content);
-    }
-    for (int i = 0; i < kMaps; ++i) {
-        const std::string name = "map" + std::to_string(i);
-        auto t = Clock::now();
-        const int rc = runQuiet(winrar, {"m", "-r", "-sfx", name}, root / "alone" / name);
-        aloneMs.push_back(msSince(t));
-        t = Clock::now();
-        const JobOutcome outcome = PackMap((root / "maps" / (name + ".bsp")).native(), (root / "out").native(), env);
-        jobMs.push_back(msSince(t));
-        if (rc != 0 || !outcome.delivered) {
-            std::fprintf(stderr, "map %d failed: %s\n", i, qPrintable(outcome.reason));
-            return 1;
+        std::vector<double> jobMs, aloneMs;
+        for (int i = 0; i < kMaps; ++i) {
+            const std::string name = "map" + std::to_string(i);
+            const std::string content = mapLike(60000 + 4000 * i, quint32(i + 1));
+            writeFile(root / "maps" / (name + ".bsp"), content);
+            const fs::path alone = root / "alone" / name;
+            writeFile(alone / "baseq2" / "maps" / (name + ".bsp"), content);
         }
-    }
-    const double job = median(jobMs), alone = median(aloneMs);
-    std::printf("(a) %d map jobs (60-256 KB maps)\n", kMaps);
-    std::printf("    median PackMap job        %8.2f ms\n", job);
-    std::printf("    median archiver alone     %8.2f ms\n", alone);
-    std::printf("    added by Trelvik          %8.2f ms per job (target <= 5 ms)\n", job - alone);
+        for (int i = 0; i < kMaps; ++i) {
+            const std::string name = "map" + std::to_string(i);
+            auto t = Clock::now();
+            const int rc = runQuiet(winrar, {"m", "-r", "-sfx", name}, root / "alone" / name);
+            aloneMs.push_back(msSince(t));
+            t = Clock::now();
+            const JobOutcome outcome
+                = PackMap((root / "maps" / (name + ".bsp")).native(), (root / "out").native(), env);
+            jobMs.push_back(msSince(t));
+            if (rc != 0 || !outcome.delivered) {
+                std::fprintf(stderr, "map %d failed: %s\n", i, qPrintable(outcome.reason));
+                return 1;
+            }
+        }
+        const double job = median(jobMs), alone = median(aloneMs);
+        std::printf("(a) %d map jobs (60-256 KB maps)\n", kMaps);
+        std::printf("    median PackMap job        %8.2f ms\n", job);
+        std::printf("    median archiver alone     %8.2f ms\n", alone);
+        std::printf("    added by Trelvik          %8.2f ms per job (target <= 5 ms)\n", job - alone);
     }
     if (!runMod)
         return 0;

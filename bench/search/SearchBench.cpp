@@ -152,7 +152,7 @@ int main(int argc, char** argv)
 
     const double block = timeMove(form, false);
     const double alternate = timeMove(form, true);
-    std::printf("move half of %d entries to the selected list: one block %.0f ms, every other entry %.0f ms\n",
-                found, block, alternate);
+    std::printf("move half of %d entries to the selected list: one block %.0f ms, every other entry %.0f ms\n", found,
+                block, alternate);
     return sorted ? 0 : 1;
 }

@@ -67,8 +67,8 @@ private slots:
         QTest::newRow("under the mouse") << true << true << false << kUp << int(TCoolButton::Glyph::Up);
         QTest::newRow("pressed") << true << true << true << kPressed << int(TCoolButton::Glyph::Pressed);
         QTest::newRow("disabled") << false << false << false << kDisabled << int(TCoolButton::Glyph::Disabled);
-        QTest::newRow("disabled, pressed on") << false << true << true << kDisabled
-                                              << int(TCoolButton::Glyph::Disabled);
+        QTest::newRow("disabled, pressed on")
+            << false << true << true << kDisabled << int(TCoolButton::Glyph::Disabled);
     }
 
     void showsImageOfState()

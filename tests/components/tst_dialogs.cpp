@@ -129,8 +129,8 @@ private slots:
             }
             seen.isFolderDialog = true;
             seen.title = dialog->windowTitle();
-            seen.foldersOnly = dialog->fileMode() == QFileDialog::Directory
-                && dialog->testOption(QFileDialog::ShowDirsOnly);
+            seen.foldersOnly
+                = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
             seen.startsAt = QDir(dialog->directory()).absolutePath();
             seen.modal = dialog->isModal();
             seen.centred = centredOnScreen(dialog);
@@ -179,8 +179,9 @@ private slots:
                 modal->close();
                 return;
             }
-            seen = {true,          box->windowTitle(),     box->text(),     box->icon(), box->buttons().size(),
-                    box->standardButtons(), box->isModal(), centredOnScreen(box)};
+            seen = {true,           box->windowTitle(),    box->text(),
+                    box->icon(),    box->buttons().size(), box->standardButtons(),
+                    box->isModal(), centredOnScreen(box)};
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else

@@ -21,16 +21,16 @@ private slots:
                       liberation = QStringLiteral("Liberation Sans");
         QTest::newRow("comic present") << comic << QStringList{neue, comic} << comic;
         QTest::newRow("comic absent") << comic << QStringList{dejavu, neue} << neue;
-        QTest::newRow("comic, names in other case") << QStringLiteral("comic sans ms")
-                                                   << QStringList{QStringLiteral("COMIC NEUE")}
-                                                   << QStringLiteral("COMIC NEUE");
+        QTest::newRow("comic, names in other case")
+            << QStringLiteral("comic sans ms") << QStringList{QStringLiteral("COMIC NEUE")}
+            << QStringLiteral("COMIC NEUE");
         QTest::newRow("comic, no stand-in") << comic << QStringList{dejavu} << comic;
         QTest::newRow("ms sans present") << ms << QStringList{dejavu, ms} << ms;
         QTest::newRow("ms sans absent, both stand-ins") << ms << QStringList{liberation, dejavu} << dejavu;
         QTest::newRow("ms sans absent, second stand-in") << ms << QStringList{liberation, neue} << liberation;
         QTest::newRow("ms sans, no stand-in") << ms << QStringList{neue} << ms;
-        QTest::newRow("other family absent") << QStringLiteral("Tahoma") << QStringList{dejavu}
-                                             << QStringLiteral("Tahoma");
+        QTest::newRow("other family absent")
+            << QStringLiteral("Tahoma") << QStringList{dejavu} << QStringLiteral("Tahoma");
     }
 
     void familyFor()
@@ -48,12 +48,12 @@ private slots:
         QTest::addColumn<QString>("standIn");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("Comic Sans MS, 13 bold") << QStringLiteral("Comic Sans MS") << QStringLiteral("Comic Neue")
-                                                << 13 << true;
-        QTest::newRow("Comic Sans MS, 15 bold") << QStringLiteral("Comic Sans MS") << QStringLiteral("Comic Neue")
-                                                << 15 << true;
-        QTest::newRow("MS Sans Serif, 11") << QStringLiteral("MS Sans Serif") << QStringLiteral("DejaVu Sans") << 11
-                                           << false;
+        QTest::newRow("Comic Sans MS, 13 bold")
+            << QStringLiteral("Comic Sans MS") << QStringLiteral("Comic Neue") << 13 << true;
+        QTest::newRow("Comic Sans MS, 15 bold")
+            << QStringLiteral("Comic Sans MS") << QStringLiteral("Comic Neue") << 15 << true;
+        QTest::newRow("MS Sans Serif, 11")
+            << QStringLiteral("MS Sans Serif") << QStringLiteral("DejaVu Sans") << 11 << false;
     }
 
     void realFont()

@@ -26,12 +26,18 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("no trailing") << "C:\\Quake" << "C:\\Quake\\";
-        QTest::newRow("one trailing") << "C:\\Quake\\" << "C:\\Quake\\";
-        QTest::newRow("two trailing") << "C:\\Quake\\\\" << "C:\\Quake\\";
-        QTest::newRow("drive root") << "C:\\" << "C:\\";
-        QTest::newRow("bare root") << "\\" << "\\";
-        QTest::newRow("nested") << "\\home\\u\\games" << "\\home\\u\\games\\";
+        QTest::newRow("no trailing") << "C:\\Quake"
+                                     << "C:\\Quake\\";
+        QTest::newRow("one trailing") << "C:\\Quake\\"
+                                      << "C:\\Quake\\";
+        QTest::newRow("two trailing") << "C:\\Quake\\\\"
+                                      << "C:\\Quake\\";
+        QTest::newRow("drive root") << "C:\\"
+                                    << "C:\\";
+        QTest::newRow("bare root") << "\\"
+                                   << "\\";
+        QTest::newRow("nested") << "\\home\\u\\games"
+                                << "\\home\\u\\games\\";
     }
     void normaliseFolder()
     {
@@ -45,10 +51,14 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("full path") << "C:\\Quake\\id1\\maps\\dm1.bsp" << "dm1.bsp";
-        QTest::newRow("after colon") << "C:dm1.bsp" << "dm1.bsp";
-        QTest::newRow("bare name") << "dm1.bsp" << "dm1.bsp";
-        QTest::newRow("folder") << "C:\\maps\\" << "";
+        QTest::newRow("full path") << "C:\\Quake\\id1\\maps\\dm1.bsp"
+                                   << "dm1.bsp";
+        QTest::newRow("after colon") << "C:dm1.bsp"
+                                     << "dm1.bsp";
+        QTest::newRow("bare name") << "dm1.bsp"
+                                   << "dm1.bsp";
+        QTest::newRow("folder") << "C:\\maps\\"
+                                << "";
     }
     void fileNamePart()
     {
@@ -63,11 +73,21 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
-        QTest::newRow("plain") << "C:\\Quake\\ctf" << "ctf" << "C:\\Quake\\";
-        QTest::newRow("nested") << "C:\\Games\\Quake\\mymod" << "mymod" << "C:\\Games\\Quake\\";
-        QTest::newRow("in root") << "\\ctf" << "ctf" << "\\";
-        QTest::newRow("root itself") << "C:\\" << "" << "C:\\";
-        QTest::newRow("no separator") << "ctf" << "ctf" << "";
+        QTest::newRow("plain") << "C:\\Quake\\ctf"
+                               << "ctf"
+                               << "C:\\Quake\\";
+        QTest::newRow("nested") << "C:\\Games\\Quake\\mymod"
+                                << "mymod"
+                                << "C:\\Games\\Quake\\";
+        QTest::newRow("in root") << "\\ctf"
+                                 << "ctf"
+                                 << "\\";
+        QTest::newRow("root itself") << "C:\\"
+                                     << ""
+                                     << "C:\\";
+        QTest::newRow("no separator") << "ctf"
+                                      << "ctf"
+                                      << "";
     }
     void splitModPath()
     {
@@ -94,10 +114,14 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("one dot") << "dm1.bsp" << "dm1";
-        QTest::newRow("two dots") << "e1m1.new.bsp" << "e1m1";
-        QTest::newRow("no dot") << "start" << "start";
-        QTest::newRow("leading dot") << ".hidden.bsp" << "";
+        QTest::newRow("one dot") << "dm1.bsp"
+                                 << "dm1";
+        QTest::newRow("two dots") << "e1m1.new.bsp"
+                                  << "e1m1";
+        QTest::newRow("no dot") << "start"
+                                << "start";
+        QTest::newRow("leading dot") << ".hidden.bsp"
+                                     << "";
     }
     void baseUpToFirstDot()
     {

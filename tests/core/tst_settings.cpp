@@ -19,23 +19,21 @@ private slots:
         QTest::newRow("all four") << full << QStringList{"C:\\q1\\maps", "/q2/maps", "C:\\q1\\patch", "/q2/patch"};
         QTest::newRow("only quake 2 maps") << QByteArray("[Quake 2]\nMaps=D:\\Games\\Quake2\\baseq2\\maps\n")
                                            << QStringList{"", "D:\\Games\\Quake2\\baseq2\\maps", "", ""};
-        QTest::newRow("other letter case") << QByteArray("[quake 1]\npatch=/a\nMAPS=/b\n[QUAKE 2]\nmAps=/c\n")
-                                           << QStringList{"/b", "/c", "/a", ""};
-        QTest::newRow("spaces and quotes") << QByteArray("  [Quake 1]  \n  Maps  =   \"/with space\"  \n")
-                                           << QStringList{"/with space", "", "", ""};
-        QTest::newRow("value kept verbatim") << QByteArray("[Quake 1]\nMaps=relative/no/slash\n")
-                                             << QStringList{"relative/no/slash", "", "", ""};
-        QTest::newRow("comment and junk lines") << QByteArray("; note\ngarbage\n[Quake 1]\n;Maps=/no\nMaps=/yes\n")
-                                                << QStringList{"/yes", "", "", ""};
+        QTest::newRow("other letter case")
+            << QByteArray("[quake 1]\npatch=/a\nMAPS=/b\n[QUAKE 2]\nmAps=/c\n") << QStringList{"/b", "/c", "/a", ""};
+        QTest::newRow("spaces and quotes")
+            << QByteArray("  [Quake 1]  \n  Maps  =   \"/with space\"  \n") << QStringList{"/with space", "", "", ""};
+        QTest::newRow("value kept verbatim")
+            << QByteArray("[Quake 1]\nMaps=relative/no/slash\n") << QStringList{"relative/no/slash", "", "", ""};
+        QTest::newRow("comment and junk lines")
+            << QByteArray("; note\ngarbage\n[Quake 1]\n;Maps=/no\nMaps=/yes\n") << QStringList{"/yes", "", "", ""};
         QTest::newRow("first key wins") << QByteArray("[Quake 1]\nMaps=/one\nMaps=/two\n")
                                         << QStringList{"/one", "", "", ""};
-        QTest::newRow("key before any section") << QByteArray("Maps=/none\n[Quake 1]\n")
-                                                << QStringList{"", "", "", ""};
+        QTest::newRow("key before any section") << QByteArray("Maps=/none\n[Quake 1]\n") << QStringList{"", "", "", ""};
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF[Quake 1]\nMaps=/sp\xC3\xA6l\n")
                                         << QStringList{QString::fromUtf8("/sp\u00e6l"), "", "", ""};
         QTest::newRow("empty file") << QByteArray() << QStringList{"", "", "", ""};
-        QTest::newRow("binary file") << QByteArray("[Quake 1]\nMaps=/x\n\0\x01\x02", 20)
-                                     << QStringList{"", "", "", ""};
+        QTest::newRow("binary file") << QByteArray("[Quake 1]\nMaps=/x\n\0\x01\x02", 20) << QStringList{"", "", "", ""};
         const QByteArray longValue(1500, 'a');
         QTest::newRow("long value cut") << QByteArray("[Quake 1]\nMaps=" + longValue + "\n")
                                         << QStringList{QString(1023, u'a'), "", "", ""};

@@ -8,7 +8,8 @@
 namespace fs = std::filesystem;
 
 ArchiverBin::ArchiverBin(const Sandbox& box, const std::string& folder)
-    : box_(box), folder_(box.makeDir(folder))
+    : box_(box),
+      folder_(box.makeDir(folder))
 {
     for (const char* name : {"rar", "winrar95"})
         fs::create_symlink(TRELVIK_FAKE_ARCHIVER, fs::path(folder_) / name);

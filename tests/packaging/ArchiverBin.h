@@ -10,8 +10,8 @@
 #include <vector>
 
 struct ArchiverCall {
-    QByteArray program;     // the name it was started under
-    QByteArray cwd;         // its working folder
+    QByteArray program; // the name it was started under
+    QByteArray cwd;     // its working folder
     bool stdinEmpty = false;
     QList<QByteArray> words;
     QList<QByteArray> files; // the files below its working folder, relative

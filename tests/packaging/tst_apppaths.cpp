@@ -12,11 +12,13 @@ private slots:
         QTest::addColumn<QByteArray>("xdg"); // "-": unset
         QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QByteArray>("staging");
-        QTest::newRow("cache folder set") << QByteArray("/c/\xc3\xa6 cache") << QByteArray("/h") << QByteArray("/c/\xc3\xa6 cache/omvd.tmp");
+        QTest::newRow("cache folder set")
+            << QByteArray("/c/\xc3\xa6 cache") << QByteArray("/h") << QByteArray("/c/\xc3\xa6 cache/omvd.tmp");
         QTest::newRow("trailing separator") << QByteArray("/c/") << QByteArray("/h") << QByteArray("/c/omvd.tmp");
         QTest::newRow("unset") << QByteArray("-") << QByteArray("/h") << QByteArray("/h/.cache/omvd.tmp");
         QTest::newRow("empty") << QByteArray("") << QByteArray("/h") << QByteArray("/h/.cache/omvd.tmp");
-        QTest::newRow("relative is ignored") << QByteArray("rel/cache") << QByteArray("/h") << QByteArray("/h/.cache/omvd.tmp");
+        QTest::newRow("relative is ignored")
+            << QByteArray("rel/cache") << QByteArray("/h") << QByteArray("/h/.cache/omvd.tmp");
     }
     void stagingFolder()
     {

@@ -91,8 +91,8 @@ private slots:
             << QList<QByteArray>{"baseq2/maps/e1m1.new.bsp"} << QByteArray("out/e1m1.exe");
         QTest::newRow("Q1 MOD ctf in its own folder")
             << "q1" << QByteArray("Quake/ctf") << QByteArray("out") << QByteArray("rar")
-            << QList<QByteArray>{"a", "-r", "-sfx", "ctf"} << QByteArray("Quake/ctf")
-            << QList<QByteArray>{"progs.dat"} << QByteArray("out/ctf.exe");
+            << QList<QByteArray>{"a", "-r", "-sfx", "ctf"} << QByteArray("Quake/ctf") << QList<QByteArray>{"progs.dat"}
+            << QByteArray("out/ctf.exe");
         QTest::newRow("Q2 MOD ctf in its parent")
             << "q2" << QByteArray("Quake2/ctf") << QByteArray("out/") << QByteArray("winrar95")
             << QList<QByteArray>{"a", "-r", "-sfx", "ctf", "ctf"} << QByteArray("Quake2")
@@ -188,7 +188,7 @@ private slots:
     void archiverFails_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QByteArray>("mode"); // "missing": no archiver anywhere
+        QTest::addColumn<QByteArray>("mode");  // "missing": no archiver anywhere
         QTest::addColumn<bool>("archiveLeft"); // the fake wrote its archive before failing
         for (const char* kind : {"map", "q1"}) {
             const QByteArray k(kind);
@@ -246,20 +246,23 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("blocker"); // a file made first, relative to the sandbox
         QTest::addColumn<QByteArray>("staging");
-        QTest::newRow("staging is a file") << "map" << QByteArray("maps/e1m1.new.bsp") << QByteArray("staging")
-                                           << QByteArray("staging");
-        QTest::newRow("staging under a file") << "map" << QByteArray("maps/e1m1.new.bsp") << QByteArray("blocked")
-                                              << QByteArray("blocked/staging");
-        QTest::newRow("map without a base name") << "map" << QByteArray("maps/.hidden.bsp") << QByteArray("maps/.hidden.bsp")
-                                                 << QByteArray("staging");
+        QTest::newRow("staging is a file")
+            << "map" << QByteArray("maps/e1m1.new.bsp") << QByteArray("staging") << QByteArray("staging");
+        QTest::newRow("staging under a file")
+            << "map" << QByteArray("maps/e1m1.new.bsp") << QByteArray("blocked") << QByteArray("blocked/staging");
+        QTest::newRow("map without a base name")
+            << "map" << QByteArray("maps/.hidden.bsp") << QByteArray("maps/.hidden.bsp") << QByteArray("staging");
         QTest::newRow("map missing") << "map" << QByteArray("maps/gone.bsp") << QByteArray() << QByteArray("staging");
-        QTest::newRow("Q1 MOD folder missing") << "q1" << QByteArray("Quake/gone") << QByteArray() << QByteArray("staging");
-        QTest::newRow("Q2 MOD folder missing") << "q2" << QByteArray("Quake2/gone") << QByteArray() << QByteArray("staging");
-        QTest::newRow("Q1 MOD is a file") << "q1" << QByteArray("Quake/ctf/progs.dat") << QByteArray() << QByteArray("staging");
-        QTest::newRow("stale Q1 archive in the MOD") << "q1" << QByteArray("Quake/ctf") << QByteArray("Quake/ctf/ctf.exe")
-                                                     << QByteArray("staging");
-        QTest::newRow("stale Q2 archive beside the MOD") << "q2" << QByteArray("Quake2/ctf") << QByteArray("Quake2/ctf.exe")
-                                                         << QByteArray("staging");
+        QTest::newRow("Q1 MOD folder missing")
+            << "q1" << QByteArray("Quake/gone") << QByteArray() << QByteArray("staging");
+        QTest::newRow("Q2 MOD folder missing")
+            << "q2" << QByteArray("Quake2/gone") << QByteArray() << QByteArray("staging");
+        QTest::newRow("Q1 MOD is a file")
+            << "q1" << QByteArray("Quake/ctf/progs.dat") << QByteArray() << QByteArray("staging");
+        QTest::newRow("stale Q1 archive in the MOD")
+            << "q1" << QByteArray("Quake/ctf") << QByteArray("Quake/ctf/ctf.exe") << QByteArray("staging");
+        QTest::newRow("stale Q2 archive beside the MOD")
+            << "q2" << QByteArray("Quake2/ctf") << QByteArray("Quake2/ctf.exe") << QByteArray("staging");
     }
     void refusedBeforeStart()
     {
@@ -313,9 +316,13 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("endOfSwitches");
         const QList<QPair<const char*, QByteArray>> names = {
-            {"space", "two words"},       {"quotes", "it's \"q\""},    {"dollar", "$HOME"},
-            {"semicolon", "a;rm -rf x"},  {"non-ASCII", "\xc3\x86r\xc3\xb8 \xe2\x82\xac"},
-            {"leading dash", "-sfx"},     {"Latin-1 byte", "caf\xe9"},
+            {"space", "two words"},
+            {"quotes", "it's \"q\""},
+            {"dollar", "$HOME"},
+            {"semicolon", "a;rm -rf x"},
+            {"non-ASCII", "\xc3\x86r\xc3\xb8 \xe2\x82\xac"},
+            {"leading dash", "-sfx"},
+            {"Latin-1 byte", "caf\xe9"},
         };
         for (const char* kind : {"map", "q1", "q2"})
             for (const auto& [label, name] : names)

@@ -76,9 +76,10 @@ private slots:
     {
         Sandbox box;
         QTemporaryDir other(QStringLiteral("/dev/shm/trelvik-\u00e6-XXXXXX"));
-        struct stat a {}, b {};
-        if (!other.isValid() || ::stat(box.rootString().c_str(), &a) != 0 ||
-            ::stat(fromDisplay(other.path()).c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        struct stat a {
+        }, b{};
+        if (!other.isValid() || ::stat(box.rootString().c_str(), &a) != 0
+            || ::stat(fromDisplay(other.path()).c_str(), &b) != 0 || a.st_dev == b.st_dev)
             QSKIP("no second file system to move across");
         const PathString target = fromDisplay(other.path());
         const QByteArray content(300000, 'z');

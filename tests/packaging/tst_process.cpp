@@ -124,11 +124,16 @@ private slots:
         QTest::addColumn<QStringList>("path");
         QTest::addColumn<QString>("fallback");
         QTest::addColumn<QString>("found");
-        QTest::newRow("first on the path wins") << QStringList{"first", "second"} << "fallback" << "first";
-        QTest::newRow("skips a folder without it") << QStringList{"empty", "second"} << "fallback" << "second";
-        QTest::newRow("falls back to the stand-in") << QStringList{"empty"} << "fallback" << "fallback";
-        QTest::newRow("nowhere") << QStringList{"empty"} << "empty" << "";
-        QTest::newRow("a non-executable file is skipped") << QStringList{"plain", "second"} << "" << "second";
+        QTest::newRow("first on the path wins") << QStringList{"first", "second"} << "fallback"
+                                                << "first";
+        QTest::newRow("skips a folder without it") << QStringList{"empty", "second"} << "fallback"
+                                                   << "second";
+        QTest::newRow("falls back to the stand-in") << QStringList{"empty"} << "fallback"
+                                                    << "fallback";
+        QTest::newRow("nowhere") << QStringList{"empty"} << "empty"
+                                 << "";
+        QTest::newRow("a non-executable file is skipped") << QStringList{"plain", "second"} << ""
+                                                          << "second";
     }
     void programLookup()
     {

@@ -102,7 +102,8 @@ private slots:
     void q1ArchiveHoldsTheModContents()
     {
         Sandbox box;
-        const std::string mod = "Quake/m\xc3\xb8" "d ctf/";
+        const std::string mod = "Quake/m\xc3\xb8"
+                                "d ctf/";
         const Tree files = {{"progs.dat", noise(5000)},
                             {"pak0.pak", QByteArray(40000, 'p')},
                             {"-odd name.cfg", "bind x"},
@@ -111,11 +112,14 @@ private slots:
             box.writeFile(mod + path.toStdString(), content);
         box.makeDir("out");
 
-        const JobOutcome outcome =
-            PackQ1Mod("m\xc3\xb8" "d ctf", box.path("Quake"), box.path("out"), standInOnly(box));
+        const JobOutcome outcome = PackQ1Mod("m\xc3\xb8"
+                                             "d ctf",
+                                             box.path("Quake"), box.path("out"), standInOnly(box));
 
         QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
-        QCOMPARE(bytes(outcome.archive), bytes(box.path("out/m\xc3\xb8" "d ctf.exe")));
+        QCOMPARE(bytes(outcome.archive),
+                 bytes(box.path("out/m\xc3\xb8"
+                                "d ctf.exe")));
         QCOMPARE(extract(box, outcome.archive, "unpacked"), files);
         QCOMPARE(treeOf(box.path(mod)), files); // the MOD folder is as it was
     }

@@ -23,8 +23,8 @@ private slots:
         QTest::newRow("quote without space") << QStringList{"a\"b"} << "\"a\"\"b\"";
         QTest::newRow("tab") << QStringList{"a\tb"} << "\"a\tb\"";
         QTest::newRow("empty entry among others") << QStringList{"", "a"} << ",a";
-        QTest::newRow("non-ASCII left bare") << QStringList{QString::fromUtf8("\xC3\xA9t\xC3\xA9")}
-                                             << QString::fromUtf8("\xC3\xA9t\xC3\xA9");
+        QTest::newRow("non-ASCII left bare")
+            << QStringList{QString::fromUtf8("\xC3\xA9t\xC3\xA9")} << QString::fromUtf8("\xC3\xA9t\xC3\xA9");
     }
     void join()
     {
@@ -43,7 +43,9 @@ private slots:
         QTest::newRow("comma") << "a,b" << QStringList{"a", "b"};
         QTest::newRow("space") << "a b" << QStringList{"a", "b"};
         QTest::newRow("comma with spaces") << "  a  ,  b  " << QStringList{"a", "b"};
-        QTest::newRow("control characters") << "\ta\r\n,\x01" "b" << QStringList{"a", "b"};
+        QTest::newRow("control characters") << "\ta\r\n,\x01"
+                                               "b"
+                                            << QStringList{"a", "b"};
         QTest::newRow("two commas hold an empty entry") << "a,,b" << QStringList{"a", "", "b"};
         QTest::newRow("leading comma") << ",a" << QStringList{"", "a"};
         QTest::newRow("trailing comma adds nothing") << "a," << QStringList{"a"};
@@ -52,7 +54,8 @@ private slots:
         QTest::newRow("quote inside bare entry") << "a\"b" << QStringList{"a\"b"};
         QTest::newRow("text right after closing quote") << "\"a\"b,c" << QStringList{"a", "b", "c"};
         QTest::newRow("unclosed quote runs to the end") << "x,\"ab, c" << QStringList{"x", "ab, c"};
-        QTest::newRow("non-ASCII") << QString::fromUtf8("\xC3\xA9t\xC3\xA9,b") << QStringList{QString::fromUtf8("\xC3\xA9t\xC3\xA9"), "b"};
+        QTest::newRow("non-ASCII") << QString::fromUtf8("\xC3\xA9t\xC3\xA9,b")
+                                   << QStringList{QString::fromUtf8("\xC3\xA9t\xC3\xA9"), "b"};
     }
     void split()
     {
@@ -74,14 +77,30 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("first");
-        QTest::newRow("sorted") << "progs.dat,*.bsp" << "*.bsp,progs.dat" << "*.bsp";
-        QTest::newRow("sorted without regard to case") << "b,A,c" << "A,b,c" << "A";
-        QTest::newRow("case duplicates dropped") << "*.bsp,*.BSP,*.Bsp" << "*.bsp" << "*.bsp";
-        QTest::newRow("exact duplicates dropped") << "a,a" << "a" << "a";
-        QTest::newRow("quoted entry kept whole") << "\"my maps.bsp\" x" << "\"my maps.bsp\",x" << "my maps.bsp";
-        QTest::newRow("one empty entry") << "\"\"" << "\"\"" << "";
-        QTest::newRow("empty entry sorts first") << "b,,a" << ",a,b" << "";
-        QTest::newRow("empty text") << "" << "" << "";
+        QTest::newRow("sorted") << "progs.dat,*.bsp"
+                                << "*.bsp,progs.dat"
+                                << "*.bsp";
+        QTest::newRow("sorted without regard to case") << "b,A,c"
+                                                       << "A,b,c"
+                                                       << "A";
+        QTest::newRow("case duplicates dropped") << "*.bsp,*.BSP,*.Bsp"
+                                                 << "*.bsp"
+                                                 << "*.bsp";
+        QTest::newRow("exact duplicates dropped") << "a,a"
+                                                  << "a"
+                                                  << "a";
+        QTest::newRow("quoted entry kept whole") << "\"my maps.bsp\" x"
+                                                 << "\"my maps.bsp\",x"
+                                                 << "my maps.bsp";
+        QTest::newRow("one empty entry") << "\"\""
+                                         << "\"\""
+                                         << "";
+        QTest::newRow("empty entry sorts first") << "b,,a"
+                                                 << ",a,b"
+                                                 << "";
+        QTest::newRow("empty text") << ""
+                                    << ""
+                                    << "";
     }
     void scannerMaskList()
     {
@@ -99,10 +118,14 @@ private slots:
     {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("commaText");
-        QTest::newRow("plain") << "*.bsp" << "*.bsp";
-        QTest::newRow("with space") << "my map.bsp" << "\"my map.bsp\"";
-        QTest::newRow("with comma, stays one mask") << "a,b" << "\"a,b\"";
-        QTest::newRow("empty") << "" << "\"\"";
+        QTest::newRow("plain") << "*.bsp"
+                               << "*.bsp";
+        QTest::newRow("with space") << "my map.bsp"
+                                    << "\"my map.bsp\"";
+        QTest::newRow("with comma, stays one mask") << "a,b"
+                                                    << "\"a,b\"";
+        QTest::newRow("empty") << ""
+                               << "\"\"";
     }
     // Writing FileMask replaces the whole list with one entry.
     void scannerFileMask()
@@ -139,10 +162,12 @@ private slots:
         QTest::newRow("name dot star, other name") << "readme.*" << QByteArray("readme2") << false;
         QTest::newRow("empty mask") << "" << QByteArray("a") << false;
         QTest::newRow("non-ASCII name, ASCII mask") << "*.bsp" << QByteArray("\xC3\x86R\xC3\x98.BSP") << true;
-        QTest::newRow("non-ASCII letters in other case") << QString::fromUtf8("\xC3\xA9*") << QByteArray("\xC3\x89T\xC3\x89") << true;
+        QTest::newRow("non-ASCII letters in other case")
+            << QString::fromUtf8("\xC3\xA9*") << QByteArray("\xC3\x89T\xC3\x89") << true;
         QTest::newRow("two-byte letter is one character") << "?" << QByteArray("\xC3\xB8") << true;
         QTest::newRow("invalid UTF-8 still matches star") << "*.bsp" << QByteArray("\xFF\xFE.bsp") << true;
-        QTest::newRow("non-ASCII mask, ASCII name") << QString::fromUtf8("\xC3\xA9.bsp") << QByteArray("e.bsp") << false;
+        QTest::newRow("non-ASCII mask, ASCII name")
+            << QString::fromUtf8("\xC3\xA9.bsp") << QByteArray("e.bsp") << false;
     }
     void wildcard()
     {

@@ -66,14 +66,8 @@ private slots:
 
         // FileSize is 0 outside OnFileFound; OnDirectoryDone sees the last path set.
         const QStringList expected = {
-            "found ~/ 0",
-            "file ~/A.bsp 1",
-            "file ~/b.bsp 2",
-            "found ~/maps/ 0",
-            "file ~/maps/c.bsp 3",
-            "done ~/maps/c.bsp 0",
-            "done ~/maps/c.bsp 0",
-            "search done",
+            "found ~/ 0",          "file ~/A.bsp 1",      "file ~/b.bsp 2",      "found ~/maps/ 0",
+            "file ~/maps/c.bsp 3", "done ~/maps/c.bsp 0", "done ~/maps/c.bsp 0", "search done",
         };
         QCOMPARE(log.lines, expected);
         QVERIFY(!s.SearchInProgress());
@@ -125,23 +119,39 @@ private slots:
         QTest::addColumn<bool>("folders");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("neither") << false << false
-                                 << QStringList{"found ~/ 0", "file ~/visible.bsp 0", "found ~/shown/ 0",
-                                                "done ~/shown/ 0", "done ~/shown/ 0", "search done"};
+                                 << QStringList{"found ~/ 0",      "file ~/visible.bsp 0", "found ~/shown/ 0",
+                                                "done ~/shown/ 0", "done ~/shown/ 0",      "search done"};
         QTest::newRow("hidden files") << true << false
-                                      << QStringList{"found ~/ 0", "file ~/.dot.bsp 0", "file ~/visible.bsp 0",
-                                                     "found ~/shown/ 0", "file ~/shown/.x.bsp 0",
-                                                     "done ~/shown/.x.bsp 0", "done ~/shown/.x.bsp 0",
+                                      << QStringList{"found ~/ 0",
+                                                     "file ~/.dot.bsp 0",
+                                                     "file ~/visible.bsp 0",
+                                                     "found ~/shown/ 0",
+                                                     "file ~/shown/.x.bsp 0",
+                                                     "done ~/shown/.x.bsp 0",
+                                                     "done ~/shown/.x.bsp 0",
                                                      "search done"};
         QTest::newRow("hidden folders") << false << true
-                                        << QStringList{"found ~/ 0", "file ~/visible.bsp 0", "found ~/.hidden/ 0",
-                                                       "file ~/.hidden/in.bsp 0", "done ~/.hidden/in.bsp 0",
-                                                       "found ~/shown/ 0", "done ~/shown/ 0", "done ~/shown/ 0",
+                                        << QStringList{"found ~/ 0",
+                                                       "file ~/visible.bsp 0",
+                                                       "found ~/.hidden/ 0",
+                                                       "file ~/.hidden/in.bsp 0",
+                                                       "done ~/.hidden/in.bsp 0",
+                                                       "found ~/shown/ 0",
+                                                       "done ~/shown/ 0",
+                                                       "done ~/shown/ 0",
                                                        "search done"};
         QTest::newRow("both") << true << true
-                              << QStringList{"found ~/ 0", "file ~/.dot.bsp 0", "file ~/visible.bsp 0",
-                                             "found ~/.hidden/ 0", "file ~/.hidden/in.bsp 0",
-                                             "done ~/.hidden/in.bsp 0", "found ~/shown/ 0", "file ~/shown/.x.bsp 0",
-                                             "done ~/shown/.x.bsp 0", "done ~/shown/.x.bsp 0", "search done"};
+                              << QStringList{"found ~/ 0",
+                                             "file ~/.dot.bsp 0",
+                                             "file ~/visible.bsp 0",
+                                             "found ~/.hidden/ 0",
+                                             "file ~/.hidden/in.bsp 0",
+                                             "done ~/.hidden/in.bsp 0",
+                                             "found ~/shown/ 0",
+                                             "file ~/shown/.x.bsp 0",
+                                             "done ~/shown/.x.bsp 0",
+                                             "done ~/shown/.x.bsp 0",
+                                             "search done"};
     }
     // ~/
     //   .dot.bsp
@@ -189,8 +199,9 @@ private slots:
         s.setProcessPendingEvents([&] { ++hookCalls; });
         EventLog log(s, box.rootString());
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "file ~/a.bsp 0", "found ~/sub1/ 0", "found ~/sub2/ 0",
-                                         "done ~/sub2/ 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "file ~/a.bsp 0", "found ~/sub1/ 0", "found ~/sub2/ 0", "done ~/sub2/ 0",
+                              "search done"}));
         QCOMPARE(hookCalls, 1); // only the folder that was entered
     }
 
@@ -214,9 +225,10 @@ private slots:
             sender->setRecursive(false);
         });
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "found ~/top/ 0", "found ~/top/one/ 0", "file ~/top/one/a.bsp 0",
-                                         "done ~/top/one/a.bsp 0", "found ~/top/two/ 0", "done ~/top/two/ 0",
-                                         "done ~/top/two/ 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "found ~/top/ 0", "found ~/top/one/ 0", "file ~/top/one/a.bsp 0",
+                              "done ~/top/one/a.bsp 0", "found ~/top/two/ 0", "done ~/top/two/ 0", "done ~/top/two/ 0",
+                              "search done"}));
     }
 
     // ~/
@@ -227,9 +239,12 @@ private slots:
     {
         QTest::addColumn<QString>("masks");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("same mask in two cases") << "*.bsp,*.BSP" << "*.bsp";
-        QTest::newRow("capitals first") << "*.BSP *.bsp" << "*.BSP";
-        QTest::newRow("overlapping masks") << "x*,*.bsp" << "*.bsp,x*";
+        QTest::newRow("same mask in two cases") << "*.bsp,*.BSP"
+                                                << "*.bsp";
+        QTest::newRow("capitals first") << "*.BSP *.bsp"
+                                        << "*.BSP";
+        QTest::newRow("overlapping masks") << "x*,*.bsp"
+                                           << "*.bsp,x*";
     }
     void duplicateMasks()
     {
@@ -245,8 +260,9 @@ private slots:
         QCOMPARE(s.FileMaskCommaText(), kept);
         EventLog log(s, box.rootString());
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "file ~/x.bsp 0", "file ~/y.BSP 0", "file ~/z.Bsp 0",
-                                         "done ~/z.Bsp 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "file ~/x.bsp 0", "file ~/y.BSP 0", "file ~/z.Bsp 0", "done ~/z.Bsp 0",
+                              "search done"}));
     }
 
     // ~/
@@ -274,8 +290,9 @@ private slots:
             sender->setFileMaskCommaText(QStringLiteral("*.txt,*"));
         });
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "file ~/a.bsp 0", "found ~/sub/ 0", "file ~/sub/c.bsp 0",
-                                         "done ~/sub/c.bsp 0", "done ~/sub/c.bsp 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "file ~/a.bsp 0", "found ~/sub/ 0", "file ~/sub/c.bsp 0",
+                              "done ~/sub/c.bsp 0", "done ~/sub/c.bsp 0", "search done"}));
         QCOMPARE(s.FileMaskCommaText(), QStringLiteral("*.bsp"));
         s.setFileMask(QStringLiteral("*.txt")); // idle again: writes take effect
         QCOMPARE(s.FileMaskCommaText(), QStringLiteral("*.txt"));
@@ -297,8 +314,9 @@ private slots:
         s.setProcessPendingEvents([&] { ++hookCalls; });
         EventLog log(s, box.rootString());
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "found ~/one/ 0", "found ~/one/two/ 0", "done ~/one/two/ 0",
-                                         "done ~/one/two/ 0", "done ~/one/two/ 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "found ~/one/ 0", "found ~/one/two/ 0", "done ~/one/two/ 0",
+                              "done ~/one/two/ 0", "done ~/one/two/ 0", "search done"}));
         QCOMPARE(hookCalls, 3);
     }
 
@@ -319,9 +337,10 @@ private slots:
         EventLog log(s, box.rootString());
         s.setProcessPendingEvents([&] { log.lines.append(QStringLiteral("hook")); });
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"hook", "found ~/ 0", "file ~/a.bsp 0", "hook", "found ~/x/ 0", "hook",
-                                         "found ~/x/y/ 0", "done ~/x/y/ 0", "done ~/x/y/ 0", "hook", "found ~/z/ 0",
-                                         "done ~/z/ 0", "done ~/z/ 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"hook", "found ~/ 0", "file ~/a.bsp 0", "hook", "found ~/x/ 0", "hook", "found ~/x/y/ 0",
+                              "done ~/x/y/ 0", "done ~/x/y/ 0", "hook", "found ~/z/ 0", "done ~/z/ 0", "done ~/z/ 0",
+                              "search done"}));
     }
 
     // ~/
@@ -340,9 +359,10 @@ private slots:
         s.setRecursive(false);
         EventLog log(s, box.rootString());
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "file ~/A.bsp 0", "file ~/a.bsp 0", "file ~/b.bsp 0",
-                                         "file ~/B2.bsp 0", "file ~/c.BSP 0", "found ~/Maps-old/ 0",
-                                         "found ~/maps/ 0", "found ~/maps2/ 0", "done ~/maps2/ 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "file ~/A.bsp 0", "file ~/a.bsp 0", "file ~/b.bsp 0", "file ~/B2.bsp 0",
+                              "file ~/c.BSP 0", "found ~/Maps-old/ 0", "found ~/maps/ 0", "found ~/maps2/ 0",
+                              "done ~/maps2/ 0", "search done"}));
     }
 
     // ~/
@@ -360,8 +380,9 @@ private slots:
         EventLog log(s, box.rootString());
         s.StartSearch();
         QLocale::setDefault(before);
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "file ~/e.bsp 0", QString::fromUtf8("file ~/\xC3\x89.bsp 0"),
-                                         "file ~/f.bsp 0", QString::fromUtf8("done ~/f.bsp 0"), "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "file ~/e.bsp 0", QString::fromUtf8("file ~/\xC3\x89.bsp 0"),
+                              "file ~/f.bsp 0", QString::fromUtf8("done ~/f.bsp 0"), "search done"}));
     }
 
     // ~/
@@ -390,9 +411,9 @@ private slots:
         prepare(s, box, QStringLiteral("*.bsp"));
         EventLog log(s, box.rootString());
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "file ~/link.bsp 5", "file ~/target.bsp 5", "found ~/real/ 0",
-                                         "file ~/real/r.bsp 2", "done ~/real/r.bsp 0", "done ~/real/r.bsp 0",
-                                         "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "file ~/link.bsp 5", "file ~/target.bsp 5", "found ~/real/ 0",
+                              "file ~/real/r.bsp 2", "done ~/real/r.bsp 0", "done ~/real/r.bsp 0", "search done"}));
     }
 
     void fileSizeLow32Bits_data()
@@ -440,8 +461,9 @@ private slots:
         prepare(s, box, QStringLiteral("*"));
         EventLog log(s, box.rootString());
         s.StartSearch();
-        QCOMPARE(log.lines, QStringList({"found ~/ 0", "found ~/a/ 0", "file ~/a/in.bsp 0", "done ~/a/in.bsp 0",
-                                         "done ~/a/in.bsp 0", "search done"}));
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "found ~/a/ 0", "file ~/a/in.bsp 0", "done ~/a/in.bsp 0",
+                              "done ~/a/in.bsp 0", "search done"}));
     }
 
     // ~/
@@ -469,7 +491,8 @@ private slots:
         QTest::newRow("spaces") << QByteArray("my  map .bsp") << "*.bsp";
         QTest::newRow("leading dash") << QByteArray("-rf.bsp") << "*.bsp";
         QTest::newRow("non-ASCII, capitals") << QByteArray("\xC3\x86R\xC3\x98 KART.BSP") << "*.bsp";
-        QTest::newRow("non-ASCII mask, other case") << QByteArray("\xC3\x89T\xC3\x89.bsp") << QString::fromUtf8("\xC3\xA9t\xC3\xA9.BSP");
+        QTest::newRow("non-ASCII mask, other case")
+            << QByteArray("\xC3\x89T\xC3\x89.bsp") << QString::fromUtf8("\xC3\xA9t\xC3\xA9.BSP");
         QTest::newRow("one letter of two bytes") << QByteArray("\xC3\xB8.bsp") << "?.bsp";
         QTest::newRow("invalid UTF-8") << QByteArray("bad\xFF\xFE.bsp") << "*.bsp";
         QTest::newRow("quote and comma") << QByteArray("a\"b,c.bsp") << "*.bsp";
@@ -504,9 +527,9 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("expected");
-        const QStringList twoEvents = {"found ~/ 0", "file ~/a.bsp 0", "found ~/gone/ 0", "done ~/gone/ 0",
-                                       "found ~/z/ 0", "file ~/z/z.bsp 0", "done ~/z/z.bsp 0", "done ~/z/z.bsp 0",
-                                       "search done"};
+        const QStringList twoEvents
+            = {"found ~/ 0",       "file ~/a.bsp 0",   "found ~/gone/ 0",  "done ~/gone/ 0", "found ~/z/ 0",
+               "file ~/z/z.bsp 0", "done ~/z/z.bsp 0", "done ~/z/z.bsp 0", "search done"};
         QTest::newRow("removed by its own found event") << "remove in found" << twoEvents;
         QTest::newRow("removed while the parent reports files") << "remove in file" << twoEvents;
         QTest::newRow("replaced by a file") << "file in file" << twoEvents;
@@ -603,8 +626,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("file found") << "file" << QStringList{"found ~/ 0", "found ~/one/ 0", "file ~/one/b.bsp 0"};
         QTest::newRow("directory found") << "found" << QStringList{"found ~/ 0", "found ~/one/ 0"};
-        QTest::newRow("directory done") << "done" << QStringList{"found ~/ 0", "found ~/one/ 0", "file ~/one/b.bsp 0",
-                                                                 "done ~/one/b.bsp 0"};
+        QTest::newRow("directory done") << "done"
+                                        << QStringList{"found ~/ 0", "found ~/one/ 0", "file ~/one/b.bsp 0",
+                                                       "done ~/one/b.bsp 0"};
         QTest::newRow("pending-events hook") << "hook" << QStringList{"found ~/ 0"};
     }
     // ~/

@@ -13,10 +13,7 @@ Sandbox::Sandbox()
         root_ = fs::path(fromDisplay(dir_.path()));
 }
 
-PathString Sandbox::path(const std::string& relative) const
-{
-    return (root_ / fs::path(relative)).native();
-}
+PathString Sandbox::path(const std::string& relative) const { return (root_ / fs::path(relative)).native(); }
 
 PathString Sandbox::writeFile(const std::string& relative, const QByteArray& content) const
 {

@@ -6,8 +6,8 @@
 #include "components/BrowseDr.h"
 #include "components/MessageDialog.h"
 #include "core/EntryListModel.h"
-#include "ui/Unit1.h"
 #include "ui/EntryListBox.h"
+#include "ui/Unit1.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -17,7 +17,8 @@ namespace {
 
 // A window whose archive jobs find only the fake archiver.
 struct ConvertFixture : MainWindowFixture {
-    ConvertFixture() : bin(box)
+    ConvertFixture()
+        : bin(box)
     {
         form->packEnvironment() = bin.environment();
         form->packEnvironment().processEvents = [this] {
@@ -44,9 +45,9 @@ struct ConvertFixture : MainWindowFixture {
     }
     bool busyEnabled() const
     {
-        for (QWidget* w : {static_cast<QWidget*>(form->cbmode), static_cast<QWidget*>(form->cbod),
-                           static_cast<QWidget*>(form->br), static_cast<QWidget*>(form->bl),
-                           static_cast<QWidget*>(form->bs), static_cast<QWidget*>(form->bgo)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(form->cbmode), static_cast<QWidget*>(form->cbod), static_cast<QWidget*>(form->br),
+              static_cast<QWidget*>(form->bl), static_cast<QWidget*>(form->bs), static_cast<QWidget*>(form->bgo)})
             if (!w->isEnabled())
                 return false;
         return true;
@@ -90,9 +91,12 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("output");
-        QTest::newRow("placeholder output") << "Maps" << "(enter output directory)";
-        QTest::newRow("empty output") << "Maps" << "";
-        QTest::newRow("no mode") << "" << "/somewhere";
+        QTest::newRow("placeholder output") << "Maps"
+                                            << "(enter output directory)";
+        QTest::newRow("empty output") << "Maps"
+                                      << "";
+        QTest::newRow("no mode") << ""
+                                 << "/somewhere";
     }
     void doNothingCases()
     {
@@ -171,7 +175,8 @@ private slots:
         ConvertFixture f;
         f.box.writeFile("out/b.exe", "older archive");
         f.pickMode("Maps");
-        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}, {"b.bsp", f.box.writeFile("m/b.bsp")},
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")},
+                  {"b.bsp", f.box.writeFile("m/b.bsp")},
                   {"c.bsp", f.box.writeFile("m/c.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
@@ -236,7 +241,8 @@ private slots:
         // finishes, the other two are not started and stay listed.
         ConvertFixture f;
         f.pickMode("Maps");
-        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}, {"b.bsp", f.box.writeFile("m/b.bsp")},
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")},
+                  {"b.bsp", f.box.writeFile("m/b.bsp")},
                   {"c.bsp", f.box.writeFile("m/c.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->show();

@@ -157,15 +157,16 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<bool>("addEnabled");
-        const QByteArray full = "[Quake 1]\nPatch=/q1/patch\nMaps=/q1/maps\n[Quake 2]\nPatch=/q2/patch\nMaps=/q2/maps\n";
+        const QByteArray full
+            = "[Quake 1]\nPatch=/q1/patch\nMaps=/q1/maps\n[Quake 2]\nPatch=/q2/patch\nMaps=/q2/maps\n";
         QTest::newRow("maps") << full << "Maps" << QStringList{"/q1/maps", "/q2/maps"} << false;
         QTest::newRow("q1 mods") << full << "Q1 MODs" << QStringList{"/q1/patch"} << true;
         QTest::newRow("q2 mods") << full << "Q2 MODs" << QStringList{"/q2/patch"} << true;
-        QTest::newRow("maps, second empty") << QByteArray("[Quake 1]\nMaps=/quake/id1/maps\n") << "Maps"
-                                            << QStringList{"/quake/id1/maps", ""} << false;
+        QTest::newRow("maps, second empty")
+            << QByteArray("[Quake 1]\nMaps=/quake/id1/maps\n") << "Maps" << QStringList{"/quake/id1/maps", ""} << false;
         QTest::newRow("no settings file") << QByteArray() << "Q2 MODs" << QStringList{""} << true;
-        QTest::newRow("other letter case") << QByteArray("[QUAKE 2]\nPATCH=/p\n") << "Q2 MODs" << QStringList{"/p"}
-                                           << true;
+        QTest::newRow("other letter case")
+            << QByteArray("[QUAKE 2]\nPATCH=/p\n") << "Q2 MODs" << QStringList{"/p"} << true;
     }
     void settingsReachTheModes()
     {
@@ -207,7 +208,10 @@ private slots:
         QCOMPARE(f.form->cbmode->currentText(), QStringLiteral("(select mode)"));
         // Searching now does nothing at all: no prompt, no message.
         bool asked = false;
-        TBrowseDirectoryDlg::setChooser([&](QWidget*) { asked = true; return QString(); });
+        TBrowseDirectoryDlg::setChooser([&](QWidget*) {
+            asked = true;
+            return QString();
+        });
         f.form->bsClick();
         QVERIFY(!asked);
         QVERIFY(f.messages.empty());

@@ -21,10 +21,14 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("mask");
-        QTest::newRow("maps") << "Maps" << "Please specify a directory where I will start my search for Maps" << "*.bsp";
-        QTest::newRow("q1") << "Q1 MODs" << "Please specify a directory where I will start my search for Quake 1 MODS"
+        QTest::newRow("maps") << "Maps"
+                              << "Please specify a directory where I will start my search for Maps"
+                              << "*.bsp";
+        QTest::newRow("q1") << "Q1 MODs"
+                            << "Please specify a directory where I will start my search for Quake 1 MODS"
                             << "progs.dat";
-        QTest::newRow("q2") << "Q2 MODs" << "Please specify a directory where I will start my search for Quake 2 MODS"
+        QTest::newRow("q2") << "Q2 MODs"
+                            << "Please specify a directory where I will start my search for Quake 2 MODS"
                             << "gamex86.dll";
     }
     void prompts()
@@ -165,7 +169,10 @@ private slots:
         MainWindowFixture f;
         f.form->foundList().add({"kept.bsp", "/kept.bsp"});
         bool asked = false;
-        TBrowseDirectoryDlg::setChooser([&](QWidget*) { asked = true; return f.at(); });
+        TBrowseDirectoryDlg::setChooser([&](QWidget*) {
+            asked = true;
+            return f.at();
+        });
         f.form->bsClick();
         QVERIFY(!asked);
         QCOMPARE(f.form->foundList().count(), 1);
@@ -196,11 +203,16 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("entries");
         QTest::addColumn<int>("messages");
-        QTest::newRow("q2 prompt, added") << "Q2 MODs" << "/games/quake2/rogue" << 1 << 0;
-        QTest::newRow("trailing separator") << "Q2 MODs" << "/games/quake2/rogue/" << 1 << 0;
-        QTest::newRow("root has no name") << "Q2 MODs" << "/" << 0 << 0;
-        QTest::newRow("cancelled") << "Q1 MODs" << "" << 0 << 1;
-        QTest::newRow("relative") << "Q1 MODs" << "rogue" << 0 << 1;
+        QTest::newRow("q2 prompt, added") << "Q2 MODs"
+                                          << "/games/quake2/rogue" << 1 << 0;
+        QTest::newRow("trailing separator") << "Q2 MODs"
+                                            << "/games/quake2/rogue/" << 1 << 0;
+        QTest::newRow("root has no name") << "Q2 MODs"
+                                          << "/" << 0 << 0;
+        QTest::newRow("cancelled") << "Q1 MODs"
+                                   << "" << 0 << 1;
+        QTest::newRow("relative") << "Q1 MODs"
+                                  << "rogue" << 0 << 1;
     }
     void addModCases()
     {

@@ -56,15 +56,16 @@ private slots:
             << Rows{{"b.bsp", "/m/b.bsp", false}} << QStringList{"a.bsp=/m/a.bsp"}
             << QStringList{"b.bsp=/m/b.bsp", "c.bsp=/m/c.bsp"};
         QTest::newRow("same text, two paths")
-            << true << Rows{{"dm1.bsp", "/one/dm1.bsp", true}, {"dm1.bsp", "/two/dm1.bsp", true}, {"e.bsp", "/e", false}}
+            << true
+            << Rows{{"dm1.bsp", "/one/dm1.bsp", true}, {"dm1.bsp", "/two/dm1.bsp", true}, {"e.bsp", "/e", false}}
             << Rows{} << QStringList{"e.bsp=/e"} << QStringList{"dm1.bsp=/one/dm1.bsp", "dm1.bsp=/two/dm1.bsp"};
         QTest::newRow("empty source") << true << Rows{} << Rows{{"b", "/b", false}} << QStringList{}
                                       << QStringList{"b=/b"};
         QTest::newRow("no selection") << true << Rows{{"a", "/a", false}} << Rows{} << QStringList{"a=/a"}
                                       << QStringList{};
-        QTest::newRow("everything")
-            << true << Rows{{"a", "/a", true}, {"B", "/B", true}, {"c", "/c", true}} << Rows{{"b", "/b", false}}
-            << QStringList{} << QStringList{"a=/a", "b=/b", "B=/B", "c=/c"}; // the one already there stays first
+        QTest::newRow("everything") << true << Rows{{"a", "/a", true}, {"B", "/B", true}, {"c", "/c", true}}
+                                    << Rows{{"b", "/b", false}} << QStringList{}
+                                    << QStringList{"a=/a", "b=/b", "B=/B", "c=/c"}; // the one already there stays first
         QTest::newRow("back to found, target keeps its selection")
             << false << Rows{{"a", "/a", true}, {"z", "/z", false}} << Rows{{"m", "/m", true}, {"n", "/n", false}}
             << QStringList{"a=/a*", "m=/m", "z=/z"} << QStringList{"n=/n"};
@@ -157,7 +158,8 @@ private slots:
         TForm1& form = *f.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        fill(form.lbf, form.foundList(), {{"a", "/a", false}, {"b", "/b", false}, {"c", "/c", false}, {"d", "/d", false}});
+        fill(form.lbf, form.foundList(),
+             {{"a", "/a", false}, {"b", "/b", false}, {"c", "/c", false}, {"d", "/d", false}});
         QWidget* vp = form.lbf->viewport();
         auto centre = [&](int row) { return form.lbf->visualRect(form.foundList().index(row)).center(); };
         const QPoint away(QApplication::startDragDistance() + 5, 0);

@@ -34,8 +34,7 @@ inline const QSize kAddGlyph(52, 41);   // one image of badd
 // Where a button draws its glyph image: centred, as the image button does.
 inline QPoint glyphOrigin(const QRect& button, const QSize& image)
 {
-    return button.topLeft() + QPoint((button.width() - image.width()) / 2,
-                                     (button.height() - image.height()) / 2);
+    return button.topLeft() + QPoint((button.width() - image.width()) / 2, (button.height() - image.height()) / 2);
 }
 
 } // namespace art

@@ -22,8 +22,8 @@ QPainterPath symbolPath(GlyphSymbol symbol, const QRectF& face)
         const qreal dir = symbol == GlyphSymbol::Right ? 1.0 : -1.0;
         QPolygonF arrow;
         const auto pt = [&](qreal x, qreal y) { return QPointF(c.x() + dir * x * s, c.y() + y * s); };
-        arrow << pt(-0.74, -0.22) << pt(0.0, -0.22) << pt(0.0, -0.62) << pt(0.76, 0.0)
-              << pt(0.0, 0.62) << pt(0.0, 0.22) << pt(-0.74, 0.22);
+        arrow << pt(-0.74, -0.22) << pt(0.0, -0.22) << pt(0.0, -0.62) << pt(0.76, 0.0) << pt(0.0, 0.62) << pt(0.0, 0.22)
+              << pt(-0.74, 0.22);
         path.addPolygon(arrow);
         path.closeSubpath();
         break;

@@ -65,8 +65,7 @@ QImage preview(const QImage& skin, int state)
         const QImage strip = glyphStrip(s.symbol, s.image);
         p.save();
         p.setClipRect(s.button, Qt::IntersectClip);
-        p.drawImage(art::glyphOrigin(s.button, s.image), strip,
-                    QRect(QPoint(state * s.image.width(), 0), s.image));
+        p.drawImage(art::glyphOrigin(s.button, s.image), strip, QRect(QPoint(state * s.image.width(), 0), s.image));
         p.restore();
     }
     QFont comic(QStringLiteral("Comic Neue"));
@@ -118,7 +117,8 @@ int main(int argc, char* argv[])
     const QImage skin = toIndexed8(skinImage(), exact);
     bool ok = save(skin, dir.filePath(QStringLiteral("skin/skin.bmp")));
     for (const Strip& s : kStrips)
-        ok = save(glyphStrip(s.symbol, s.image), dir.filePath(QStringLiteral("skin/%1.png").arg(QLatin1String(s.name)))) && ok;
+        ok = save(glyphStrip(s.symbol, s.image), dir.filePath(QStringLiteral("skin/%1.png").arg(QLatin1String(s.name))))
+            && ok;
     for (int size : {16, 32, 48, 64, 128, 256})
         ok = save(iconImage(size), dir.filePath(QStringLiteral("icons/trelvik-%1.png").arg(size))) && ok;
 

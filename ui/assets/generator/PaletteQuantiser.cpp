@@ -17,8 +17,8 @@ struct Box {
         int best = 0;
         *range = -1;
         for (int c = 0; c < 3; ++c) {
-            const auto [lo, hi] = std::minmax_element(
-                pixels.begin(), pixels.end(), [c](const Pixel& a, const Pixel& b) { return a[c] < b[c]; });
+            const auto [lo, hi] = std::minmax_element(pixels.begin(), pixels.end(),
+                                                      [c](const Pixel& a, const Pixel& b) { return a[c] < b[c]; });
             const int r = (*hi)[c] - (*lo)[c];
             if (r > *range) {
                 *range = r;
