@@ -14,8 +14,13 @@
 #include <vector>
 
 struct Entry {
-    QString display; // what the list shows
-    PathString path; // the map file, or the MOD's parent folder with trailing separator
+    QString display;      // what the list shows
+    PathString path;      // the map file, or the MOD's parent folder with trailing separator
+    PathString name = {}; // a MOD folder's own name as the file system spells it (display
+                          // text can lose bytes that are not text); empty for maps
+
+    // The name to hand to the file system: name when set, else the display text.
+    PathString nativeName() const { return name.empty() ? fromDisplay(display) : name; }
 };
 
 class EntryListModel : public QAbstractListModel {

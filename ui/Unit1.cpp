@@ -382,7 +382,7 @@ void TForm1::addModEntry(const PathString& modFolder)
     const auto split = SplitModPath(modFolder);
     if (split.name.empty())
         return;
-    found_->add({toDisplay(split.name), split.parent});
+    found_->add({toDisplay(split.name), split.parent, split.name});
 }
 
 void TForm1::baddClick()
@@ -459,14 +459,14 @@ void TForm1::ConvertMaps()
 void TForm1::ConvertQ1Mods()
 {
     runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
-        return PackQ1Mod(fromDisplay(e.display), e.path, out, env);
+        return PackQ1Mod(e.nativeName(), e.path, out, env);
     });
 }
 
 void TForm1::ConvertQ2Mods()
 {
     runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
-        return PackQ2Mod(fromDisplay(e.display), e.path, out, env);
+        return PackQ2Mod(e.nativeName(), e.path, out, env);
     });
 }
 

@@ -168,6 +168,28 @@ private slots:
         QCOMPARE(f.form->selectedList().count(), 0);
     }
 
+    void modNameThatIsNotText()
+    {
+        // root/quake/caf\xe9/gamex86.dll: a Latin-1 folder name, found by a
+        // search, must reach the archiver with its own bytes.
+        ConvertFixture f;
+        const std::string name = "caf\xe9";
+        f.box.writeFile("quake/" + name + "/gamex86.dll", "g");
+        f.pickMode("Q2 MODs");
+        TBrowseDirectoryDlg::setNextAnswer(f.at("quake"));
+        f.form->bsClick();
+        QCOMPARE(f.form->foundList().count(), 1);
+        f.form->lbf->selectAll();
+        f.form->brClick();
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        const auto calls = f.bin.calls();
+        QCOMPARE(calls.size(), std::size_t(1));
+        QCOMPARE(calls[0].words.back(), QByteArray::fromStdString(name));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / (name + ".exe")));
+        QVERIFY(f.messages.empty());
+    }
+
     void failureInTheMiddle()
     {
         // b.exe is already in the output folder: b's delivery must fail,
