@@ -140,16 +140,6 @@ const Entry& EntryListModel::at(int row)
     return items_.at(std::size_t(row))->entry;
 }
 
-std::vector<Entry> EntryListModel::entriesAt(const std::vector<int>& rows)
-{
-    flush();
-    std::vector<Entry> out;
-    out.reserve(rows.size());
-    for (int r : rows)
-        out.push_back(items_.at(std::size_t(r))->entry);
-    return out;
-}
-
 void EntryListModel::removeAt(int row)
 {
     flush();

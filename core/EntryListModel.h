@@ -46,8 +46,6 @@ public:
 
     int count();
     const Entry& at(int row);
-    // The entries at the given rows (ascending), in that order.
-    std::vector<Entry> entriesAt(const std::vector<int>& rows);
     void removeAt(int row);
     // Removes the given rows (ascending, no duplicates) in one step.
     void removeRows(const std::vector<int>& rows);
