@@ -7,12 +7,12 @@
 #include "platform/NativePath.h"
 
 #include <QString>
-#include <string>
+#include <memory>
 #include <vector>
 
 class Process {
 public:
-    Process() = default;
+    Process();
     ~Process(); // a child still running is stopped
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -20,15 +20,15 @@ public:
     // Starts program (a full path) with arguments in workingFolder, which must
     // be an existing folder. On failure nothing runs and errorString() says why.
     bool start(const PathString& program, const std::vector<PathString>& arguments, const PathString& workingFolder);
-    QString errorString() const { return error_; }
+    QString errorString() const;
 
     // Waits up to ms for the child to end, collecting its output meanwhile;
     // returns as soon as it has ended (true) or when ms have passed (false).
     bool waitForExit(int ms);
-    bool hasExited() const { return exited_; }
-    bool exitedNormally() const { return exited_ && signal_ == 0; }
-    int exitCode() const { return code_; }
-    int exitSignal() const { return signal_; }
+    bool hasExited() const;
+    bool exitedNormally() const;
+    int exitCode() const;
+    int exitSignal() const;
 
     // True when the child has written anything since the last call.
     bool takeActivity();
@@ -44,17 +44,10 @@ private:
     void readAvailable();
     void closeAll();
 
-    int pid_ = -1;
-    int pidfd_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    bool exited_ = false;
-    bool activity_ = false;
-    int code_ = -1;
-    int signal_ = 0;
-    std::string outTail_;
-    std::string errTail_;
-    QString error_;
+    // What the operating system hands out for a child lives with the
+    // platform's implementation.
+    struct State;
+    std::unique_ptr<State> s_;
 };
 
 // The folders of the PATH environment variable, in order (empty entries,

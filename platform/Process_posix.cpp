@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -63,9 +64,34 @@ long long nowMs()
 
 } // namespace
 
+struct Process::State {
+    int pid = -1;
+    int pidfd = -1;
+    int out = -1;
+    int err = -1;
+    bool exited = false;
+    bool activity = false;
+    int code = -1;
+    int signal = 0;
+    std::string outTail;
+    std::string errTail;
+    QString error;
+};
+
+Process::Process()
+    : s_(std::make_unique<State>())
+{
+}
+
+QString Process::errorString() const { return s_->error; }
+bool Process::hasExited() const { return s_->exited; }
+bool Process::exitedNormally() const { return s_->exited && s_->signal == 0; }
+int Process::exitCode() const { return s_->code; }
+int Process::exitSignal() const { return s_->signal; }
+
 Process::~Process()
 {
-    if (pid_ > 0 && !exited_)
+    if (s_->pid > 0 && !s_->exited)
         kill();
     closeAll();
 }
@@ -73,30 +99,30 @@ Process::~Process()
 bool Process::start(const PathString& program, const std::vector<PathString>& arguments,
                     const PathString& workingFolder)
 {
-    error_.clear();
-    if (pid_ > 0) {
-        error_ = QStringLiteral("A program is already running.");
+    s_->error.clear();
+    if (s_->pid > 0) {
+        s_->error = QStringLiteral("A program is already running.");
         return false;
     }
     if (workingFolder.empty() || !isFolder(workingFolder)) {
-        error_ = QStringLiteral("The folder \"%1\" does not exist.").arg(text(workingFolder));
+        s_->error = QStringLiteral("The folder \"%1\" does not exist.").arg(text(workingFolder));
         return false;
     }
     if (!isExecutableFile(program)) {
-        error_ = QStringLiteral("\"%1\" is not a program that can be started.").arg(text(program));
+        s_->error = QStringLiteral("\"%1\" is not a program that can be started.").arg(text(program));
         return false;
     }
 
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        error_ = QStringLiteral("Cannot start \"%1\": %2")
-                     .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
+        s_->error = QStringLiteral("Cannot start \"%1\": %2")
+                        .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        error_ = QStringLiteral("Cannot start \"%1\": %2")
-                     .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
+        s_->error = QStringLiteral("Cannot start \"%1\": %2")
+                        .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
         ::close(outPipe[0]);
         ::close(outPipe[1]);
         return false;
@@ -136,34 +162,34 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
     if (rc != 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        error_
+        s_->error
             = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(rc)));
         return false;
     }
 
-    pid_ = pid;
-    out_ = outPipe[0];
-    err_ = errPipe[0];
-    ::fcntl(out_, F_SETFL, ::fcntl(out_, F_GETFL) | O_NONBLOCK);
-    ::fcntl(err_, F_SETFL, ::fcntl(err_, F_GETFL) | O_NONBLOCK);
-    pidfd_ = int(::syscall(SYS_pidfd_open, pid, 0)); // -1 on old kernels: then exit is checked on each wake-up
-    exited_ = false;
-    code_ = -1;
-    signal_ = 0;
-    outTail_.clear();
-    errTail_.clear();
+    s_->pid = pid;
+    s_->out = outPipe[0];
+    s_->err = errPipe[0];
+    ::fcntl(s_->out, F_SETFL, ::fcntl(s_->out, F_GETFL) | O_NONBLOCK);
+    ::fcntl(s_->err, F_SETFL, ::fcntl(s_->err, F_GETFL) | O_NONBLOCK);
+    s_->pidfd = int(::syscall(SYS_pidfd_open, pid, 0)); // -1 on old kernels: then exit is checked on each wake-up
+    s_->exited = false;
+    s_->code = -1;
+    s_->signal = 0;
+    s_->outTail.clear();
+    s_->errTail.clear();
     return true;
 }
 
 void Process::readAvailable()
 {
     char buf[4096];
-    for (int* fd : {&out_, &err_}) {
-        std::string& tail = fd == &out_ ? outTail_ : errTail_;
+    for (int* fd : {&s_->out, &s_->err}) {
+        std::string& tail = fd == &s_->out ? s_->outTail : s_->errTail;
         while (*fd >= 0) {
             const ssize_t n = ::read(*fd, buf, sizeof buf);
             if (n > 0) {
-                activity_ = true;
+                s_->activity = true;
                 tail.append(buf, std::size_t(n));
                 if (tail.size() > 2 * kTailBytes)
                     tail.erase(0, tail.size() - kTailBytes);
@@ -182,20 +208,20 @@ void Process::readAvailable()
 
 bool Process::waitForExit(int ms)
 {
-    if (pid_ <= 0 || exited_)
-        return exited_;
+    if (s_->pid <= 0 || s_->exited)
+        return s_->exited;
     const long long deadline = nowMs() + std::max(ms, 0);
     for (;;) {
         readAvailable();
         int status = 0;
-        const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
+        const pid_t r = ::waitpid(s_->pid, &status, WNOHANG);
+        if (r == s_->pid) {
             readAvailable();
-            exited_ = true;
+            s_->exited = true;
             if (WIFEXITED(status))
-                code_ = WEXITSTATUS(status);
+                s_->code = WEXITSTATUS(status);
             else if (WIFSIGNALED(status))
-                signal_ = WTERMSIG(status);
+                s_->signal = WTERMSIG(status);
             return true;
         }
         const long long left = deadline - nowMs();
@@ -203,44 +229,44 @@ bool Process::waitForExit(int ms)
             return false;
         pollfd fds[3];
         nfds_t n = 0;
-        for (int fd : {pidfd_, out_, err_})
+        for (int fd : {s_->pidfd, s_->out, s_->err})
             if (fd >= 0)
                 fds[n++] = pollfd{fd, POLLIN, 0};
         // Without a pidfd the end of the child shows only on a wake-up; keep those short.
-        const int slice = pidfd_ >= 0 ? int(left) : int(std::min(left, 10LL));
+        const int slice = s_->pidfd >= 0 ? int(left) : int(std::min(left, 10LL));
         ::poll(fds, n, slice);
     }
 }
 
 bool Process::takeActivity()
 {
-    const bool had = activity_;
-    activity_ = false;
+    const bool had = s_->activity;
+    s_->activity = false;
     return had;
 }
 
 QString Process::lastOutputLine() const
 {
-    const QString err = lastLineOf(errTail_);
-    return err.isEmpty() ? lastLineOf(outTail_) : err;
+    const QString err = lastLineOf(s_->errTail);
+    return err.isEmpty() ? lastLineOf(s_->outTail) : err;
 }
 
 void Process::kill()
 {
-    if (pid_ <= 0 || exited_)
+    if (s_->pid <= 0 || s_->exited)
         return;
-    ::kill(-pid_, SIGKILL);
-    ::kill(pid_, SIGKILL);
+    ::kill(-s_->pid, SIGKILL);
+    ::kill(s_->pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
-    exited_ = true;
-    signal_ = SIGKILL;
+    while (::waitpid(s_->pid, &status, 0) < 0 && errno == EINTR) {}
+    s_->exited = true;
+    s_->signal = SIGKILL;
     readAvailable();
 }
 
 void Process::closeAll()
 {
-    for (int* fd : {&out_, &err_, &pidfd_})
+    for (int* fd : {&s_->out, &s_->err, &s_->pidfd})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
