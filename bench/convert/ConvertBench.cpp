@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -57,10 +58,9 @@ int main(int argc, char** argv)
         writeMap(maps.back(), quint32(i + 1));
     }
 
-    // The archiver alone: stage each map as a job would (not timed), then
-    // time only the archiver's run.
-    double aloneMs = 0;
-    for (int i = 0; i < count; ++i) {
+    // The archiver alone on one map: staged as a job would stage it (not
+    // timed), then only the archiver's run is timed.
+    auto alone = [&](int i) {
         const fs::path job = root / "alone" / std::to_string(i);
         fs::create_directories(job / "baseq2" / "maps");
         fs::copy_file(maps[std::size_t(i)], job / "baseq2" / "maps" / maps[std::size_t(i)].filename());
@@ -73,14 +73,13 @@ int main(int argc, char** argv)
         t.start();
         p.start();
         p.waitForFinished(-1);
-        aloneMs += double(t.nsecsElapsed()) / 1e6;
         if (p.exitCode() != 0) {
             std::fprintf(stderr, "the archiver failed: %s\n", p.readAllStandardError().constData());
-            return 1;
+            std::exit(1);
         }
-    }
+        return double(t.nsecsElapsed()) / 1e6;
+    };
 
-    // The same maps as one batch through the window.
     QTemporaryDir programFolder;
     TForm1 form(nullptr, fromDisplay(programFolder.path()) + "/");
     form.packEnvironment().programSearchPath = {(root / "empty bin").native()};
@@ -88,14 +87,28 @@ int main(int argc, char** argv)
     form.show();
     form.cbmode->setCurrentIndex(form.cbmode->findText(QStringLiteral("Maps")));
     form.cbmodeClick();
-    for (const fs::path& m : maps)
-        form.selectedList().add({toDisplay(m.filename().native()), m.native()});
     form.cbod->setEditText(toDisplay((root / "out").native()));
-    QElapsedTimer t;
-    t.start();
-    form.bgoClick();
-    const double batchMs = double(t.nsecsElapsed()) / 1e6;
-    const int left = form.selectedList().count();
+
+    // Both sides run in alternating rounds, so that a change in the machine's
+    // load falls on both alike.
+    constexpr int kRounds = 4;
+    double aloneMs = 0;
+    double batchMs = 0;
+    int left = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        const int first = r * count / kRounds;
+        const int last = (r + 1) * count / kRounds;
+        for (int i = first; i < last; ++i)
+            aloneMs += alone(i);
+        for (int i = first; i < last; ++i)
+            form.selectedList().add(
+                {toDisplay(maps[std::size_t(i)].filename().native()), maps[std::size_t(i)].native()});
+        QElapsedTimer t;
+        t.start();
+        form.bgoClick();
+        batchMs += double(t.nsecsElapsed()) / 1e6;
+        left += form.selectedList().count();
+    }
     int delivered = 0;
     for (const auto& e : fs::directory_iterator(root / "out"))
         delivered += e.path().extension() == ".exe";
