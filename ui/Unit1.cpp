@@ -101,7 +101,6 @@ THotSpot* makeHotSpot(QWidget* parent, const char* name, const QRect& place)
 
 TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      TreeScanner1(std::make_unique<TTreeScanner>()),
       programFolder_(programFolder.empty() ? executableFolder() : programFolder),
       found_(new EntryListModel(this)),
       selected_(new EntryListModel(this))
@@ -112,9 +111,7 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
     buildControls();
 
-    TreeScanner1->setOnFileFound([this](TTreeScanner* s) { TreeScanner1FileFound(s); });
-    TreeScanner1->setOnSearchDone([this](TTreeScanner* s) { TreeScanner1SearchDone(s); });
-    TreeScanner1->setProcessPendingEvents([this] { processPendingEvents(); });
+    makeScanner();
     packEnv_.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 
     Form2 = new TForm2(this);
@@ -124,6 +121,14 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::makeScanner()
+{
+    TreeScanner1 = std::make_unique<TTreeScanner>();
+    TreeScanner1->setOnFileFound([this](TTreeScanner* s) { TreeScanner1FileFound(s); });
+    TreeScanner1->setOnSearchDone([this](TTreeScanner* s) { TreeScanner1SearchDone(s); });
+    TreeScanner1->setProcessPendingEvents([this] { processPendingEvents(); });
+}
 
 void TForm1::buildControls()
 {
@@ -329,10 +334,18 @@ void TForm1::runSearch(const QString& mask)
         TreeScanner1->StartSearch();
     } catch (const SearchAbandoned&) {
         // The window was closed: the program is ending.
-    } catch (const std::exception&) {
-        // Out of memory or the like: what was found so far stays listed.
+    } catch (const std::exception& e) {
+        // Out of memory or the like. A scanner left mid-search ignores mask
+        // changes, so the next search gets a fresh one; what was found so far
+        // stays listed, and the user is told the list is incomplete.
+        const PathString start = TreeScanner1->InitialDirectory();
+        makeScanner();
+        TreeScanner1->setInitialDirectory(start);
         flushFoundList(true);
         SetBusy(true);
+        showMessageBox(this, kApplicationTitle,
+                       QStringLiteral("The search stopped early (%1). The list shows what was found until then.")
+                           .arg(QString::fromLocal8Bit(e.what())));
     }
 }
 

@@ -109,6 +109,7 @@ protected:
 
 private:
     void buildControls();
+    void makeScanner();
     void FormClose();
     void refillOutputFolders(const QString& mode);
     void runSearch(const QString& mask);

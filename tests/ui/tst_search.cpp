@@ -8,6 +8,7 @@
 #include "ui/Unit2.h"
 
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 const QString kMessage = QStringLiteral("Please choose a drive or directory!");
@@ -162,6 +163,32 @@ private slots:
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"x.bsp", "y.bsp"}));
         QCOMPARE(f.form->selectedList().count(), 0);
         QVERIFY(f.form->br->isEnabled());
+    }
+
+    // root/a/x.bsp, root/b/progs.dat: the search fails on entering b.
+    void searchThatFailsMidway()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("a/x.bsp");
+        f.box.writeFile("b/progs.dat");
+        f.pickMode("Maps");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->TreeScanner1->setOnDirectoryFound([](TTreeScanner* s) {
+            if (s->FileFound().find("/b/") != PathString::npos)
+                throw std::runtime_error("out of memory");
+        });
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), QStringList{"x.bsp"});
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QVERIFY(f.messages[0].text.contains(QStringLiteral("out of memory")));
+        QVERIFY(f.form->bs->isEnabled());
+        // The next search, in another mode, really uses that mode's mask.
+        f.messages.clear();
+        f.pickMode("Q1 MODs");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), QStringList{"b"});
+        QVERIFY(f.messages.empty());
     }
 
     void noModeNoSearch()
