@@ -1,15 +1,33 @@
 #include "packaging/ArchiverRun.h"
 
 #include "platform/AppPaths.h"
+#include "platform/FileOps.h"
 #include "platform/Process.h"
 
 #include <QElapsedTimer>
 
+namespace {
+
+// How deep below the watched folder the archiver's output is measured: the
+// archive itself and the private temporary folder it is written in.
+constexpr int kOutputDepth = 2;
+// How often the output is measured at most.
+constexpr qint64 kMeasureIntervalMs = 1000;
+
+bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
+
+QString seconds(qint64 ms) { return QString::number(double(ms) / 1000.0); }
+
+} // namespace
+
 ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>& words,
                         const PathString& workingFolder, const PackEnvironment& env,
-                        const std::function<bool()>& complete, const QString& whatIsMissing)
+                        const std::function<bool()>& complete, const QString& whatIsMissing,
+                        const PathString& outputFolder)
 {
     const QString name = toDisplay(program);
+    if (stopRaised(env))
+        return {false, QStringLiteral("Stopped before the archiver started."), true};
     const auto searchPath = env.programSearchPath.empty() ? systemSearchPath() : env.programSearchPath;
     const PathString fallback = env.standInFolder.empty() ? standInFolder() : env.standInFolder;
     const PathString found = findProgram(program, searchPath, fallback);
@@ -20,8 +38,15 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     if (!process.start(found, words, workingFolder))
         return {false, QStringLiteral("The archiver \"%1\" could not be started: %2").arg(name, process.errorString())};
 
-    QElapsedTimer silent;
-    silent.start();
+    // Alive means printing or growing its output. Printing alone keeps an
+    // archiver going only so long: one that prints forever is stuck too.
+    const PathString watched = outputFolder.empty() ? workingFolder : outputFolder;
+    const qint64 printingLimitMs = qint64(env.stallMs) * std::max(1, env.printingStallFactor);
+    qint64 largest = fileops::bytesBelow(watched, kOutputDepth);
+    QElapsedTimer sincePrint, sinceGrowth, sinceMeasure;
+    sincePrint.start();
+    sinceGrowth.start();
+    sinceMeasure.start();
     for (;;) {
         // Returns as soon as the archiver ends, so a job never waits out a
         // whole interval after it.
@@ -30,14 +55,31 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
             env.processEvents();
         if (ended)
             break;
-        if (process.takeActivity())
-            silent.restart();
-        else if (silent.elapsed() > env.timeoutMs) {
+        if (stopRaised(env)) {
             process.kill();
-            return {false,
-                    QStringLiteral("The archiver \"%1\" did nothing for %2 seconds and was stopped.")
-                        .arg(name)
-                        .arg(env.timeoutMs / 1000.0)};
+            return {false, QStringLiteral("Stopped."), true};
+        }
+        if (process.takeActivity())
+            sincePrint.restart();
+        if (sinceMeasure.elapsed() >= kMeasureIntervalMs) {
+            sinceMeasure.restart();
+            const qint64 now = fileops::bytesBelow(watched, kOutputDepth);
+            if (now > largest) {
+                largest = now;
+                sinceGrowth.restart();
+            }
+        }
+        QString stalled;
+        if (sincePrint.elapsed() > env.stallMs && sinceGrowth.elapsed() > env.stallMs)
+            stalled = QStringLiteral("The archiver \"%1\" did nothing for %2 seconds and was stopped.")
+                          .arg(name, seconds(env.stallMs));
+        else if (sinceGrowth.elapsed() > printingLimitMs)
+            stalled = QStringLiteral("The archiver \"%1\" kept printing for %2 seconds without writing its archive "
+                                     "and was stopped.")
+                          .arg(name, seconds(printingLimitMs));
+        if (!stalled.isEmpty()) {
+            process.kill();
+            return {false, stalled};
         }
     }
 

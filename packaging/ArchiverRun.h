@@ -10,16 +10,21 @@
 
 struct ArchiverRun {
     bool ok = false;
-    QString reason; // empty when ok
+    QString reason;       // empty when ok
+    bool stopped = false; // ended by env.stop
 };
 
 // Runs program (looked up by name: search path, then the stand-in folder)
 // with words in workingFolder. Done only once the archiver has ended with
-// status 0 and complete() holds; an archiver that cannot start, fails, ends
-// without its archive or stays silent for env.timeoutMs ends the run at once.
+// status 0 and complete() holds; an archiver that cannot start, fails or ends
+// without its archive ends the run at once. One that stalls (see
+// PackEnvironment::stallMs; its output is measured in outputFolder, by
+// default the working folder) or is stopped through env.stop is killed with
+// everything it started.
 ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>& words,
                         const PathString& workingFolder, const PackEnvironment& env,
-                        const std::function<bool()>& complete, const QString& whatIsMissing);
+                        const std::function<bool()>& complete, const QString& whatIsMissing,
+                        const PathString& outputFolder = {});
 
 // Words for names: a name that starts with "-" comes after "--" so the
 // archiver never reads it as a switch.

@@ -4,6 +4,7 @@
 
 #include "platform/NativePath.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -16,9 +17,15 @@ struct PackEnvironment {
     PathString standInFolder;
     // The staging root for maps; empty: the per-user staging folder.
     PathString stagingFolder;
-    // How long an archiver may run without writing anything before it is
-    // stopped and the job fails. Generous: a large MOD takes minutes.
-    int timeoutMs = 10 * 60 * 1000;
+    // How long an archiver may go without printing anything and without its
+    // output growing before it is stopped and the job fails.
+    int stallMs = 60 * 1000;
+    // An archiver that keeps printing while its output does not grow is
+    // stopped after this many stall periods.
+    int printingStallFactor = 5;
+    // When set and raised, the running archiver is stopped at once and no
+    // archiver starts; the job ends as a failure ("stopped").
+    const std::atomic<bool>* stop = nullptr;
     // The polling interval: how long each wait lasts at most.
     int pollMs = 100;
 };

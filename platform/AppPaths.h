@@ -11,6 +11,10 @@ PathString executableFolder();
 // program folder in the build tree and the installed tree alike).
 PathString standInFolder();
 
+// The user's home folder ($HOME, else the user database), without trailing
+// separator; empty when neither says.
+PathString homeFolder();
+
 // The staging folder: "omvd.tmp" in the user's cache folder ($XDG_CACHE_HOME,
 // else ~/.cache), without trailing separator. It is not created here.
 PathString stagingFolder();

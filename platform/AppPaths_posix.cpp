@@ -27,6 +27,18 @@ PathString executableFolder()
 
 PathString standInFolder() { return executableFolder() + PathString(TRELVIK_STANDIN_RELDIR); }
 
+PathString homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        if (const passwd* pw = ::getpwuid(::getuid()))
+            home = pw->pw_dir;
+    PathString folder = home ? home : "";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
 PathString stagingFolder()
 {
     PathString cache;
@@ -34,11 +46,8 @@ PathString stagingFolder()
     if (xdg && xdg[0] == '/') { // relative values are to be ignored
         cache = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home)
-            if (const passwd* pw = ::getpwuid(::getuid()))
-                home = pw->pw_dir;
-        cache = PathString(home ? home : "/tmp") + "/.cache";
+        const PathString home = homeFolder();
+        cache = (home.empty() ? PathString("/tmp") : home) + "/.cache";
     }
     while (cache.size() > 1 && cache.back() == '/')
         cache.pop_back();

@@ -17,6 +17,12 @@ bool isFile(const PathString& path);
 // True for a real folder (a link to a folder does not count).
 bool isFolder(const PathString& path);
 
+// True for a folder or a link that leads to one (an output folder may be a link).
+bool leadsToFolder(const PathString& path);
+
+// True when anything at all is at path, a dangling link included.
+bool exists(const PathString& path);
+
 // Makes sure path is a folder only its owner can use: creates it (and its
 // parents) with mode 0700 when missing; refuses a link or anything else in
 // its place.
@@ -38,6 +44,14 @@ Failure copyFileNew(const PathString& from, const PathString& to);
 // rename into place and only then the removal of from. On failure from is
 // left as it was.
 Failure moveFileNoReplace(const PathString& from, const PathString& to);
+
+// Whether a file can be written in folder: a small probe file is created,
+// written, and removed again. Empty when it can, else why not.
+Failure probeWritable(const PathString& folder);
+
+// The bytes of the regular files in folder and below it, down to depth
+// levels (1: folder's own files); links are not followed. 0 when unreadable.
+qint64 bytesBelow(const PathString& folder, int depth);
 
 // Removes the empty folders of the tree under root, deepest first, and root
 // itself when it ends up empty. Files, links and folders that hold them stay.

@@ -3,6 +3,7 @@
 #include "platform/RenameNoReplace.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -217,6 +218,62 @@ void removeEmptyFolders(const PathString& root)
             removeEmptyFolders(sub);
     }
     ::rmdir(root.c_str()); // fails, as it should, while anything is left inside
+}
+
+bool leadsToFolder(const PathString& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const PathString& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+Failure probeWritable(const PathString& folder)
+{
+    PathString probe = folder + "/.trelvik-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // An empty file fits on a full disk; a byte shows whether data does.
+    const char byte = 0;
+    int err = 0;
+    if (::write(fd, &byte, 1) != 1)
+        err = errno ? errno : ENOSPC;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    ::unlink(probe.c_str());
+    return err ? QString::fromLocal8Bit(std::strerror(err)) : Failure{};
+}
+
+qint64 bytesBelow(const PathString& folder, int depth)
+{
+    if (depth <= 0)
+        return 0;
+    qint64 total = 0;
+    std::vector<PathString> subfolders;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const PathString name(e->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const PathString child = folder + "/" + name;
+            struct stat st {};
+            if (::lstat(child.c_str(), &st) != 0)
+                continue;
+            if (S_ISREG(st.st_mode))
+                total += qint64(st.st_size);
+            else if (S_ISDIR(st.st_mode))
+                subfolders.push_back(child);
+        }
+        ::closedir(dir);
+    }
+    for (const auto& sub : subfolders)
+        total += bytesBelow(sub, depth - 1);
+    return total;
 }
 
 } // namespace fileops

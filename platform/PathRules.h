@@ -95,4 +95,22 @@ template <class S> bool isAcceptedChosenFolder(const S& text)
 #endif
 }
 
+// A leading "~" alone or "~" followed by sep stands for home, as in a shell;
+// "~name" and everything else are left as they are.
+template <class S> S expandHome(const S& text, const S& home, Char<S> sep)
+{
+    if (text.empty() || text[0] != Char<S>('~') || home.empty())
+        return text;
+    if (text.size() == 1)
+        return home;
+    if (text[1] != sep)
+        return text;
+    S base = home;
+    while (base.size() > 1 && base.back() == sep)
+        base.pop_back();
+    if (base.size() == 1 && base[0] == sep)
+        base.clear(); // home is the root: "~/x" is "/x", not "//x"
+    return base + text.substr(1);
+}
+
 } // namespace paths

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -134,31 +134,63 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    // The child reports a failed exec through this pipe; it closes unread
+    // when the exec succeeds.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        s_->error = QStringLiteral("Cannot start \"%1\": %2")
+                        .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            ::close(fd);
+        return false;
+    }
 
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE); // the GUI may ignore it; the child should not inherit that
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    // fork rather than posix_spawn: the child must ask to die with us, so
+    // that an archiver never outlives a Trelvik that was killed. Between fork
+    // and exec only async-signal-safe calls are made.
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127); // we were orphaned before the request took hold
+        ::setpgid(0, 0);
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(errPipe[1], 2) < 0
+            || ::chdir(workingFolder.c_str()) != 0) {
+            const int e = errno;
+            [[maybe_unused]] auto n = ::write(report[1], &e, sizeof e);
+            ::_exit(127);
+        }
+        // Signals the program may ignore or catch must not stay so for the child.
+        for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(program.c_str(), argv.data(), environ);
+        const int e = errno;
+        [[maybe_unused]] auto n = ::write(report[1], &e, sizeof e);
+        ::_exit(127);
+    }
+    const int forkErrno = errno;
+    ::close(report[1]);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
+    int childErrno = 0;
+    if (pid > 0) {
+        ::setpgid(pid, pid); // also here, so a kill right after start reaches the group
+        ssize_t n;
+        while ((n = ::read(report[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {}
+        if (n != ssize_t(sizeof childErrno))
+            childErrno = 0;
+    }
+    ::close(report[0]);
+    const int rc = pid < 0 ? forkErrno : childErrno;
+    if (pid > 0 && childErrno != 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }
     if (rc != 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);

@@ -8,7 +8,10 @@
 #include "components/MessageDialog.h"
 #include "core/EntryListModel.h"
 #include "core/Modes.h"
-#include "packaging/ArchiveJobs.h"
+#include "packaging/Batch.h"
+#include "packaging/BatchItems.h"
+#include "packaging/BatchReport.h"
+#include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <cstdio>
 
 namespace {
 
@@ -238,6 +242,9 @@ void TForm1::mInimIzE2Click() { showMinimized(); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A batch under way is stopped: its archivers end at once and the
+    // program can exit, instead of going on out of sight.
+    requestStop();
     if (!closing_) {
         closing_ = true;
         Form2->hide();
@@ -451,6 +458,11 @@ void TForm1::lbfDragDrop() { blClick(); }
 
 void TForm1::bgoClick()
 {
+    // While a batch runs the button is its stop button.
+    if (batchRunning_) {
+        requestStop();
+        return;
+    }
     const QString output = cbod->currentText();
     if (output.isEmpty() || output == kNoOutputFolderText)
         return;
@@ -465,72 +477,94 @@ void TForm1::bgoClick()
 
 void TForm1::ConvertMaps()
 {
-    runBatch(
-        [](const Entry& e, const PathString& out, const PackEnvironment& env) { return PackMap(e.path, out, env); });
+    runBatch([](const Entry& e, const PathString& out) { return mapBatchItem(e.display, e.path, out); });
 }
 
 void TForm1::ConvertQ1Mods()
 {
-    runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
-        return PackQ1Mod(e.nativeName(), e.path, out, env);
-    });
+    runBatch(
+        [](const Entry& e, const PathString& out) { return q1ModBatchItem(e.display, e.nativeName(), e.path, out); });
 }
 
 void TForm1::ConvertQ2Mods()
 {
-    runBatch([](const Entry& e, const PathString& out, const PackEnvironment& env) {
-        return PackQ2Mod(e.nativeName(), e.path, out, env);
-    });
+    runBatch(
+        [](const Entry& e, const PathString& out) { return q2ModBatchItem(e.display, e.nativeName(), e.path, out); });
 }
 
-void TForm1::runBatch(Job job)
+void TForm1::showConvertAsStop(bool stopping)
 {
-    SetBusy(false);
-    const PathString output = fromDisplay(cbod->currentText());
+    bgo->setToolTip(stopping ? QStringLiteral("Stop packing (Esc)") : QStringLiteral("Convert selected Files"));
+}
+
+void TForm1::runBatch(MakeItem makeItem)
+{
+    // The output folder is checked first: nothing is built for a folder
+    // that cannot take it, and the lists stay as they are.
     const int total = selected_->count();
-    struct Failure {
-        QString item;
-        JobOutcome outcome;
-    };
-    std::vector<Failure> failures;
-    // The selected list is the work queue, first entry first. A delivered
-    // entry leaves it; a failed one stays, so converting again retries it.
-    int row = 0;
-    for (int n = 1; row < selected_->count(); ++n) {
-        const Entry entry = selected_->at(row);
-        Form2->setPrompt(QStringLiteral("Packing %1 of %2: %3").arg(n).arg(total).arg(entry.display));
-        Form2->show();
-        JobOutcome outcome = job(entry, output, packEnv_);
-        if (outcome.delivered)
-            selected_->removeAt(row);
-        else {
-            failures.push_back({entry.display, std::move(outcome)});
-            ++row;
+    OutputFolderCheck output;
+    if (total > 0) {
+        output = checkOutputFolder(cbod->currentText());
+        if (!output.error.isEmpty()) {
+            showMessageBox(this, kApplicationTitle, output.error);
+            return;
         }
-        // A closed window ends the batch after the job under way: nothing is
-        // cut off half-way, and what is left stays where it is.
-        if (closing_)
-            break;
     }
+
+    SetBusy(false);
+    std::vector<BatchItem> items;
+    std::vector<Entry> entries;
+    for (int row = 0; row < total; ++row) {
+        entries.push_back(selected_->at(row));
+        items.push_back(makeItem(entries.back(), output.folder));
+    }
+    stop_ = false;
+    batchRunning_ = true;
+    bgo->setEnabled(true);
+    showConvertAsStop(true);
+
+    // The selected list is the work queue. A delivered entry leaves it, in
+    // display order, whatever order the jobs end in; a failed or stopped one
+    // stays, so converting again retries it.
+    int removed = 0;
+    BatchHooks hooks;
+    hooks.progress = [this](const QString& text) {
+        Form2->setPrompt(text);
+        Form2->show();
+    };
+    hooks.finished = [&](int index, const JobOutcome& outcome) {
+        if (outcome.delivered) {
+            selected_->removeAt(index - removed);
+            ++removed;
+        }
+    };
+    hooks.processEvents = [this] {
+        if (packEnv_.processEvents)
+            packEnv_.processEvents();
+    };
+    const BatchResult result = ::runBatch(items, packEnv_, batchJobCount(batchJobs_), hooks, &stop_);
+
+    batchRunning_ = false;
+    showConvertAsStop(false);
     Form2->hide();
     SetBusy(true);
-    if (closing_)
+    const QStringList lines = batchReportLines(result);
+    if (closing_) {
+        // The window is gone: nobody could answer a message box, and the
+        // program is about to end. What was left is still said.
+        for (const QString& line : lines)
+            std::fprintf(stderr, "trelvik: %s\n", qPrintable(line));
         FormClose(); // the staging folder may have emptied since the close
-    if (failures.empty())
         return;
-
-    QString text = failures.size() == 1
-        ? QStringLiteral("1 item was not packed. It stays in the selected list.\n")
-        : QStringLiteral("%1 items were not packed. They stay in the selected list.\n").arg(failures.size());
-    for (const Failure& f : failures) {
-        text += QStringLiteral("\n%1: %2").arg(f.item, f.outcome.reason);
-        // Say where things lie unless the reason already does.
-        const QString archive = toDisplay(f.outcome.archive);
-        if (!archive.isEmpty() && !f.outcome.reason.contains(archive))
-            text += QStringLiteral("\n    The archive is at \"%1\".").arg(archive);
-        const QString leftover = toDisplay(f.outcome.leftover);
-        if (!leftover.isEmpty() && !f.outcome.reason.contains(leftover))
-            text += QStringLiteral("\n    The staged copy is at \"%1\".").arg(leftover);
     }
-    showMessageBox(closing_ ? nullptr : this, kApplicationTitle, text);
+    if (lines.isEmpty())
+        return;
+    const int undelivered = batchUndelivered(result);
+    QString text = result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString();
+    text += undelivered == 1
+        ? QStringLiteral("1 item was not packed. It stays in the selected list.\n")
+        : QStringLiteral("%1 items were not packed. They stay in the selected list.\n").arg(undelivered);
+    for (const QString& line : lines)
+        text += QStringLiteral("\n") + line;
+    showMessageBox(this, kApplicationTitle, text);
 }

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 class EntryListModel;
@@ -27,6 +28,7 @@ class TForm2;
 class THotSpot;
 class TLabelEffect;
 class TTreeScanner;
+struct BatchItem;
 struct Entry;
 
 inline const QString kApplicationTitle = QStringLiteral("Trelvik");
@@ -69,6 +71,14 @@ public:
 
     void SetBusy(bool enabled);
     void LoadSettings();
+
+    // How many archive jobs a batch runs at once (0: one per core).
+    void setBatchJobs(int jobs) { batchJobs_ = jobs; }
+    bool batchRunning() const { return batchRunning_; }
+    // Stops a running batch: its archivers at once, no further item starts.
+    void requestStop() { stop_ = true; }
+    // While a batch runs the convert button stops it, and shows that.
+    void showConvertAsStop(bool stopping);
 
     // Handlers.
     void cbmodeClick();
@@ -120,8 +130,8 @@ private:
     void addModEntry(const PathString& modFolder);
     void moveSelected(TEntryListBox* from, EntryListModel& source, EntryListModel& target);
     void flushFoundList(bool force);
-    using Job = JobOutcome (*)(const Entry& entry, const PathString& outputFolder, const PackEnvironment& env);
-    void runBatch(Job job);
+    using MakeItem = BatchItem (*)(const Entry& entry, const PathString& outputFolder);
+    void runBatch(MakeItem makeItem);
 
     PathString programFolder_;
     DestinationSuggestions suggestions_;
@@ -132,4 +142,7 @@ private:
     QElapsedTimer sincePass_;
     bool centred_ = false;
     bool closing_ = false;
+    bool batchRunning_ = false;
+    int batchJobs_ = 0;
+    std::atomic<bool> stop_{false};
 };

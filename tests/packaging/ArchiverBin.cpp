@@ -29,6 +29,8 @@ std::vector<ArchiverCall> ArchiverBin::calls() const
     for (const QByteArray& line : log.split('\n')) {
         if (line.startsWith("program "))
             call.program = line.mid(8);
+        else if (line.startsWith("pid "))
+            call.pid = line.mid(4).toInt();
         else if (line.startsWith("cwd "))
             call.cwd = line.mid(4);
         else if (line.startsWith("stdin "))
@@ -43,6 +45,16 @@ std::vector<ArchiverCall> ArchiverBin::calls() const
         }
     }
     return calls;
+}
+
+std::vector<int> ArchiverBin::pids() const
+{
+    std::vector<int> pids;
+    const QByteArray log = readWholeFile((fs::path(folder_) / "calls.log").native());
+    for (const QByteArray& line : log.split('\n'))
+        if (line.startsWith("pid ") || line.startsWith("child "))
+            pids.push_back(line.mid(line.indexOf(' ') + 1).toInt());
+    return pids;
 }
 
 PackEnvironment ArchiverBin::environment() const

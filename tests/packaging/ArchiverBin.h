@@ -11,7 +11,8 @@
 
 struct ArchiverCall {
     QByteArray program; // the name it was started under
-    QByteArray cwd;     // its working folder
+    int pid = 0;
+    QByteArray cwd; // its working folder
     bool stdinEmpty = false;
     QList<QByteArray> words;
     QList<QByteArray> files; // the files below its working folder, relative
@@ -29,6 +30,10 @@ public:
 
     // Every call so far, in order.
     std::vector<ArchiverCall> calls() const;
+
+    // The process ids of every fake started so far and of the children
+    // "hangkids" started.
+    std::vector<int> pids() const;
 
     // An environment that finds only this bin, stages in <sandbox>/staging
     // and has no stand-in to fall back on.

@@ -208,7 +208,7 @@ private slots:
         makeExampleTree(box);
         ArchiverBin bin(box);
         PackEnvironment env = bin.environment();
-        env.timeoutMs = 300;
+        env.stallMs = 300;
         if (mode == "missing")
             env.programSearchPath = {box.makeDir("empty bin")};
         else

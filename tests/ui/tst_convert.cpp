@@ -8,6 +8,8 @@
 #include "ui/Unit2.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <filesystem>
 
@@ -15,11 +17,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every case runs twice: with one job at a time and with four at once. What
+// the user sees must not differ.
+int gJobs = 1;
+
+bool processAlive(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
 // A window whose archive jobs find only the fake archiver.
 struct ConvertFixture : MainWindowFixture {
     ConvertFixture()
         : bin(box)
     {
+        form->setBatchJobs(gJobs);
         form->packEnvironment() = bin.environment();
         form->packEnvironment().processEvents = [this] {
             progress << form->Form2->promptText();
@@ -32,7 +49,8 @@ struct ConvertFixture : MainWindowFixture {
         for (const Entry& e : entries)
             form->selectedList().add(e);
     }
-    // The archive base names the fake archiver was asked for, in order.
+    // The archive base names the fake archiver was asked for, in the order
+    // they started; with jobs at once, sorted, since starts may overtake.
     QStringList archived() const
     {
         QStringList names;
@@ -41,6 +59,8 @@ struct ConvertFixture : MainWindowFixture {
             QString last = QString::fromUtf8(words.back());
             names << last;
         }
+        if (gJobs > 1)
+            names.sort();
         return names;
     }
     bool busyEnabled() const
@@ -83,8 +103,13 @@ private slots:
         QVERIFY(f.form->Form2->isHidden());
         // The user's maps are untouched.
         QCOMPARE(readWholeFile(a), QByteArray("aaa"));
-        QVERIFY(f.progress.contains(QStringLiteral("Packing 1 of 2: a.bsp")));
-        QVERIFY(f.progress.contains(QStringLiteral("Packing 2 of 2: b.bsp")));
+        if (gJobs == 1) {
+            QVERIFY(f.progress.contains(QStringLiteral("Packing 1 of 2: a.bsp")));
+            QVERIFY(f.progress.contains(QStringLiteral("Packing 2 of 2: b.bsp")));
+        } else {
+            QVERIFY2(f.progress.contains(QStringLiteral("Packing 1\u20132 of 2: a.bsp, b.bsp")),
+                     qPrintable(f.progress.join('|')));
+        }
     }
 
     void doNothingCases_data()
@@ -195,6 +220,7 @@ private slots:
         // b.exe is already in the output folder: b's delivery must fail,
         // leave the old b.exe alone, and the batch must go on with c.
         ConvertFixture f;
+        f.bin.setMode("slow a 200\n"); // with jobs at once, b fails while a runs
         f.box.writeFile("out/b.exe", "older archive");
         f.pickMode("Maps");
         f.select({{"a.bsp", f.box.writeFile("m/a.bsp")},
@@ -259,31 +285,154 @@ private slots:
 
     void closingDuringBatch()
     {
-        // The window is closed while the first of three jobs runs: that job
-        // finishes, the other two are not started and stay listed.
+        // The window is closed while the first jobs hang: their archivers,
+        // and whatever those started, are stopped at once; nothing else
+        // starts; every entry stays; no message waits for anyone.
         ConvertFixture f;
+        f.bin.setMode("hangkids");
         f.pickMode("Maps");
         f.select({{"a.bsp", f.box.writeFile("m/a.bsp")},
                   {"b.bsp", f.box.writeFile("m/b.bsp")},
-                  {"c.bsp", f.box.writeFile("m/c.bsp")}});
+                  {"c.bsp", f.box.writeFile("m/c.bsp")},
+                  {"d.bsp", f.box.writeFile("m/d.bsp")},
+                  {"e.bsp", f.box.writeFile("m/e.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        bool closed = false;
+        const std::size_t running = std::size_t(std::min(gJobs, 5));
         f.form->packEnvironment().processEvents = [&] {
-            if (!closed) {
-                closed = true;
+            // Close once every job under way has its archiver and child up.
+            if (f.form->isVisible() && f.bin.pids().size() == 2 * running)
                 f.form->close();
+            QCoreApplication::processEvents();
+        };
+        QElapsedTimer timer;
+        timer.start();
+        f.form->bgoClick();
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(f.bin.calls().size(), running);
+        for (int pid : f.bin.pids())
+            QVERIFY2(!processAlive(pid), qPrintable(QString::number(pid)));
+        QCOMPARE(f.form->selectedList().count(), 5);
+        QVERIFY(f.messages.empty());
+        QVERIFY(!f.form->isVisible());
+        QVERIFY(fs::is_empty(f.out));
+    }
+
+    void stopButtonStopsBatch()
+    {
+        // bgo pressed again mid-batch stops it: the hanging archivers end,
+        // the delivered entry leaves the list, the rest stay, and the
+        // message says which were stopped and which never started.
+        ConvertFixture f;
+        f.bin.setMode("hangon b\nhangon c\nhangon d\nhangon e\nhangon f\n");
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")},
+                  {"b.bsp", f.box.writeFile("m/b.bsp")},
+                  {"c.bsp", f.box.writeFile("m/c.bsp")},
+                  {"d.bsp", f.box.writeFile("m/d.bsp")},
+                  {"e.bsp", f.box.writeFile("m/e.bsp")},
+                  {"f.bsp", f.box.writeFile("m/f.bsp")}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        bool pressed = false;
+        f.form->packEnvironment().processEvents = [&] {
+            QVERIFY(f.form->bgo->isEnabled());
+            // Press once every slot holds a hanging archiver.
+            const bool allUp = f.bin.calls().size() >= std::size_t(gJobs == 1 ? 2 : 5);
+            if (!pressed && allUp) {
+                pressed = true;
+                f.form->bgoClick();
             }
             QCoreApplication::processEvents();
         };
         f.form->bgoClick();
-        QCOMPARE(f.archived(), QStringList{"a"});
+        QVERIFY(pressed);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
-        QCOMPARE(f.displays(f.form->selectedList()), (QStringList{"b.bsp", "c.bsp"}));
-        QVERIFY(!f.form->isVisible());
+        QVERIFY(!fs::exists(fs::path(f.out) / "b.exe"));
+        QCOMPARE(f.displays(f.form->selectedList()), (QStringList{"b.bsp", "c.bsp", "d.bsp", "e.bsp", "f.bsp"}));
+        for (int pid : f.bin.pids())
+            QVERIFY(!processAlive(pid));
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        const QString text = f.messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Packing was stopped. 5 items were not packed.")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("b.bsp: stopped")));
+        QVERIFY(text.contains(QStringLiteral("f.bsp: not started")));
+        QVERIFY(!text.contains(QStringLiteral("a.bsp")));
+        QVERIFY(f.busyEnabled());
+        QCOMPARE(f.form->bgo->toolTip(), QStringLiteral("Convert selected Files"));
+    }
+
+    void sameNameEarlierWins()
+    {
+        // m1/dm1.bsp ("first") and m2/dm1.bsp ("second"), the first slow: the
+        // earlier in display order gets dm1.exe, the other fails and stays.
+        ConvertFixture f;
+        f.bin.setMode("slow dm1 300\n");
+        f.pickMode("Maps");
+        const PathString first = f.box.writeFile("m1/dm1.bsp", "first");
+        const PathString second = f.box.writeFile("m2/dm1.bsp", "second");
+        f.select({{"dm1.bsp", first}, {"e1m1.bsp", f.box.writeFile("m1/e1m1.bsp")}, {"dm1.bsp", second}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        QVERIFY(readWholeFile(f.box.path("out/dm1.exe")).contains("first"));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "e1m1.exe"));
+        QCOMPARE(f.pathsOf(f.form->selectedList()), QStringList{toDisplay(second)});
+        QCOMPARE(f.messages.size(), std::size_t(1));
+    }
+
+    void outputFolderCheckedFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("relative") << "out"
+                                  << "is not a full path";
+        QTest::newRow("missing") << "@/nowhere"
+                                 << "does not exist";
+        QTest::newRow("a file") << "@/file"
+                                << "is not a folder";
+    }
+    void outputFolderCheckedFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, says);
+        ConvertFixture f;
+        f.box.writeFile("file", "x");
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}, {"b.bsp", f.box.writeFile("m/b.bsp")}});
+        f.form->cbod->setEditText(typed.replace('@', f.at()));
+        f.form->bgoClick();
+        QVERIFY(f.bin.calls().empty());
+        QCOMPARE(f.form->selectedList().count(), 2);
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QVERIFY2(f.messages[0].text.contains(says), qPrintable(f.messages[0].text));
+        QVERIFY(f.busyEnabled());
+    }
+
+    void homeFolderExpanded()
+    {
+        ConvertFixture f;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QByteArray::fromStdString(f.box.rootString()));
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}});
+        f.form->cbod->setEditText(QStringLiteral("~/out"));
+        f.form->bgoClick();
+        qputenv("HOME", home);
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
+        QVERIFY(f.messages.empty());
     }
 };
 
-QTEST_MAIN(TestConvert)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failed = 0;
+    for (int jobs : {1, 4}) {
+        gJobs = jobs;
+        qInfo("---- %d job(s) at once", jobs);
+        TestConvert test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
 #include "tst_convert.moc"

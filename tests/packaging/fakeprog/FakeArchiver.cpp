@@ -5,14 +5,23 @@
 //   exit N   do that, then exit with N
 //   nowrite  write nothing, exit 0 (or N)
 //   hang     print "ready" and never end
+//   hangkids start a child that never ends, then hang (both pids logged)
+//   chatter  print a line every 20 ms forever, writing nothing
 //   crash    abort
+//   slow NAME MS   (a line of its own) wait MS ms first when the archive is NAME
+//   hangon NAME    (a line of its own) hang when the archive is NAME
+// Each call is logged in one write, so calls running at once do not mix.
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,9 +40,31 @@ int main(int argc, char** argv)
     }
     char c;
     const bool stdinEmpty = ::read(0, &c, 1) == 0;
+    std::istringstream lines(conf);
+    std::vector<std::vector<std::string>> said;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (!w.empty())
+            said.push_back(w);
+    }
+    auto has = [&](const std::string& word) {
+        for (const auto& w : said)
+            if (w[0] == word)
+                return true;
+        return false;
+    };
+    auto appendLog = [&](const std::string& text) {
+        const int fd = ::open((dir / "calls.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        [[maybe_unused]] auto n = ::write(fd, text.data(), text.size());
+        ::close(fd);
+    };
     {
-        std::ofstream log(dir / "calls.log", std::ios::app | std::ios::binary);
+        std::ostringstream log;
         log << "program " << self.filename().native() << "\n";
+        log << "pid " << ::getpid() << "\n";
         log << "cwd " << fs::current_path().native() << "\n";
         log << "stdin " << (stdinEmpty ? "empty" : "not-empty") << "\n";
         for (int i = 1; i < argc; ++i)
@@ -43,19 +74,36 @@ int main(int argc, char** argv)
             if (it->is_regular_file())
                 log << "file " << it->path().lexically_relative(".").native() << "\n";
         log << "end\n";
+        appendLog(log.str());
     }
 
     int code = 0;
-    if (const auto at = conf.find("exit "); at != std::string::npos)
-        code = std::atoi(conf.c_str() + at + 5);
-    if (conf.find("crash") != std::string::npos)
-        std::abort();
-    if (conf.find("hang") != std::string::npos) {
+    for (const auto& w : said)
+        if (w[0] == "exit" && w.size() > 1)
+            code = std::atoi(w[1].c_str());
+    auto hang = [] {
         std::cout << "ready" << std::endl;
         for (;;)
             ::pause();
+    };
+    if (has("crash"))
+        std::abort();
+    if (has("hang"))
+        hang();
+    if (has("hangkids")) {
+        const pid_t kid = ::fork();
+        if (kid == 0)
+            for (;;)
+                ::pause();
+        appendLog("child " + std::to_string(kid) + "\n");
+        hang();
     }
-    if (conf.find("nowrite") != std::string::npos)
+    if (has("chatter"))
+        for (;;) {
+            std::cout << "working" << std::endl;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    if (has("nowrite"))
         return code;
 
     // RAR's shape: command, switches up to "--", archive, names.
@@ -66,13 +114,32 @@ int main(int argc, char** argv)
     }
     if (i >= argc)
         return 7;
-    const std::string archive = std::string(argv[i++]) + ".exe";
+    const std::string base = argv[i++];
+    const std::string archive = base + ".exe";
+    for (const auto& w : said) {
+        if (w[0] == "slow" && w.size() > 2 && w[1] == base)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w[2].c_str())));
+        if (w[0] == "hangon" && w.size() > 1 && w[1] == base)
+            hang();
+    }
     std::vector<fs::path> names(argv + i, argv + argc);
     {
+        // The archive names its words and carries the bytes of the files it
+        // saw, so a test can tell whose archive was delivered.
         std::ofstream out(archive, std::ios::binary);
         out << "FAKE";
         for (const auto& n : names)
             out << " " << n.native();
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file() && it->path().filename() != archive)
+                files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            out << "\n" << f.lexically_relative(".").native() << ": " << in.rdbuf();
+        }
     }
     if (std::string(argv[1]) == "m") {
         std::error_code ec;

@@ -1,0 +1,61 @@
+#pragma once
+// One batch of archive jobs, shared by the window and the command line.
+//
+// Up to `jobs` items are packed at once, each on a worker thread of its own,
+// while the calling thread keeps its event loop going through
+// hooks.processEvents. Whatever the jobs' timing, everything the caller sees
+// is as if they ran one after another in display order: `finished` is called
+// on the calling thread for item 0, then 1, and so on; two items with the
+// same archive name never run at the same time, so the earlier one always
+// gets the name in the output folder. Once a stop is requested no further
+// item starts and the running archivers are stopped.
+
+#include "packaging/JobOutcome.h"
+#include "packaging/PackEnvironment.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+struct BatchItem {
+    QString display;       // what the user knows the item by
+    PathString outputName; // the archive's name in the output folder
+    std::function<JobOutcome(const PackEnvironment&)> pack;
+};
+
+struct BatchHooks {
+    // The items under way changed: "Packing 3–4 of 7: dm3.bsp, e1m1.bsp".
+    std::function<void(const QString& progress)> progress;
+    // Item index is done, in display order.
+    std::function<void(int index, const JobOutcome& outcome)> finished;
+    // Runs on the calling thread between waits, so a window stays live.
+    std::function<void()> processEvents;
+};
+
+struct BatchFailure {
+    int index = 0;
+    QString item;
+    JobOutcome outcome;
+};
+
+struct BatchResult {
+    int delivered = 0;
+    std::vector<BatchFailure> failures; // in display order, stopped items excluded
+    std::vector<BatchFailure> stopped;  // items under way when the stop came
+    QStringList notStarted;             // items the stop kept from starting
+    bool stopRequested = false;
+};
+
+// Runs items with env (env.processEvents is not called from the workers;
+// hooks.processEvents is called instead). stop, when given, is polled.
+BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
+                     const std::atomic<bool>* stop = nullptr);
+
+// The number of jobs to run at once: setting when positive, else the cores.
+int batchJobCount(int setting);
+
+// "Packing 2 of 7: dm3.bsp" or "Packing 3–4 of 7: dm3.bsp, e1m1.bsp"; running
+// holds the indexes under way, ascending.
+QString batchProgressText(const std::vector<int>& running, const std::vector<BatchItem>& items);

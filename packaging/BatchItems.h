@@ -1,0 +1,16 @@
+#pragma once
+// The batch items of each mode: what the window's lists and the command line
+// hand to runBatch.
+
+#include "packaging/Batch.h"
+
+// A map: packed with PackMap into <base>.exe.
+BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder);
+
+// A Quake MOD folder parent/name, packed with PackQ1Mod into <name>.exe.
+BatchItem q1ModBatchItem(const QString& display, const PathString& name, const PathString& parent,
+                         const PathString& outputFolder);
+
+// A Quake 2 MOD folder parent/name, packed with PackQ2Mod into <name>.exe.
+BatchItem q2ModBatchItem(const QString& display, const PathString& name, const PathString& parent,
+                         const PathString& outputFolder);

@@ -1,0 +1,25 @@
+#pragma once
+// The signals that ask a program to end (SIGTERM, SIGINT, SIGHUP on POSIX),
+// turned into a Qt signal on the thread's event loop, so a running batch can
+// stop its archivers and clean up before the program exits.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class StopSignals : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers; one instance per program.
+    explicit StopSignals(QObject* parent = nullptr);
+    ~StopSignals() override;
+
+    // True once any of the signals has arrived.
+    static bool received();
+
+signals:
+    void stopRequested(int signalNumber);
+
+private:
+    QSocketNotifier* notifier_ = nullptr;
+};

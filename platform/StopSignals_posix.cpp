@@ -1,0 +1,53 @@
+#include "platform/StopSignals.h"
+
+#include <QSocketNotifier>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int gPipe[2] = {-1, -1};
+std::atomic<bool> gReceived{false};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Only async-signal-safe work here: note it and wake the event loop.
+void onSignal(int sig)
+{
+    gReceived = true;
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    [[maybe_unused]] const auto n = ::write(gPipe[1], &byte, 1);
+}
+
+} // namespace
+
+bool StopSignals::received() { return gReceived.load(); }
+
+StopSignals::StopSignals(QObject* parent)
+    : QObject(parent)
+{
+    if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        unsigned char byte = 0;
+        while (::read(gPipe[0], &byte, 1) == 1)
+            emit stopRequested(int(byte));
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : kSignals)
+        ::sigaction(sig, &action, nullptr);
+}
+
+StopSignals::~StopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kSignals)
+        ::sigaction(sig, &action, nullptr);
+}
