@@ -1,5 +1,6 @@
 // Start-up: the application, the main window (which reads the settings and
 // makes the prompt window), then the event loop until the window is closed.
+#include "platform/StopSignals.h"
 #include "ui/Unit1.h"
 #include "ui/assets/SkinAssets.h"
 
@@ -17,6 +18,16 @@ int main(int argc, char* argv[])
         icon.addFile(QLatin1String(file));
     QApplication::setWindowIcon(icon);
     TForm1 Form1;
+    // SIGTERM, SIGINT and SIGHUP end Trelvik as closing its window does: a
+    // batch under way stops its archivers and cleans up first.
+    StopSignals stopSignals;
+    int signalled = 0;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &Form1, [&](int sig) {
+        signalled = sig;
+        Form1.requestStop();
+        Form1.close();
+    });
     Form1.show();
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    return signalled ? 128 + signalled : rc;
 }
