@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &Form1, [&](int sig) {
         signalled = sig;
         Form1.requestStop();
+        QApplication::closeAllWindows(); // a message box open too
         Form1.close();
     });
     Form1.show();
