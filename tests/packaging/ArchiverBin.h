@@ -43,3 +43,6 @@ private:
     const Sandbox& box_;
     PathString folder_;
 };
+
+// True while the process pid runs (a zombie has ended).
+bool processAlive(int pid);

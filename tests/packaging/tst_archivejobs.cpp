@@ -6,7 +6,9 @@
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <atomic>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -235,6 +237,55 @@ private slots:
             QVERIFY(outcome.reason.contains(QLatin1String("not found")));
         if (mode == "hang")
             QVERIFY(outcome.reason.contains(QLatin1String("stopped")));
+    }
+
+    // An archiver that stalls, or that a stop reaches, is ended with all it
+    // started, and the job says why.
+    void stalledOrStopped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("says");
+        for (const QString kind : {"map", "q2"}) {
+            const QByteArray k = kind.toLatin1();
+            QTest::newRow(k + ": silent") << kind << QByteArray("hangkids") << false << "did nothing for 0.3 seconds";
+            QTest::newRow(k + ": prints forever") << kind << QByteArray("chatter") << false << "kept printing";
+            QTest::newRow(k + ": stopped") << kind << QByteArray("hangkids") << true << "Stopped";
+        }
+    }
+    void stalledOrStopped()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, mode);
+        QFETCH(bool, stop);
+        QFETCH(QString, says);
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin bin(box);
+        bin.setMode(mode);
+        PackEnvironment env = bin.environment();
+        env.stallMs = 300;
+        env.printingStallFactor = 3;
+        std::atomic<bool> stopFlag{false};
+        if (stop) {
+            env.stallMs = 60000;
+            env.stop = &stopFlag;
+            env.processEvents = [&] {
+                if (bin.pids().size() == 2)
+                    stopFlag = true;
+            };
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray input = kind == "map" ? "maps/e1m1.new.bsp" : "Quake2/ctf";
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+        QVERIFY(!outcome.delivered);
+        QVERIFY2(outcome.reason.contains(says), qPrintable(outcome.reason));
+        QVERIFY(timer.elapsed() < (stop ? 3000 : 8000));
+        for (int pid : bin.pids())
+            QVERIFY2(!processAlive(pid), qPrintable(QString::number(pid)));
+        QVERIFY(fs::is_empty(box.path("out")));
     }
 
     // Nothing may run when the job's folder cannot be had:

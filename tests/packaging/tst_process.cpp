@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +108,49 @@ private slots:
         p.kill();
         QVERIFY(p.hasExited());
         QVERIFY(!p.exitedNormally());
+    }
+
+    void killStopsTheWholeGroup()
+    {
+        Sandbox box;
+        ArchiverBin bin(box);
+        bin.setMode("hangkids");
+        Process p;
+        QVERIFY(p.start(bin.folder() + "/rar", {"a", "x"}, box.rootString()));
+        QTRY_COMPARE(bin.pids().size(), std::size_t(2));
+        p.kill();
+        for (int pid : bin.pids())
+            QTRY_VERIFY2(!processAlive(pid), qPrintable(QString::number(pid)));
+    }
+
+    void childDiesWithItsParent()
+    {
+        // A process that started the fake is killed outright: the fake must
+        // not live on as an orphan.
+        Sandbox box;
+        ArchiverBin bin(box);
+        bin.setMode("hang");
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t parent = ::fork();
+        if (parent == 0) {
+            Process p;
+            const bool started = p.start(bin.folder() + "/rar", {"a", "x"}, box.rootString());
+            const char byte = started ? 1 : 0;
+            [[maybe_unused]] auto n = ::write(ready[1], &byte, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        ::close(ready[0]);
+        QCOMPARE(byte, char(1));
+        QTRY_COMPARE(bin.pids().size(), std::size_t(1));
+        ::kill(parent, SIGKILL);
+        int status = 0;
+        ::waitpid(parent, &status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(bin.pids()[0]), 5000);
     }
 
     void failureReasonIsTheLastErrorLine()

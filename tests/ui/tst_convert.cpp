@@ -21,16 +21,6 @@ namespace {
 // the user sees must not differ.
 int gJobs = 1;
 
-bool processAlive(int pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close > 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
-}
-
 // A window whose archive jobs find only the fake archiver.
 struct ConvertFixture : MainWindowFixture {
     ConvertFixture()

@@ -1,0 +1,191 @@
+// The batch routine itself, with jobs that are plain functions: order of
+// results, how many run at once, same-named items, stopping, failures.
+#include "packaging/Batch.h"
+#include "packaging/BatchReport.h"
+
+#include <QtTest>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records which items run at the same time.
+struct Overlap {
+    std::mutex mutex;
+    int running = 0;
+    int most = 0;
+    std::vector<std::pair<int, int>> together; // pairs of items seen running at once
+    std::vector<int> now;
+
+    void enter(int i)
+    {
+        std::lock_guard lock(mutex);
+        for (int j : now)
+            together.emplace_back(j, i);
+        now.push_back(i);
+        most = std::max(most, ++running);
+    }
+    void leave(int i)
+    {
+        std::lock_guard lock(mutex);
+        now.erase(std::find(now.begin(), now.end(), i));
+        --running;
+    }
+};
+
+// An item that takes ms and delivers (or fails with reason).
+BatchItem timedItem(Overlap& overlap, int i, const std::string& name, int ms, const QString& reason = {})
+{
+    return {QString::fromStdString(name), name + ".exe", [&overlap, i, ms, reason](const PackEnvironment&) {
+                overlap.enter(i);
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                overlap.leave(i);
+                JobOutcome outcome;
+                outcome.delivered = reason.isEmpty();
+                outcome.reason = reason;
+                return outcome;
+            }};
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void resultsInDisplayOrder_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("two at once") << 2;
+        QTest::newRow("more slots than items") << 8;
+    }
+    void resultsInDisplayOrder()
+    {
+        // The first items take longest, so later ones end first when they run at once.
+        QFETCH(int, jobs);
+        Overlap overlap;
+        std::vector<BatchItem> items;
+        for (int i = 0; i < 5; ++i)
+            items.push_back(timedItem(overlap, i, std::string(1, 'm').append(std::to_string(i)), (5 - i) * 30,
+                                      i == 2 ? "bad" : QString()));
+        std::vector<int> finished;
+        int passes = 0;
+        BatchHooks hooks;
+        hooks.finished = [&](int i, const JobOutcome&) { finished.push_back(i); };
+        hooks.processEvents = [&] { ++passes; };
+        const BatchResult result = runBatch(items, {}, jobs, hooks);
+        QCOMPARE(finished, (std::vector<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(result.delivered, 4);
+        QCOMPARE(result.failures.size(), std::size_t(1));
+        QCOMPARE(result.failures[0].index, 2);
+        QCOMPARE(result.failures[0].item, QStringLiteral("m2"));
+        QCOMPARE(overlap.most, std::min(jobs, 5));
+        QVERIFY(passes > 0); // the caller's events ran while it waited
+    }
+
+    void sameNamedItemsNeverRunTogether()
+    {
+        Overlap overlap;
+        std::vector<BatchItem> items = {timedItem(overlap, 0, "dm1", 80), timedItem(overlap, 1, "e1m1", 10),
+                                        timedItem(overlap, 2, "dm1", 10), timedItem(overlap, 3, "e1m2", 10)};
+        runBatch(items, {}, 4, {});
+        for (const auto& [a, b] : overlap.together)
+            QVERIFY2(!((a == 0 && b == 2) || (a == 2 && b == 0)), "the two dm1 ran at once");
+        QVERIFY(!overlap.together.empty());
+    }
+
+    void stopKeepsTheRestFromStarting()
+    {
+        // Item 1 raises the stop and then watches the flag its environment
+        // carries, as a running archiver does.
+        std::atomic<bool> stop{false};
+        std::atomic<bool> sawStop{false};
+        Overlap overlap;
+        std::vector<BatchItem> items = {timedItem(overlap, 0, "a", 1)};
+        items.push_back({"b", "b.exe", [&](const PackEnvironment& env) {
+                             stop = true;
+                             while (!(env.stop && env.stop->load()))
+                                 std::this_thread::sleep_for(1ms);
+                             sawStop = true;
+                             JobOutcome outcome;
+                             outcome.reason = "Stopped.";
+                             outcome.leftover = "/staging/job-1/baseq2/maps/b.bsp";
+                             return outcome;
+                         }});
+        items.push_back(timedItem(overlap, 2, "c", 1));
+        items.push_back(timedItem(overlap, 3, "d", 1));
+        const BatchResult result = runBatch(items, {}, 1, {}, &stop);
+        QVERIFY(sawStop);
+        QVERIFY(result.stopRequested);
+        QCOMPARE(result.delivered, 1);
+        QVERIFY(result.failures.empty());
+        QCOMPARE(result.stopped.size(), std::size_t(1));
+        QCOMPARE(result.notStarted, (QStringList{"c", "d"}));
+        const QStringList lines = batchReportLines(result);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith("b: stopped"));
+        QVERIFY2(lines[0].contains("/staging/job-1/baseq2/maps/b.bsp"), qPrintable(lines[0]));
+        QVERIFY(lines[2].startsWith("d: not started"));
+        QCOMPARE(batchUndelivered(result), 3);
+    }
+
+    void jobThatThrowsIsAFailure()
+    {
+        std::vector<BatchItem> items
+            = {{"a", "a.exe", [](const PackEnvironment&) -> JobOutcome { throw std::runtime_error("out of room"); }}};
+        const BatchResult result = runBatch(items, {}, 2, {});
+        QCOMPARE(result.failures.size(), std::size_t(1));
+        QVERIFY2(result.failures[0].outcome.reason.contains("out of room"),
+                 qPrintable(result.failures[0].outcome.reason));
+    }
+
+    void hookThatThrowsStopsTheWorkers()
+    {
+        // The caller leaves by an exception: the job still running sees the
+        // stop and is waited for before the exception goes on.
+        std::atomic<bool> jobEnded{false};
+        std::vector<BatchItem> items = {{"a", "a.exe", [&](const PackEnvironment& env) {
+                                             while (!(env.stop && env.stop->load()))
+                                                 std::this_thread::sleep_for(1ms);
+                                             jobEnded = true;
+                                             return JobOutcome{};
+                                         }}};
+        BatchHooks hooks;
+        hooks.processEvents = [] { throw std::runtime_error("window gone"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runBatch(items, {}, 1, hooks));
+        QVERIFY(jobEnded);
+    }
+
+    void progressText_data()
+    {
+        QTest::addColumn<std::vector<int>>("running");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << std::vector<int>{1} << QStringLiteral("Packing 2 of 7: dm2.bsp");
+        QTest::newRow("a run") << std::vector<int>{2, 3} << QStringLiteral("Packing 3\u20134 of 7: dm3.bsp, dm4.bsp");
+        QTest::newRow("a gap") << std::vector<int>{2, 4} << QStringLiteral("Packing 3, 5 of 7: dm3.bsp, dm5.bsp");
+        QTest::newRow("none") << std::vector<int>{} << QString();
+    }
+    void progressText()
+    {
+        QFETCH(std::vector<int>, running);
+        QFETCH(QString, text);
+        std::vector<BatchItem> items;
+        for (int i = 1; i <= 7; ++i)
+            items.push_back({QStringLiteral("dm%1.bsp").arg(i), {}, {}});
+        QCOMPARE(batchProgressText(running, items), text);
+    }
+
+    void jobCount()
+    {
+        QCOMPARE(batchJobCount(3), 3);
+        QVERIFY(batchJobCount(0) >= 1);
+        QVERIFY(batchJobCount(-2) >= 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "tst_batch.moc"
