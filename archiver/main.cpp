@@ -4,12 +4,44 @@
 #include "ArchiveBuilder.h"
 #include "CommandLine.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+// Ends the whole process group, 7-Zip included, when asked to stop or when
+// the program that started us has gone.
+void endGroup(int)
+{
+    if (::getpgrp() == ::getpid())
+        ::kill(0, SIGKILL);
+    ::_exit(2);
+}
+
+// 7-Zip is started in our process group; a request to stop, or the death
+// of our parent, must take it along rather than leave it writing alone.
+void stopWithParent()
+{
+    struct sigaction action {};
+    action.sa_handler = endGroup;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(sig, &action, nullptr);
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        endGroup(0);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    stopWithParent();
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string self = argc > 0 ? std::string(argv[0]) : std::string("rar");
     const std::string name = self.substr(self.rfind('/') == std::string::npos ? 0 : self.rfind('/') + 1);

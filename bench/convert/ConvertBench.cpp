@@ -1,8 +1,11 @@
-// convert [MAPS]: a batch of small maps (default 100) through the real main
-// window offscreen, with the stand-in archiver and 7-Zip, against running the
-// archiver alone the same number of times on the same maps. Prints both wall
-// times and their ratio.
+// convert [maps [N] | mods]: batches through the real main window offscreen,
+// with the stand-in archiver and 7-Zip, against running the archiver alone,
+// one run after another, on the same input. "maps": N small maps (default
+// 100); "mods": three 10 MB Quake MODs. With no argument, both. Prints both
+// wall times and their ratio; the window runs as many jobs at once as the
+// machine has cores (or TRELVIK_JOBS).
 #include "core/EntryListModel.h"
+#include "packaging/Batch.h"
 #include "platform/AppPaths.h"
 #include "ui/Unit1.h"
 
@@ -34,20 +37,67 @@ void writeMap(const fs::path& file, quint32 seed)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// A MOD folder of about 10 MB: 20 files of 512 KB, half noise, half text.
+void writeMod(const fs::path& folder, quint32 seed)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
-    const std::string winrar = standInFolder() + "/winrar95";
-    if (!fs::exists(winrar)) {
-        std::fprintf(stderr, "stand-in archiver not found at %s\n", winrar.c_str());
-        return 1;
+    fs::create_directories(folder / "maps");
+    writeMap(folder / "progs.dat", seed);
+    QRandomGenerator gen(seed);
+    for (int f = 0; f < 20; ++f) {
+        std::string bytes(512 * 1024, '\0');
+        for (std::size_t i = 0; i < bytes.size() / 2; ++i)
+            bytes[i] = char(gen.bounded(256));
+        for (std::size_t i = bytes.size() / 2; i < bytes.size(); ++i)
+            bytes[i] = "textures sounds "[i % 16];
+        std::ofstream(folder / (f % 2 ? "maps" : ".") / ("pak" + std::to_string(f) + ".dat"), std::ios::binary)
+            << bytes;
     }
+}
 
+double runAlone(const std::string& program, const QStringList& words, const fs::path& folder)
+{
+    QProcess p;
+    p.setProgram(toDisplay(program));
+    p.setArguments(words);
+    p.setWorkingDirectory(toDisplay(folder.native()));
+    p.setStandardInputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start();
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "the archiver failed: %s\n", p.readAllStandardError().constData());
+        std::exit(1);
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Window {
+    explicit Window(const fs::path& root, const QString& mode)
+        : form(nullptr, fromDisplay(programFolder.path()) + "/")
+    {
+        form.setBatchJobs(qEnvironmentVariableIntValue("TRELVIK_JOBS"));
+        form.packEnvironment().programSearchPath = {(root / "empty bin").native()};
+        form.packEnvironment().stagingFolder = (root / "staging").native();
+        form.show();
+        form.cbmode->setCurrentIndex(form.cbmode->findText(mode));
+        form.cbmodeClick();
+        form.cbod->setEditText(toDisplay((root / "out").native()));
+    }
+    QTemporaryDir programFolder;
+    TForm1 form;
+};
+
+int delivered(const fs::path& out)
+{
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(out))
+        n += e.path().extension() == ".exe";
+    return n;
+}
+
+int benchMaps(int count)
+{
     QTemporaryDir tmp;
     const fs::path root = fromDisplay(tmp.path());
     fs::create_directories(root / "empty bin");
@@ -57,6 +107,7 @@ int main(int argc, char** argv)
         maps.push_back(root / "maps" / ("map" + std::to_string(i) + ".bsp"));
         writeMap(maps.back(), quint32(i + 1));
     }
+    const std::string winrar = standInFolder() + "/winrar95";
 
     // The archiver alone on one map: staged as a job would stage it (not
     // timed), then only the archiver's run is timed.
@@ -64,31 +115,10 @@ int main(int argc, char** argv)
         const fs::path job = root / "alone" / std::to_string(i);
         fs::create_directories(job / "baseq2" / "maps");
         fs::copy_file(maps[std::size_t(i)], job / "baseq2" / "maps" / maps[std::size_t(i)].filename());
-        QProcess p;
-        p.setProgram(toDisplay(winrar));
-        p.setArguments({"m", "-r", "-sfx", QStringLiteral("map%1").arg(i)});
-        p.setWorkingDirectory(toDisplay(job));
-        p.setStandardInputFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start();
-        p.waitForFinished(-1);
-        if (p.exitCode() != 0) {
-            std::fprintf(stderr, "the archiver failed: %s\n", p.readAllStandardError().constData());
-            std::exit(1);
-        }
-        return double(t.nsecsElapsed()) / 1e6;
+        return runAlone(winrar, {"m", "-r", "-sfx", QStringLiteral("map%1").arg(i)}, job);
     };
 
-    QTemporaryDir programFolder;
-    TForm1 form(nullptr, fromDisplay(programFolder.path()) + "/");
-    form.packEnvironment().programSearchPath = {(root / "empty bin").native()};
-    form.packEnvironment().stagingFolder = (root / "staging").native();
-    form.show();
-    form.cbmode->setCurrentIndex(form.cbmode->findText(QStringLiteral("Maps")));
-    form.cbmodeClick();
-    form.cbod->setEditText(toDisplay((root / "out").native()));
-
+    Window w(root, QStringLiteral("Maps"));
     // Both sides run in alternating rounds, so that a change in the machine's
     // load falls on both alike.
     constexpr int kRounds = 4;
@@ -101,20 +131,73 @@ int main(int argc, char** argv)
         for (int i = first; i < last; ++i)
             aloneMs += alone(i);
         for (int i = first; i < last; ++i)
-            form.selectedList().add(
+            w.form.selectedList().add(
                 {toDisplay(maps[std::size_t(i)].filename().native()), maps[std::size_t(i)].native()});
         QElapsedTimer t;
         t.start();
-        form.bgoClick();
+        w.form.bgoClick();
         batchMs += double(t.nsecsElapsed()) / 1e6;
-        left += form.selectedList().count();
+        left += w.form.selectedList().count();
     }
-    int delivered = 0;
-    for (const auto& e : fs::directory_iterator(root / "out"))
-        delivered += e.path().extension() == ".exe";
+    const int made = delivered(root / "out");
+    std::printf("%d maps, %d jobs at once: batch %.0f ms (%.1f ms a map), archiver alone %.0f ms (%.1f ms a map), "
+                "ratio %.3f (target <= 0.6)\n",
+                count, batchJobCount(qEnvironmentVariableIntValue("TRELVIK_JOBS")), batchMs, batchMs / count, aloneMs,
+                aloneMs / count, batchMs / aloneMs);
+    std::printf("delivered %d archives, %d entries left in the selected list\n", made, left);
+    return made == count && left == 0 ? 0 : 1;
+}
 
-    std::printf("%d maps: batch %.0f ms (%.1f ms a map), archiver alone %.0f ms (%.1f ms a map), ratio %.3f\n", count,
-                batchMs, batchMs / count, aloneMs, aloneMs / count, batchMs / aloneMs);
-    std::printf("delivered %d archives, %d entries left in the selected list\n", delivered, left);
-    return delivered == count && left == 0 ? 0 : 1;
+int benchMods()
+{
+    constexpr int kMods = 3;
+    QTemporaryDir tmp;
+    const fs::path root = fromDisplay(tmp.path());
+    fs::create_directories(root / "empty bin");
+    fs::create_directories(root / "out");
+    for (int i = 0; i < kMods; ++i) {
+        writeMod(root / "quake" / ("mod" + std::to_string(i)), quint32(100 + i));
+        fs::create_directories(root / "alone" / std::to_string(i));
+        fs::copy(root / "quake" / ("mod" + std::to_string(i)), root / "alone" / std::to_string(i),
+                 fs::copy_options::recursive);
+    }
+    const std::string rar = standInFolder() + "/rar";
+    double aloneMs = 0;
+    for (int i = 0; i < kMods; ++i)
+        aloneMs
+            += runAlone(rar, {"a", "-r", "-sfx", QStringLiteral("mod%1").arg(i)}, root / "alone" / std::to_string(i));
+
+    Window w(root, QStringLiteral("Q1 MODs"));
+    for (int i = 0; i < kMods; ++i)
+        w.form.selectedList().add({QStringLiteral("mod%1").arg(i), (root / "quake").native() + "/"});
+    QElapsedTimer t;
+    t.start();
+    w.form.bgoClick();
+    const double batchMs = double(t.nsecsElapsed()) / 1e6;
+    const int made = delivered(root / "out");
+    std::printf(
+        "%d MODs of 10 MB, %d jobs at once: batch %.0f ms, archiver alone %.0f ms, ratio %.3f (target <= 1.0)\n", kMods,
+        batchJobCount(qEnvironmentVariableIntValue("TRELVIK_JOBS")), batchMs, aloneMs, batchMs / aloneMs);
+    std::printf("delivered %d archives, %d entries left in the selected list\n", made, w.form.selectedList().count());
+    return made == kMods ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!fs::exists(standInFolder() + "/winrar95")) {
+        std::fprintf(stderr, "stand-in archiver not found in %s\n", standInFolder().c_str());
+        return 1;
+    }
+    const std::string part = argc > 1 ? argv[1] : "";
+    int rc = 0;
+    if (part.empty() || part == "maps")
+        rc |= benchMaps(argc > 2 ? std::max(1, atoi(argv[2])) : 100);
+    if (part.empty() || part == "mods")
+        rc |= benchMods();
+    return rc;
 }
