@@ -5,12 +5,15 @@
 #include "Sandbox.h"
 #include "packaging/ArchiveJobs.h"
 #include "platform/FileOps.h"
+#include "platform/Process.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -37,6 +40,23 @@ QByteArray noise(int size)
     for (auto& c : b)
         c = char(gen.bounded(256));
     return b;
+}
+
+// The processes whose working folder lies in folder.
+std::vector<int> processesWorkingIn(const PathString& folder)
+{
+    std::vector<int> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().native();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code linkEc;
+        const fs::path cwd = fs::read_symlink(e.path() / "cwd", linkEc);
+        if (!linkEc && cwd.native().rfind(folder, 0) == 0)
+            found.push_back(std::stoi(name));
+    }
+    return found;
 }
 
 // Runs program with words in folder; returns its exit code, standard error in err.
@@ -80,6 +100,29 @@ QString standIn() { return QStringLiteral(TRELVIK_STANDIN_DIR "/rar"); }
 class TestStandIn : public QObject {
     Q_OBJECT
 private slots:
+    void diesWithTheProgramThatStartedIt()
+    {
+        // A process starts the stand-in on 24 MB of noise and is killed
+        // outright while 7-Zip works: neither may go on alone.
+        Sandbox box;
+        const PathString mod = box.makeDir("mod");
+        for (int i = 0; i < 6; ++i)
+            box.writeFile("mod/pak" + std::to_string(i) + ".dat", noise(4 * 1024 * 1024 + i));
+        const pid_t parent = ::fork();
+        if (parent == 0) {
+            Process p;
+            p.start(TRELVIK_STANDIN_DIR "/rar", {"a", "-r", "-sfx", "mod"}, mod);
+            for (;;)
+                ::pause();
+        }
+        // Both the stand-in and 7-Zip are at work in the MOD folder.
+        QTRY_VERIFY_WITH_TIMEOUT(processesWorkingIn(mod).size() >= 2, 20000);
+        ::kill(parent, SIGKILL);
+        int status = 0;
+        ::waitpid(parent, &status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processesWorkingIn(mod).empty(), 5000);
+    }
+
     // <box>/maps/dm1.bsp  ->  dm1.exe unpacks baseq2/maps/dm1.bsp
     void mapArchiveUnpacksUnderBaseq2Maps()
     {
