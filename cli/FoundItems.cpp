@@ -48,9 +48,22 @@ PathString absolutePath(const PathString& given)
     if (ec)
         return {};
     fs::path clean;
-    for (const fs::path& part : full)
-        if (!part.empty() && part != ".")
-            clean /= part;
+    for (const fs::path& part : full) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            // "x/.." is x's parent unless x is a link: then it is the parent
+            // of wherever the link leads, and ".." has to stay.
+            if (clean == clean.root_path())
+                continue;
+            std::error_code linkError;
+            if (clean.filename() != ".." && !fs::is_symlink(clean, linkError)) {
+                clean = clean.parent_path();
+                continue;
+            }
+        }
+        clean /= part;
+    }
     return clean.native();
 }
 

@@ -18,9 +18,10 @@ std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathStr
 std::vector<Entry> inWindowOrder(const std::vector<Entry>& entries);
 
 // A word from the command line as a full path: relative to the current
-// folder, with "." parts and doubled or trailing separators left out (".."
-// stays, since a link may stand before it). Empty when the current folder
-// cannot be read.
+// folder, with "." parts and doubled or trailing separators left out, and
+// ".." taken back wherever no link stands before it. Links themselves are
+// kept, so a MOD folder that is a link keeps its own name. Empty when the
+// current folder cannot be read.
 PathString absolutePath(const PathString& given);
 
 // Checks a folder to search: empty when usable, else one message.
