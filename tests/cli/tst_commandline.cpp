@@ -6,10 +6,12 @@
 #include "ArchiverBin.h"
 #include "Sandbox.h"
 #include "TrelvikProgram.h"
+#include "cli/ProgressReport.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <csignal>
 #include <filesystem>
 #include <map>
 
@@ -37,6 +39,16 @@ QByteArray noise(int size, quint32 seed)
     for (auto& c : b)
         c = char(gen.bounded(256));
     return b;
+}
+
+bool processAlive(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
 }
 
 struct Run {
@@ -86,7 +98,8 @@ struct CliFixture {
     // Runs trelvik with words in root/cwd. fake: the fake archiver is first
     // on PATH; otherwise only the system's folders are, and Trelvik falls
     // back on its own stand-in.
-    Run run(const QStringList& words, const QString& cwd = QStringLiteral("here"), bool fake = true) const
+    // No display at all, and the child's own home and XDG folders.
+    QProcessEnvironment environment(bool fake = true) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
@@ -96,8 +109,14 @@ struct CliFixture {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root() + QStringLiteral("/config"));
         const QString system = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
         env.insert(QStringLiteral("PATH"), fake ? toDisplay(bin.folder()) + QLatin1Char(':') + system : system);
-        QProcess p;
-        p.setProcessEnvironment(env);
+        return env;
+    }
+
+    // Starts trelvik with words in root/cwd, see run().
+    void start(QProcess& p, const QStringList& words, const QString& cwd = QStringLiteral("here"),
+               bool fake = true) const
+    {
+        p.setProcessEnvironment(environment(fake));
         p.setProgram(QStringLiteral(TRELVIK_PROGRAM));
         QStringList expanded;
         for (const QString& w : words)
@@ -106,6 +125,12 @@ struct CliFixture {
         p.setWorkingDirectory(root() + QLatin1Char('/') + cwd);
         p.setStandardInputFile(QProcess::nullDevice());
         p.start();
+    }
+
+    Run run(const QStringList& words, const QString& cwd = QStringLiteral("here"), bool fake = true) const
+    {
+        QProcess p;
+        start(p, words, cwd, fake);
         Run r;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -332,13 +357,7 @@ private slots:
         const QString command = QStringLiteral("'%1' pack maps -o '%2/out' --find '%2/games/quake/id1'")
                                     .arg(QStringLiteral(TRELVIK_PROGRAM), f.root());
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("HOME"), f.root() + QStringLiteral("/home"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), f.root() + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("PATH"), toDisplay(f.bin.folder()) + QStringLiteral(":/usr/bin:/bin"));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(f.environment());
         // script gives the child a terminal for its standard error.
         p.start(QStringLiteral("script"), {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")});
         QVERIFY(p.waitForFinished(60000));
@@ -349,6 +368,88 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("[####################] ")), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("\r\x1b[K3 archives written, 0 failed.")), qPrintable(shown));
         QCOMPARE(f.written(), (QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"}));
+    }
+
+    // A name that is not valid text is printed as its own bytes and packed
+    // under them.
+    void namesThatAreNotText()
+    {
+        CliFixture f;
+        const std::string odd = "caf\xe9 \xff";
+        f.box.writeFile("odd/" + odd + ".bsp", "map");
+        f.box.writeFile("odd/" + odd + "/progs.dat", "mod");
+        const QByteArray root = QByteArray::fromStdString(f.box.rootString());
+        const Run maps = f.run({"find", "maps", "{box}/odd"});
+        QCOMPARE(maps.exitCode, 0);
+        QCOMPARE(maps.out, root + "/odd/" + QByteArray::fromStdString(odd) + ".bsp\n");
+        const Run mods = f.run({"find", "-0", "q1mods", "{box}/odd"});
+        QCOMPARE(mods.out, root + "/odd/" + QByteArray::fromStdString(odd) + '\0');
+        const Run pack = f.run({"pack", "q1mods", "-o", "{box}/out", "--find", "{box}/odd"});
+        QVERIFY2(pack.exitCode == 0, pack.err.constData());
+        QVERIFY(fs::is_regular_file(f.box.path("out/" + odd + ".exe")));
+        // The sandbox's own clean-up would stumble on these names.
+        fs::remove_all(f.box.path("odd"));
+        fs::remove_all(f.box.path("out"));
+    }
+
+    // SIGTERM, SIGINT and SIGHUP stop a batch: the archivers under way are
+    // stopped, the items not yet started are named, and Trelvik ends with
+    // 128 plus the signal's number.
+    void stopSignals_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void stopSignals()
+    {
+        QFETCH(int, signal);
+        CliFixture f;
+        f.bin.setMode("hang\n");
+        QStringList words{"pack", "maps", "-o", "{box}/out"};
+        for (int i = 0; i < 40; ++i)
+            words << QString::fromStdString(f.box.writeFile("many/m" + std::to_string(i) + ".bsp", "map"));
+        QProcess p;
+        f.start(p, words);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.bin.calls().empty(), 20000);
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + signal);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("stopped while it was being packed")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("m9.bsp: not started, since packing was stopped.")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("Packing was stopped. 0 archives written, 40 failed.")), qPrintable(err));
+        for (int pid : f.bin.pids())
+            QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 5000);
+        QCOMPARE(f.written(), QStringList());
+    }
+
+    // The bar's line: filled in proportion, cut so a terminal never wraps it.
+    void progressBarLine_data()
+    {
+        QTest::addColumn<int>("finished");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("line");
+        const QString text = QStringLiteral("Packing 2 of 4: dm2.bsp");
+        QTest::newRow("none done") << 0 << 4 << 0 << "[                    ] " + text;
+        QTest::newRow("half") << 2 << 4 << 0 << "[##########          ] " + text;
+        QTest::newRow("all") << 4 << 4 << 80 << "[####################] " + text;
+        QTest::newRow("one of three") << 1 << 3 << 0 << "[######              ] " + text;
+        QTest::newRow("narrow terminal") << 1 << 4 << 30 << "[#####               ] Packin";
+        QTest::newRow("exactly wide enough") << 0 << 4 << 47 << "[                    ] " + text;
+    }
+
+    void progressBarLine()
+    {
+        QFETCH(int, finished);
+        QFETCH(int, total);
+        QFETCH(int, columns);
+        QFETCH(QString, line);
+        QCOMPARE(::progressBarLine(finished, total, QStringLiteral("Packing 2 of 4: dm2.bsp"), columns), line);
     }
 
     // The real stand-in and 7-Zip, once per mode: each archive unpacks to
