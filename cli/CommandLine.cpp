@@ -43,14 +43,6 @@ struct OptionReader {
 
 } // namespace
 
-QString cliModeName(const ModeInfo& mode)
-{
-    for (const auto& [word, name] : kModeWords)
-        if (*name == mode.name)
-            return QLatin1String(word);
-    return mode.name;
-}
-
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
 {
     ParsedCommandLine parsed;

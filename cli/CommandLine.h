@@ -41,9 +41,6 @@ struct ParsedCommandLine {
 // Reads the words after the program name.
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words);
 
-// The command-line name of each mode ("maps", "q1mods", "q2mods").
-QString cliModeName(const ModeInfo& mode);
-
 // The whole help text, and the one line shown after a mistake.
 QString helpText();
 QString usageHint();
