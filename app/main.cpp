@@ -1,5 +1,7 @@
-// Start-up: the application, the main window (which reads the settings and
+// Start-up. With arguments Trelvik is a command line that needs no display;
+// without, the application, the main window (which reads the settings and
 // makes the prompt window), then the event loop until the window is closed.
+#include "cli/RunCommandLine.h"
 #include "platform/StopSignals.h"
 #include "ui/Unit1.h"
 #include "ui/assets/SkinAssets.h"
@@ -9,6 +11,9 @@
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("trelvik"));
     QApplication::setApplicationDisplayName(kApplicationTitle);

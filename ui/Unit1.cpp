@@ -7,6 +7,7 @@
 #include "components/LblEffct.h"
 #include "components/MessageDialog.h"
 #include "core/EntryListModel.h"
+#include "core/FoundEntry.h"
 #include "core/Modes.h"
 #include "packaging/Batch.h"
 #include "packaging/BatchItems.h"
@@ -377,12 +378,11 @@ void TForm1::flushFoundList(bool force)
 
 void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
 {
-    const PathString& file = sender->FileFound();
-    if (cbmode->currentText() == kModeMaps) {
-        found_->add({toDisplay(paths::fileNamePart(file, kPathSeparator)), file});
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    if (!mode)
         return;
-    }
-    addModEntry(paths::withoutLastComponent(file, kPathSeparator));
+    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound()))
+        found_->add(std::move(*entry));
 }
 
 void TForm1::TreeScanner1SearchDone(TTreeScanner*)
@@ -399,10 +399,8 @@ paths::ModSplit<PathString> TForm1::SplitModPath(const PathString& folderPath)
 void TForm1::addModEntry(const PathString& modFolder)
 {
     // A MOD folder that is the root itself has no name and no parent: no entry.
-    const auto split = SplitModPath(modFolder);
-    if (split.name.empty())
-        return;
-    found_->add({toDisplay(split.name), split.parent, split.name});
+    if (std::optional<Entry> entry = modEntry(modFolder))
+        found_->add(std::move(*entry));
 }
 
 void TForm1::baddClick()

@@ -1,0 +1,23 @@
+#pragma once
+// Writing to standard output and standard error.
+
+#include "platform/NativePath.h"
+
+#include <QString>
+#include <cstdio>
+
+// Text as the terminal's encoding spells it.
+inline void writeText(std::FILE* to, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
+}
+
+// One message line on standard error, "trelvik: " first.
+inline void writeError(const QString& line) { writeText(stderr, QStringLiteral("trelvik: %1\n").arg(line)); }
+
+// A path's own bytes, so a name that is not valid text is printed as it is.
+inline void writePath(std::FILE* to, const PathString& path)
+{
+    std::fwrite(path.data(), sizeof(PathChar), path.size(), to);
+}

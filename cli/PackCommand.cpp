@@ -1,0 +1,177 @@
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/FoundItems.h"
+#include "cli/ProgressReport.h"
+
+#include "packaging/Batch.h"
+#include "packaging/BatchItems.h"
+#include "packaging/BatchReport.h"
+#include "packaging/OutputFolder.h"
+#include "platform/AppPaths.h"
+#include "platform/FileOps.h"
+#include "platform/PathRules.h"
+#include "platform/StopSignals.h"
+#include "platform/Terminal.h"
+
+#include <QCoreApplication>
+#include <set>
+
+namespace {
+
+bool isMaps(const ModeInfo& mode) { return mode.name == kModeMaps; }
+
+// The entry of a map file or MOD folder named on the command line, or the
+// reason it cannot be packed.
+std::optional<Entry> givenEntry(const ModeInfo& mode, const PathString& given, QString& error)
+{
+    const PathString path = absolutePath(given);
+    const QString shown = toDisplay(given);
+    if (path.empty()) {
+        error = QStringLiteral("\"%1\" cannot be found: the current folder cannot be read.").arg(shown);
+        return std::nullopt;
+    }
+    if (!fileops::exists(path)) {
+        error = QStringLiteral("\"%1\" does not exist.").arg(shown);
+        return std::nullopt;
+    }
+    if (isMaps(mode)) {
+        if (fileops::isFile(path))
+            return mapEntry(path);
+        error = fileops::leadsToFolder(path)
+            ? QStringLiteral("\"%1\" is a folder, not a map file (--find searches a folder).").arg(shown)
+            : QStringLiteral("\"%1\" is not a map file.").arg(shown);
+        return std::nullopt;
+    }
+    if (!fileops::leadsToFolder(path)) {
+        error = QStringLiteral("\"%1\" is not a MOD folder: it is not a folder.").arg(shown);
+        return std::nullopt;
+    }
+    std::optional<Entry> entry = modEntry(path);
+    if (!entry)
+        error = QStringLiteral("\"%1\" is not a MOD folder: it has no name.").arg(shown);
+    return entry;
+}
+
+// The output folder: the current one when none is given; a relative one is
+// taken from the current folder, "~" as the home folder.
+OutputFolderCheck outputFolder(const PathString& given)
+{
+    PathString typed = given.empty() ? PathString(TPATH(".")) : given;
+    if (typed[0] != PathChar('~'))
+        typed = absolutePath(typed);
+    if (typed.empty())
+        return {{}, QStringLiteral("The current folder cannot be read.")};
+    return checkOutputFolder(toDisplay(typed));
+}
+
+BatchItem batchItemFor(const ModeInfo& mode, const Entry& e, const PathString& out)
+{
+    if (isMaps(mode))
+        return mapBatchItem(e.display, e.path, out);
+    if (mode.name == kModeQ1Mods)
+        return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
+    return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
+}
+
+// What a real run would write. An archive name already in the output
+// folder, or one an earlier item takes, would fail: delivery never replaces.
+int dryRun(const std::vector<BatchItem>& items, const std::vector<Entry>& entries, const PathString& out, bool quiet)
+{
+    std::set<PathString> taken;
+    int fails = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PathString target = paths::withTrailingSeparator(out, kPathSeparator) + items[i].outputName;
+        const QString from = toDisplay(entryLocation(entries[i]));
+        if (fileops::exists(target) || !taken.insert(items[i].outputName).second) {
+            ++fails;
+            writeText(stdout,
+                      QStringLiteral("would fail: %1 from %2 (a file of that name is there first)\n")
+                          .arg(toDisplay(target), from));
+        } else {
+            writeText(stdout, QStringLiteral("would write: %1 from %2\n").arg(toDisplay(target), from));
+        }
+    }
+    std::fflush(stdout);
+    if (!quiet) {
+        const int writes = int(items.size()) - fails;
+        writeText(stderr,
+                  QStringLiteral("Dry run: %1 would be written, %2 would fail.\n")
+                      .arg(writes == 1 ? QStringLiteral("1 archive") : QStringLiteral("%1 archives").arg(writes))
+                      .arg(fails));
+    }
+    return fails == 0 ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
+int runPack(const CliOptions& options)
+{
+    const ModeInfo& mode = *options.mode;
+    QStringList errors;
+    std::vector<Entry> entries;
+    for (const PathString& given : options.paths) {
+        QString error;
+        if (std::optional<Entry> e = givenEntry(mode, given, error))
+            entries.push_back(std::move(*e));
+        else
+            errors << error;
+    }
+    std::vector<PathString> searchFolders;
+    for (const PathString& given : options.findDirs) {
+        searchFolders.push_back(absolutePath(given));
+        if (const QString error = checkSearchFolder(given, searchFolders.back()); !error.isEmpty())
+            errors << error;
+    }
+    const OutputFolderCheck output = outputFolder(options.outputFolder);
+    if (!output.error.isEmpty())
+        errors << output.error;
+    if (!errors.isEmpty()) {
+        for (const QString& e : errors)
+            writeError(e);
+        writeText(stderr, usageHint() + QLatin1Char('\n'));
+        return kExitUsage;
+    }
+
+    const std::vector<Entry> found = searchEntries(mode, searchFolders);
+    entries.insert(entries.end(), found.begin(), found.end());
+    entries = inWindowOrder(entries);
+    std::vector<BatchItem> items;
+    for (const Entry& e : entries)
+        items.push_back(batchItemFor(mode, e, output.folder));
+    if (options.dryRun)
+        return dryRun(items, entries, output.folder, options.quiet);
+
+    // SIGTERM, SIGINT and SIGHUP stop the batch: its archivers are stopped
+    // and what they left is cleaned up before Trelvik ends.
+    std::atomic<bool> stop{false};
+    StopSignals stopSignals;
+    int signalled = 0;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [&](int sig) {
+        signalled = sig;
+        stop = true;
+    });
+
+    const bool terminal = standardErrorIsTerminal();
+    ProgressReport progress(stderr, terminal, terminal ? standardErrorColumns() : 0, int(items.size()));
+    BatchHooks hooks;
+    if (!options.quiet) {
+        hooks.progress = [&](const QString& text) { progress.underway(text); };
+        hooks.finished = [&](int, const JobOutcome&) { progress.finished(); };
+    }
+    hooks.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    const PackEnvironment env;
+    const BatchResult result = runBatch(items, env, batchJobCount(0), hooks, &stop);
+    progress.close();
+    removeStagingFolderIfEmpty(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder);
+
+    for (const QString& line : batchReportLines(result))
+        writeError(line);
+    const int undelivered = batchUndelivered(result);
+    if (!options.quiet)
+        writeText(stderr,
+                  (result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString())
+                      + packSummary(result.delivered, undelivered) + QLatin1Char('\n'));
+    if (signalled)
+        return 128 + signalled;
+    return undelivered == 0 ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,518 @@
+// The command line as a user runs it: the built trelvik program started as a
+// child, with no display at all and with its own HOME and XDG folders in a
+// sandbox. A table of command lines checks the exit status, what is printed
+// and the files on disk, with the fake archiver first on PATH; then the real
+// stand-in archiver once per mode, unpacking each archive with 7-Zip.
+#include "ArchiverBin.h"
+#include "Sandbox.h"
+#include "TrelvikProgram.h"
+#include "cli/ProgressReport.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tree = std::map<std::string, QByteArray>; // relative path -> content
+
+Tree treeOf(const fs::path& root)
+{
+    Tree t;
+    if (!fs::exists(root))
+        return t;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            t[fs::relative(e.path(), root).generic_string()] = readWholeFile(e.path().native());
+    return t;
+}
+
+QByteArray noise(int size, quint32 seed)
+{
+    QByteArray b(size, '\0');
+    QRandomGenerator gen(seed);
+    for (auto& c : b)
+        c = char(gen.bounded(256));
+    return b;
+}
+
+bool processAlive(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// A sandbox with a game tree, an output folder, a folder to start in, the
+// fake archiver's bin folder and the child's own home and XDG folders.
+//
+// games/
+//   quake/id1/progs.dat
+//   quake/id1/maps/dm1.bsp, e1m1.new.bsp, Zed.bsp
+//   quake/ctf/progs.dat, ctf/maps/ctf1.bsp, ctf/docs/read me.txt
+//   quake/zz/able.bsp             (found last, listed first)
+//   quake/.hidden/maps/secret.bsp (hidden folders are not searched)
+//   quake2/baseq2/gamex86.dll
+//   quake2/ctf/gamex86.dll, ctf/pak0.pak
+// id1 link -> games/quake/id1
+// out/, here/ (the current folder), bin/ (the fake), home/, cache/, config/
+struct CliFixture {
+    CliFixture()
+        : bin(box)
+    {
+        box.writeFile("games/quake/id1/progs.dat", noise(900, 1));
+        box.writeFile("games/quake/id1/maps/dm1.bsp", noise(3000, 2));
+        box.writeFile("games/quake/id1/maps/e1m1.new.bsp", noise(500, 3));
+        box.writeFile("games/quake/id1/maps/Zed.bsp", noise(400, 4));
+        box.writeFile("games/quake/ctf/progs.dat", noise(2000, 5));
+        box.writeFile("games/quake/ctf/maps/ctf1.bsp", noise(700, 6));
+        box.writeFile("games/quake/ctf/docs/read me.txt", QByteArray(400, 'r'));
+        box.writeFile("games/quake/zz/able.bsp", noise(300, 7));
+        box.writeFile("games/quake/.hidden/maps/secret.bsp", noise(200, 8));
+        box.writeFile("games/quake2/baseq2/gamex86.dll", noise(900, 9));
+        box.writeFile("games/quake2/ctf/gamex86.dll", noise(800, 10));
+        box.writeFile("games/quake2/ctf/pak0.pak", QByteArray(5000, 'p'));
+        for (const char* folder : {"out", "here", "home", "cache", "config"})
+            box.makeDir(folder);
+        fs::create_directory_symlink("games/quake/id1", box.path("id1 link"));
+        games = treeOf(box.path("games"));
+    }
+
+    QString root() const { return toDisplay(box.rootString()); }
+    QString expand(QString text) const { return text.replace(QStringLiteral("{box}"), root()); }
+
+    // Runs trelvik with words in root/cwd. fake: the fake archiver is first
+    // on PATH; otherwise only the system's folders are, and Trelvik falls
+    // back on its own stand-in.
+    // No display at all, and the child's own home and XDG folders.
+    QProcessEnvironment environment(bool fake = true) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), root() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), root() + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root() + QStringLiteral("/config"));
+        const QString system = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
+        env.insert(QStringLiteral("PATH"), fake ? toDisplay(bin.folder()) + QLatin1Char(':') + system : system);
+        return env;
+    }
+
+    // Starts trelvik with words in root/cwd, see run().
+    void start(QProcess& p, const QStringList& words, const QString& cwd = QStringLiteral("here"),
+               bool fake = true) const
+    {
+        p.setProcessEnvironment(environment(fake));
+        p.setProgram(QStringLiteral(TRELVIK_PROGRAM));
+        QStringList expanded;
+        for (const QString& w : words)
+            expanded << expand(w);
+        p.setArguments(expanded);
+        p.setWorkingDirectory(root() + QLatin1Char('/') + cwd);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start();
+    }
+
+    Run run(const QStringList& words, const QString& cwd = QStringLiteral("here"), bool fake = true) const
+    {
+        QProcess p;
+        start(p, words, cwd, fake);
+        Run r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return r;
+    }
+
+    // The files below out/ and here/, relative to the sandbox.
+    QStringList written() const
+    {
+        QStringList files;
+        for (const char* folder : {"out", "here"})
+            for (const auto& [path, content] : treeOf(box.path(folder)))
+                files << QLatin1String(folder) + QLatin1Char('/') + QString::fromStdString(path);
+        files.sort();
+        return files;
+    }
+
+    Sandbox box;
+    ArchiverBin bin;
+    Tree games;
+};
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLines_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("cwd");
+        QTest::addColumn<QStringList>("present"); // files made before the run
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");     // standard output, exactly
+        QTest::addColumn<QStringList>("errHas"); // each is in standard error
+        QTest::addColumn<bool>("errEmpty");
+        QTest::addColumn<QStringList>("files"); // below out/ and here/ afterwards
+        QTest::addColumn<int>("calls");         // archivers started
+
+        const QByteArray maps = "{box}/games/quake/zz/able.bsp\n"
+                                "{box}/games/quake/ctf/maps/ctf1.bsp\n"
+                                "{box}/games/quake/id1/maps/dm1.bsp\n"
+                                "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
+                                "{box}/games/quake/id1/maps/Zed.bsp\n";
+        const QString usage = QStringLiteral("Usage: trelvik find|pack");
+        const QStringList none;
+
+        // find: the window's order (case-blind, whatever the search order), absolute paths.
+        QTest::newRow("find maps") << QStringList{"find", "maps", "{box}/games/quake"} << "here" << none << 0 << maps
+                                   << none << true << none << 0;
+        QTest::newRow("find maps, relative folder, twice over")
+            << QStringList{"find", "maps", "../games/quake/id1", "../games/./quake/"} << "here" << none << 0 << maps
+            << none << true << none << 0;
+        QTest::newRow("find through a link and \"..\"")
+            << QStringList{"find", "maps", "../id1 link/../ctf"} << "here" << none << 0
+            << QByteArray("{box}/id1 link/../ctf/maps/ctf1.bsp\n") << none << true << none << 0;
+        QTest::newRow("find q1mods") << QStringList{"find", "q1mods", "games"} << "." << none << 0
+                                     << QByteArray("{box}/games/quake/ctf\n{box}/games/quake/id1\n") << none << true
+                                     << none << 0;
+        QTest::newRow("find q2mods -0") << QStringList{"find", "-0", "q2mods", "{box}/games/quake2"} << "here" << none
+                                        << 0
+                                        << QByteArray("{box}/games/quake2/baseq2") + '\0' + "{box}/games/quake2/ctf"
+                + '\0' << none << true << none
+                                        << 0;
+        QTest::newRow("find nothing") << QStringList{"find", "q2mods", "{box}/games/quake"} << "here" << none << 0
+                                      << QByteArray() << none << true << none << 0;
+
+        // pack, with the fake archiver.
+        QTest::newRow("pack maps -o") << QStringList{"pack",
+                                                     "maps",
+                                                     "-o",
+                                                     "{box}/out",
+                                                     "{box}/games/quake/id1/maps/e1m1.new.bsp",
+                                                     "{box}/games/quake/id1/maps/dm1.bsp"}
+                                      << "here" << none << 0 << QByteArray()
+                                      << QStringList{"Packing 1", "2 archives written, 0 failed."} << false
+                                      << QStringList{"out/dm1.exe", "out/e1m1.exe"} << 2;
+        QTest::newRow("pack maps into the current folder")
+            << QStringList{"pack", "maps", "../games/quake/id1/maps/dm1.bsp"} << "here" << none << 0 << QByteArray()
+            << QStringList{"Packing 1 of 1: dm1.bsp", "1 archive written, 0 failed."} << false
+            << QStringList{"here/dm1.exe"} << 1;
+        QTest::newRow("pack q1mods --find, relative -o")
+            << QStringList{"pack", "q1mods", "--find", "games", "-o", "out"} << "." << none << 0 << QByteArray()
+            << QStringList{"2 archives written, 0 failed."} << false << QStringList{"out/ctf.exe", "out/id1.exe"} << 2;
+        QTest::newRow("pack q2mods, a folder with a trailing separator")
+            << QStringList{"pack", "q2mods", "--output={box}/out", "--target", "linux", "{box}/games/quake2/ctf/"}
+            << "here" << none << 0 << QByteArray() << QStringList{"1 archive written, 0 failed."} << false
+            << QStringList{"out/ctf.exe"} << 1;
+        QTest::newRow("pack -q") << QStringList{"pack", "-q",        "maps",
+                                                "-o",   "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"}
+                                 << "here" << none << 0 << QByteArray() << none << true << QStringList{"out/dm1.exe"}
+                                 << 1;
+        QTest::newRow("a failing item among good ones")
+            << QStringList{"pack", "maps", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
+            << QStringList{"out/dm1.exe"} << 1 << QByteArray()
+            << QStringList{"trelvik: dm1.bsp: The archive was not delivered", "/cache/omvd.tmp/job-",
+                           "2 archives written, 1 failed."}
+            << false << QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"} << 3;
+        QTest::newRow("a failure, quietly")
+            << QStringList{"pack", "maps", "-q", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"} << "here"
+            << QStringList{"out/dm1.exe"} << 1 << QByteArray() << QStringList{"dm1.bsp: The archive was not delivered"}
+            << false << QStringList{"out/dm1.exe"} << 1;
+
+        // --dry-run: says what it would write, starts nothing.
+        QTest::newRow("dry run")
+            << QStringList{"pack", "maps", "--dry-run", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
+            << none << 0
+            << QByteArray("would write: {box}/out/dm1.exe from {box}/games/quake/id1/maps/dm1.bsp\n"
+                          "would write: {box}/out/e1m1.exe from "
+                          "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
+                          "would write: {box}/out/Zed.exe from {box}/games/quake/id1/maps/Zed.bsp\n")
+            << QStringList{"Dry run: 3 archives would be written, 0 would fail."} << false << none << 0;
+        QTest::newRow("dry run, a name taken")
+            << QStringList{"pack", "q2mods", "--dry-run", "{box}/games/quake2/ctf"} << "here"
+            << QStringList{"here/ctf.exe"} << 1
+            << QByteArray("would fail: {box}/here/ctf.exe from {box}/games/quake2/ctf (a file of that name is there "
+                          "first)\n")
+            << QStringList{"1 would fail."} << false << QStringList{"here/ctf.exe"} << 0;
+
+        // Bad input: a message, the usage line, exit 2, nothing started.
+        auto bad
+            = [&](const char* name, const QStringList& words, const QString& message, const QStringList& present = {}) {
+                  QTest::newRow(name) << words << "here" << present << 2 << QByteArray() << QStringList{message, usage}
+                                      << false << present << 0;
+              };
+        bad("missing map", {"pack", "maps", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp", "nothere.bsp"},
+            "trelvik: \"nothere.bsp\" does not exist.");
+        bad("missing MOD folder", {"pack", "q1mods", "{box}/games/quake/nomod"}, "does not exist.");
+        bad("missing search folder", {"find", "maps", "{box}/games/nowhere"}, "does not exist.");
+        bad("--find folder is a file", {"pack", "maps", "--find", "{box}/games/quake/id1/progs.dat"},
+            "is not a folder.");
+        bad("a map that is a folder", {"pack", "maps", "{box}/games/quake"}, "is a folder, not a map file");
+        bad("a MOD that is a file", {"pack", "q1mods", "{box}/games/quake/id1/progs.dat"}, "is not a MOD folder");
+        bad("the root as a MOD", {"pack", "q2mods", "/"}, "is not a MOD folder");
+        bad("output is a file", {"pack", "maps", "-o", "{box}/out/file.txt", "{box}/games/quake/id1/maps/dm1.bsp"},
+            "The output folder \"{box}/out/file.txt\" is not a folder.", {"out/file.txt"});
+        bad("output missing", {"pack", "maps", "-o", "nowhere", "{box}/games/quake/id1/maps/dm1.bsp"},
+            "The output folder \"{box}/here/nowhere\" does not exist.");
+        bad("output without a value", {"pack", "maps", "{box}/games/quake/id1/maps/dm1.bsp", "-o"},
+            "-o needs a value.");
+        bad("misspelt mode", {"pack", "map", "{box}/games/quake/id1/maps/dm1.bsp"},
+            "Unknown mode \"map\": use maps, q1mods or q2mods.");
+        bad("misspelt mode for find", {"find", "Q1MODS", "{box}/games"}, "Unknown mode \"Q1MODS\"");
+        bad("no mode", {"find"}, "No mode given");
+        bad("empty PATH list", {"pack", "maps", "-o", "{box}/out"}, "Nothing to pack");
+        bad("no folder to search", {"find", "maps"}, "No folder to search given.");
+        bad("unknown command", {"{box}/games"}, "Unknown command");
+        bad("unknown option", {"pack", "maps", "--frobnicate", "{box}/games/quake/id1/maps/dm1.bsp"},
+            "Unknown option \"--frobnicate\" for pack.");
+        bad("an option of the other command", {"find", "maps", "-o", "{box}/out", "{box}/games"},
+            "Unknown option \"-o\" for find.");
+        bad("unknown target", {"pack", "maps", "--target", "macos", "{box}/games/quake/id1/maps/dm1.bsp"},
+            "Unknown target \"macos\": use windows or linux.");
+    }
+
+    void commandLines()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, cwd);
+        QFETCH(QStringList, present);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QStringList, errHas);
+        QFETCH(bool, errEmpty);
+        QFETCH(QStringList, files);
+        QFETCH(int, calls);
+
+        CliFixture f;
+        for (const QString& p : present)
+            f.box.writeFile(p.toStdString(), "old");
+        const Run r = f.run(words, cwd);
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1, stderr:\n%2").arg(r.exitCode).arg(err)));
+        QCOMPARE(QString::fromUtf8(r.out), f.expand(QString::fromUtf8(out)));
+        QCOMPARE(r.out, f.expand(QString::fromUtf8(out)).toUtf8()); // NULs included
+        for (const QString& part : errHas)
+            QVERIFY2(err.contains(f.expand(part)), qPrintable(err));
+        if (errEmpty)
+            QCOMPARE(err, QString());
+        // Standard error is no terminal here: plain lines, no bar redrawn.
+        QVERIFY(!err.contains(QLatin1Char('\r')));
+        QCOMPARE(f.written(), files);
+        QCOMPARE(int(f.bin.calls().size()), calls);
+        // What was there is never replaced; the user's games are untouched.
+        for (const QString& p : present)
+            QCOMPARE(readWholeFile(f.box.path(p.toStdString())), QByteArray("old"));
+        QVERIFY(treeOf(f.box.path("games")) == f.games);
+    }
+
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage: trelvik\n";
+        QTest::newRow("-h") << QStringList{"-h"} << "Usage: trelvik\n";
+        QTest::newRow("pack --help") << QStringList{"pack", "maps", "--help"} << "Usage: trelvik\n";
+        QTest::newRow("--version") << QStringList{"--version"} << "trelvik " TRELVIK_VERSION_TEXT "\n";
+    }
+
+    // The environment of every run has no display at all: no DISPLAY, no
+    // WAYLAND_DISPLAY, no QT_QPA_PLATFORM. A window could not open there.
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, starts);
+        CliFixture f;
+        const Run r = f.run(words);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(QString::fromUtf8(r.out).startsWith(starts), r.out.constData());
+        QCOMPARE(r.err, QByteArray());
+    }
+
+    // On a terminal the progress is one line redrawn in place, cleared before
+    // the closing line.
+    void progressBarOnATerminal()
+    {
+        CliFixture f;
+        const QString command = QStringLiteral("'%1' pack maps -o '%2/out' --find '%2/games/quake/id1'")
+                                    .arg(QStringLiteral(TRELVIK_PROGRAM), f.root());
+        QProcess p;
+        p.setProcessEnvironment(f.environment());
+        // script gives the child a terminal for its standard error.
+        p.start(QStringLiteral("script"), {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(shown.contains(QStringLiteral("\r[")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("] Packing ")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("[####################] ")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("\r\x1b[K3 archives written, 0 failed.")), qPrintable(shown));
+        QCOMPARE(f.written(), (QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"}));
+    }
+
+    // A name that is not valid text is printed as its own bytes and packed
+    // under them.
+    void namesThatAreNotText()
+    {
+        CliFixture f;
+        const std::string odd = "caf\xe9 \xff";
+        f.box.writeFile("odd/" + odd + ".bsp", "map");
+        f.box.writeFile("odd/" + odd + "/progs.dat", "mod");
+        const QByteArray root = QByteArray::fromStdString(f.box.rootString());
+        const Run maps = f.run({"find", "maps", "{box}/odd"});
+        QCOMPARE(maps.exitCode, 0);
+        QCOMPARE(maps.out, root + "/odd/" + QByteArray::fromStdString(odd) + ".bsp\n");
+        const Run mods = f.run({"find", "-0", "q1mods", "{box}/odd"});
+        QCOMPARE(mods.out, root + "/odd/" + QByteArray::fromStdString(odd) + '\0');
+        const Run pack = f.run({"pack", "q1mods", "-o", "{box}/out", "--find", "{box}/odd"});
+        QVERIFY2(pack.exitCode == 0, pack.err.constData());
+        QVERIFY(fs::is_regular_file(f.box.path("out/" + odd + ".exe")));
+        // The sandbox's own clean-up would stumble on these names.
+        fs::remove_all(f.box.path("odd"));
+        fs::remove_all(f.box.path("out"));
+    }
+
+    // SIGTERM, SIGINT and SIGHUP stop a batch: the archivers under way are
+    // stopped, the items not yet started are named, and Trelvik ends with
+    // 128 plus the signal's number.
+    void stopSignals_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void stopSignals()
+    {
+        QFETCH(int, signal);
+        CliFixture f;
+        f.bin.setMode("hang\n");
+        QStringList words{"pack", "maps", "-o", "{box}/out"};
+        for (int i = 0; i < 40; ++i)
+            words << QString::fromStdString(f.box.writeFile("many/m" + std::to_string(i) + ".bsp", "map"));
+        QProcess p;
+        f.start(p, words);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.bin.calls().empty(), 20000);
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + signal);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("stopped while it was being packed")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("m9.bsp: not started, since packing was stopped.")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("Packing was stopped. 0 archives written, 40 failed.")), qPrintable(err));
+        for (int pid : f.bin.pids())
+            QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 5000);
+        QCOMPARE(f.written(), QStringList());
+    }
+
+    // The bar's line: filled in proportion, cut so a terminal never wraps it.
+    void progressBarLine_data()
+    {
+        QTest::addColumn<int>("finished");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("line");
+        const QString text = QStringLiteral("Packing 2 of 4: dm2.bsp");
+        QTest::newRow("none done") << 0 << 4 << 0 << "[                    ] " + text;
+        QTest::newRow("half") << 2 << 4 << 0 << "[##########          ] " + text;
+        QTest::newRow("all") << 4 << 4 << 80 << "[####################] " + text;
+        QTest::newRow("one of three") << 1 << 3 << 0 << "[######              ] " + text;
+        QTest::newRow("narrow terminal") << 1 << 4 << 30 << "[#####               ] Packin";
+        QTest::newRow("exactly wide enough") << 0 << 4 << 47 << "[                    ] " + text;
+    }
+
+    void progressBarLine()
+    {
+        QFETCH(int, finished);
+        QFETCH(int, total);
+        QFETCH(int, columns);
+        QFETCH(QString, line);
+        QCOMPARE(::progressBarLine(finished, total, QStringLiteral("Packing 2 of 4: dm2.bsp"), columns), line);
+    }
+
+    // The real stand-in and 7-Zip, once per mode: each archive unpacks to
+    // exactly what was packed.
+    void endToEnd_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("archives");
+        QTest::newRow("maps") << "maps"
+                              << "games/quake/id1" << QStringList{"Zed.exe", "dm1.exe", "e1m1.exe"};
+        QTest::newRow("q1mods") << "q1mods"
+                                << "games/quake" << QStringList{"ctf.exe", "id1.exe"};
+        QTest::newRow("q2mods") << "q2mods"
+                                << "games/quake2" << QStringList{"baseq2.exe", "ctf.exe"};
+    }
+
+    void endToEnd()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, archives);
+        CliFixture f;
+        const Run r = f.run({"pack", mode, "-o", "{box}/out", "--find", "{box}/" + folder}, "here", false);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QStringList got;
+        for (const auto& [path, content] : treeOf(f.box.path("out")))
+            got << QString::fromStdString(path);
+        QCOMPARE(got, archives);
+
+        const Tree& g = f.games;
+        const std::map<QString, Tree> want{
+            {"maps/dm1.exe", {{"baseq2/maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")}}},
+            {"maps/e1m1.exe", {{"baseq2/maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")}}},
+            {"maps/Zed.exe", {{"baseq2/maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            {"q1mods/ctf.exe",
+             {{"progs.dat", g.at("quake/ctf/progs.dat")},
+              {"maps/ctf1.bsp", g.at("quake/ctf/maps/ctf1.bsp")},
+              {"docs/read me.txt", g.at("quake/ctf/docs/read me.txt")}}},
+            {"q1mods/id1.exe",
+             {{"progs.dat", g.at("quake/id1/progs.dat")},
+              {"maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")},
+              {"maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")},
+              {"maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            {"q2mods/baseq2.exe", {{"baseq2/gamex86.dll", g.at("quake2/baseq2/gamex86.dll")}}},
+            {"q2mods/ctf.exe",
+             {{"ctf/gamex86.dll", g.at("quake2/ctf/gamex86.dll")}, {"ctf/pak0.pak", g.at("quake2/ctf/pak0.pak")}}},
+        };
+        for (const QString& archive : archives) {
+            const PathString into = f.box.makeDir("x/" + archive.toStdString());
+            QProcess unpack;
+            unpack.start(QStringLiteral("7zz"),
+                         {QStringLiteral("x"), QStringLiteral("-o") + toDisplay(into),
+                          toDisplay(f.box.path("out/" + archive.toStdString()))});
+            QVERIFY(unpack.waitForFinished(60000));
+            QVERIFY2(unpack.exitCode() == 0, unpack.readAllStandardError().constData());
+            QVERIFY2(treeOf(into) == want.at(mode + QLatin1Char('/') + archive), qPrintable(archive));
+        }
+        QVERIFY(treeOf(f.box.path("games")) == f.games);
+        // The staging folder is cleaned up after the batch.
+        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
