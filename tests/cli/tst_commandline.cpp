@@ -41,16 +41,6 @@ QByteArray noise(int size, quint32 seed)
     return b;
 }
 
-bool processAlive(int pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close > 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
-}
-
 struct Run {
     int exitCode = -1;
     QByteArray out;

@@ -284,7 +284,8 @@ private slots:
         QVERIFY2(outcome.reason.contains(says), qPrintable(outcome.reason));
         QVERIFY(timer.elapsed() < (stop ? 3000 : 8000));
         for (int pid : bin.pids())
-            QVERIFY2(!processAlive(pid), qPrintable(QString::number(pid)));
+            // A killed child of the archiver is gone a moment after the kill.
+            QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 2000);
         QVERIFY(fs::is_empty(box.path("out")));
     }
 

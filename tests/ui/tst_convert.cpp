@@ -302,7 +302,8 @@ private slots:
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(f.bin.calls().size(), running);
         for (int pid : f.bin.pids())
-            QVERIFY2(!processAlive(pid), qPrintable(QString::number(pid)));
+            // A killed child of the archiver is gone a moment after the kill.
+            QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 2000);
         QCOMPARE(f.form->selectedList().count(), 5);
         QVERIFY(f.messages.empty());
         QVERIFY(!f.form->isVisible());
@@ -341,7 +342,7 @@ private slots:
         QVERIFY(!fs::exists(fs::path(f.out) / "b.exe"));
         QCOMPARE(f.displays(f.form->selectedList()), (QStringList{"b.bsp", "c.bsp", "d.bsp", "e.bsp", "f.bsp"}));
         for (int pid : f.bin.pids())
-            QVERIFY(!processAlive(pid));
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 2000);
         QCOMPARE(f.messages.size(), std::size_t(1));
         const QString text = f.messages[0].text;
         QVERIFY2(text.startsWith(QStringLiteral("Packing was stopped. 5 items were not packed.")), qPrintable(text));
