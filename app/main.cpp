@@ -1,5 +1,6 @@
 // Start-up: the application, the main window (which reads the settings and
 // makes the prompt window), then the event loop until the window is closed.
+#include "GraphicalSession.h"
 #include "ui/Unit1.h"
 #include "ui/assets/SkinAssets.h"
 
@@ -8,7 +9,11 @@
 
 int main(int argc, char* argv[])
 {
+    if (!chooseGraphicalSession())
+        return 1;
+    GraphicalSessionGuard guard;
     QApplication app(argc, argv);
+    guard.release();
     QApplication::setApplicationName(QStringLiteral("trelvik"));
     QApplication::setApplicationDisplayName(kApplicationTitle);
     QIcon icon;

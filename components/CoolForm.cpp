@@ -16,7 +16,7 @@ TCoolForm::TCoolForm(QWidget* form)
     lower();
 }
 
-void TCoolForm::setPicture(const QPixmap& picture)
+void TCoolForm::setPicture(const ScaledArt& picture)
 {
     picture_ = picture;
     update();
@@ -48,7 +48,7 @@ void TCoolForm::paintEvent(QPaintEvent*)
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, picture_.forRatio(devicePixelRatioF()));
 }
 
 void TCoolForm::mousePressEvent(QMouseEvent* event)

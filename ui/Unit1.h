@@ -13,12 +13,14 @@
 #include "platform/PathRules.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QWidget>
 #include <memory>
 
 class EntryListModel;
 class QComboBox;
 class QMenu;
+class QShortcut;
 class TBrowseDirectoryDlg;
 class TCoolButton;
 class TCoolForm;
@@ -30,6 +32,15 @@ class TTreeScanner;
 struct Entry;
 
 inline const QString kApplicationTitle = QStringLiteral("Trelvik");
+
+// The keys of the window's commands; the tooltips name them.
+inline const QKeySequence kSearchKey{Qt::CTRL | Qt::Key_F};
+inline const QKeySequence kAddKey{Qt::CTRL | Qt::Key_D};
+inline const QKeySequence kMoveRightKey{Qt::ALT | Qt::Key_Right};
+inline const QKeySequence kMoveLeftKey{Qt::ALT | Qt::Key_Left};
+inline const QKeySequence kConvertKey{Qt::CTRL | Qt::Key_Return};
+inline const QKeySequence kStopKey{Qt::Key_Escape};
+inline const QKeySequence kMenuKey{Qt::SHIFT | Qt::Key_F10};
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -68,6 +79,12 @@ public:
     PackEnvironment& packEnvironment() { return packEnv_; }
 
     void SetBusy(bool enabled);
+    // While a batch runs the convert button is a stop button: its glyph,
+    // tooltip and accessible name say so, and Esc clicks it. Off again, it
+    // is the convert button with its own key. What a click does is the
+    // caller's.
+    void showConvertAsStop(bool stopping);
+    bool isConvertShownAsStop() const { return stopping_; }
     void LoadSettings();
 
     // Handlers.
@@ -105,10 +122,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
+    // Accessible names, descriptions, tooltips and the Tab order.
+    void describeControls();
+    void bindKeys();
     void makeScanner();
     void FormClose();
     void refillOutputFolders(const QString& mode);
@@ -130,6 +149,7 @@ private:
     PackEnvironment packEnv_;
     QElapsedTimer sinceFlush_;
     QElapsedTimer sincePass_;
-    bool centred_ = false;
+    QShortcut* stopShortcut_ = nullptr;
+    bool stopping_ = false;
     bool closing_ = false;
 };
