@@ -105,9 +105,9 @@ QDialog* MessageDialog::build(QWidget* parent, const QString& title, const QStri
         box->adjustSize();
         const int rest = box->sizeHint().height() - list->sizeHint().height();
         list->setFixedHeight(std::max(list->minimumHeight(), std::min(wanted, maxHeight - rest)));
-    } else {
-        text->setMaximumWidth(maxWidth - 40);
     }
+    // A short summary stays on one line; a long one wraps at a readable width.
+    text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(summary) + 4, std::min(420, maxWidth - 40)));
     box->ensurePolished();
     box->adjustSize();
     box->resize(std::min(box->width(), maxWidth), std::min(box->height(), maxHeight));

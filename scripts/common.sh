@@ -11,6 +11,7 @@ TRELVIK_PACKAGES=(
   7zip p7zip-full
   fonts-comic-neue fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
+  openbox xdotool
 )
 
 trelvik_install_missing() {

@@ -52,7 +52,10 @@ QComboBox QAbstractItemView { background: black; color: #FFFFAC; selection-backg
 QComboBox QAbstractItemView::item { min-height: 19px; }
 )";
 
+// A list with the keyboard focus shows a pale-yellow edge.
 const char* const kListStyle = R"(
+QListView { border: 1px solid transparent; }
+QListView:focus { border: 1px solid #A8A870; }
 QScrollBar:vertical { background: #141410; width: 10px; margin: 0; }
 QScrollBar::handle:vertical { background: #6B6B48; min-height: 16px; border-radius: 3px; }
 QScrollBar::handle:vertical:hover { background: #A8A870; }
