@@ -398,11 +398,11 @@ private slots:
         d->key(QStringLiteral("alt+Down"));
         QVERIFY(waitFor([&] { return d->windows().size() >= 2; }, 20000));
         d->key(QStringLiteral("Home Down Return")); // Q1 MODs
+        // On to the found list (output box, convert, found), which keeps the
+        // focus while the search runs.
+        d->key(QStringLiteral("Tab Tab Tab"));
         d->key(QStringLiteral("ctrl+f"));
         chooseFolderInDialog(d->path(QStringLiteral("games/quake")));
-        // The search button has the focus again; back to the found list:
-        // selected, add (now on), bl, br, found.
-        d->key(QStringLiteral("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab"));
         d->screenshot(QStringLiteral("focus-on-found-list"));
         d->key(QStringLiteral("ctrl+a Return"));
         // On to the output box: br, bl, add, selected, bs, mode, output.
