@@ -256,8 +256,20 @@ bool Desktop::isViewable(const QString& id)
     return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).contains(QLatin1String("IsViewable"));
 }
 
+QPoint Desktop::pointer()
+{
+    const QString shell = xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    static const QRegularExpression x(QStringLiteral(R"(^X=(\d+))"), QRegularExpression::MultilineOption);
+    static const QRegularExpression y(QStringLiteral(R"(^Y=(\d+))"), QRegularExpression::MultilineOption);
+    return QPoint(x.match(shell).captured(1).toInt(), y.match(shell).captured(1).toInt());
+}
+
 void Desktop::moveTo(const QPoint& at)
 {
+    // "--sync" waits for the pointer to move, so it must not be asked to
+    // move where it already is.
+    if (pointer() == at)
+        return;
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
 }
 

@@ -74,6 +74,7 @@ public:
     bool isViewable(const QString& id);
 
     // Pointer and keys, in screen coordinates.
+    QPoint pointer();
     void moveTo(const QPoint& at);
     void click(const QPoint& at);
     // Presses at `from`, moves there in small steps as a hand does, releases.
