@@ -22,7 +22,8 @@ std::vector<HeldMessage>& held()
 void guardHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", kNoGraphicalSession);
+        const bool wayland = qgetenv("QT_QPA_PLATFORM").startsWith("wayland");
+        std::fprintf(stderr, "%s\n", wayland ? kNoUsableWayland : kNoGraphicalSession);
         std::fflush(stderr);
         std::_Exit(1);
     }

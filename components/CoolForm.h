@@ -23,7 +23,9 @@ public:
     const ScaledArt& scaledPicture() const { return picture_; }
 
     // Shapes the top-level window: only pixels inside `region` (in the form's
-    // client coordinates) belong to it. Presses outside it never start a drag.
+    // client coordinates) belong to it, by a mask and, for window systems that
+    // ignore masks, a transparent background outside it (so call this before
+    // the window is first shown). Presses outside it never start a drag.
     void setWindowRegion(const QRegion& region);
     QRegion windowRegion() const { return region_; }
 
