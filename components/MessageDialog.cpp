@@ -10,8 +10,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -90,17 +92,24 @@ QDialog* MessageDialog::build(QWidget* parent, const QString& title, const QStri
     const int maxHeight = area.height() - kFrameAllowance;
     if (list) {
         // As wide as the longest line wants (within bounds), as tall as all
-        // lines want; the layout then cuts the text area to what fits.
+        // of the text wants once wrapped at that width; the layout then cuts
+        // the text area to what fits and it scrolls.
         const QFontMetrics fm(list->font());
         int widest = 0;
         for (const QString& line : details.split(QLatin1Char('\n')))
             widest = std::max(widest, fm.horizontalAdvance(line));
-        const int chrome = 2 * list->frameWidth() + 2 * int(list->document()->documentMargin()) + 4;
+        const int frame = 2 * list->frameWidth() + 4;
         const int scrollBar = list->verticalScrollBar()->sizeHint().width();
-        list->setMinimumWidth(std::min(widest + chrome + scrollBar, maxWidth - 40));
-        const int lines = int(details.count(QLatin1Char('\n'))) + 1;
-        list->setMinimumHeight(std::min(lines, 3) * fm.lineSpacing() + chrome);
-        const int wanted = lines * fm.lineSpacing() + chrome;
+        const int margin = 2 * int(list->document()->documentMargin());
+        const int width = std::min(widest + margin + frame + scrollBar, maxWidth - 40);
+        list->setMinimumWidth(width);
+        QTextDocument wrapped;
+        wrapped.setDefaultFont(list->font());
+        wrapped.setDocumentMargin(list->document()->documentMargin());
+        wrapped.setPlainText(details);
+        wrapped.setTextWidth(width - frame - scrollBar);
+        const int wanted = int(std::ceil(wrapped.size().height())) + frame;
+        list->setMinimumHeight(std::min(wanted, 3 * fm.lineSpacing() + margin + frame));
         box->ensurePolished();
         box->adjustSize();
         const int rest = box->sizeHint().height() - list->sizeHint().height();

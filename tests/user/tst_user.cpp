@@ -17,6 +17,22 @@
 #include <QTest>
 #include <map>
 
+// Like QVERIFY2, but the screenshot (the costly part of the message) is only
+// taken when the check fails.
+#define USER_VERIFY(condition, what)                                                                                   \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            QFAIL(qPrintable(d->failure(what)));                                                                       \
+    } while (false)
+
+// Runs a helper that checks as it goes and ends the test when it failed.
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
 namespace {
 
 using Tree = std::map<QString, QByteArray>; // relative path -> content
@@ -124,35 +140,33 @@ private:
                 return false;
             },
             20000);
-        QVERIFY2(open, qPrintable(d->failure(QStringLiteral("the mode list did not open"))));
+        USER_VERIFY(open, QStringLiteral("the mode list did not open"));
         const QRect popup = list->geometry;
         // Below the box (or above it, where the screen ends), left edges lined up.
         const bool below = std::abs(popup.top() - (box.bottom() + 1)) <= 3;
         const bool above = std::abs(popup.bottom() - box.top()) <= 3;
-        QVERIFY2(std::abs(popup.left() - box.left()) <= 3 && (below || above),
-                 qPrintable(d->failure(QStringLiteral("the mode list opened at %1,%2, its box is at %3,%4")
-                                           .arg(popup.x())
-                                           .arg(popup.y())
-                                           .arg(box.x())
-                                           .arg(box.y()))));
+        USER_VERIFY(std::abs(popup.left() - box.left()) <= 3 && (below || above),
+                    QStringLiteral("the mode list opened at %1,%2, its box is at %3,%4")
+                        .arg(popup.x())
+                        .arg(popup.y())
+                        .arg(box.x())
+                        .arg(box.y()));
         d->click(QPoint(popup.center().x(), popup.top() + (2 * item + 1) * popup.height() / 6));
-        QVERIFY2(d->waitUntilGone(list->name, list->geometry.size()),
-                 qPrintable(d->failure(QStringLiteral("the mode list stayed open"))));
+        USER_VERIFY(d->waitUntilGone(list->name, list->geometry.size()), QStringLiteral("the mode list stayed open"));
     }
 
     // With the folder dialog open: types the folder and accepts it.
     void chooseFolderInDialog(const QString& folder)
     {
         const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
-        QVERIFY2(dialog, qPrintable(d->failure(QStringLiteral("the folder dialog did not open"))));
+        USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
         d->type(folder);
         d->key(QStringLiteral("Return"));
         // A completion list may take the first Return; a second one then
         // accepts the folder.
         if (!d->waitUntilGone(dialog->name, {}, 5000))
             d->key(QStringLiteral("Return"));
-        QVERIFY2(d->waitUntilGone(dialog->name),
-                 qPrintable(d->failure(QStringLiteral("the folder dialog did not take %1").arg(folder))));
+        USER_VERIFY(d->waitUntilGone(dialog->name), QStringLiteral("the folder dialog did not take %1").arg(folder));
     }
 
     void setOutputFolder(const QString& folder)
@@ -176,10 +190,10 @@ private:
                 return !d->window(QStringLiteral("Form2 — Trelvik"));
             },
             120000);
-        QVERIFY2(done,
-                 qPrintable(d->failure(QStringLiteral("converting did not deliver %1; out/ holds %2")
-                                           .arg(expected.join(QLatin1String(", ")),
-                                                QDir(out).entryList(QDir::Files).join(QLatin1String(", "))))));
+        USER_VERIFY(
+            done,
+            QStringLiteral("converting did not deliver %1; out/ holds %2")
+                .arg(expected.join(QLatin1String(", ")), QDir(out).entryList(QDir::Files).join(QLatin1String(", "))));
     }
 
     // The archive unpacks, byte for byte, to `want`.
@@ -204,11 +218,11 @@ private:
         const auto main = d->mainWindow();
         QVERIFY(main);
         d->click(at(kMinimise));
-        QVERIFY2(waitFor([&] { return !d->isViewable(main->id); }, 20000),
-                 qPrintable(d->failure(QStringLiteral("the window did not minimise"))));
+        USER_VERIFY(waitFor([&] { return !d->isViewable(main->id); }, 20000),
+                    QStringLiteral("the window did not minimise"));
         d->activate(main->id);
-        QVERIFY2(waitFor([&] { return d->isViewable(main->id); }, 20000),
-                 qPrintable(d->failure(QStringLiteral("the window did not come back"))));
+        USER_VERIFY(waitFor([&] { return d->isViewable(main->id); }, 20000),
+                    QStringLiteral("the window did not come back"));
         QVERIFY(refreshOrigin());
     }
 
@@ -217,14 +231,14 @@ private:
         const QPoint before = origin_;
         d->drag(at(ear), at(ear) + by);
         const bool moved = waitFor([&] { return refreshOrigin() && origin_ == before + by; }, 10000);
-        QVERIFY2(moved,
-                 qPrintable(d->failure(QStringLiteral("dragging the ear by %1,%2 moved the window from %3,%4 to %5,%6")
-                                           .arg(by.x())
-                                           .arg(by.y())
-                                           .arg(before.x())
-                                           .arg(before.y())
-                                           .arg(origin_.x())
-                                           .arg(origin_.y()))));
+        USER_VERIFY(moved,
+                    QStringLiteral("dragging the ear by %1,%2 moved the window from %3,%4 to %5,%6")
+                        .arg(by.x())
+                        .arg(by.y())
+                        .arg(before.x())
+                        .arg(before.y())
+                        .arg(origin_.x())
+                        .arg(origin_.y()));
     }
 
     static bool centred(const QRect& r, int slack)
@@ -275,30 +289,28 @@ private slots:
     void placement()
     {
         const auto main = d->mainWindow();
-        QVERIFY2(centred(main->geometry, 1), qPrintable(d->failure(QStringLiteral("the main window is not centred"))));
-        pickModeByMouse(QStringLiteral("Maps"));
+        USER_VERIFY(centred(main->geometry, 1), QStringLiteral("the main window is not centred"));
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
         d->click(at(kSearchButton));
         const auto prompt = d->waitForWindow(QStringLiteral("Form2 — Trelvik"), QSize(315, 76));
-        QVERIFY2(prompt, qPrintable(d->failure(QStringLiteral("the prompt window did not show"))));
-        QVERIFY2(
+        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show"));
+        USER_VERIFY(
             prompt->geometry.topLeft() == QPoint(350, 102),
-            qPrintable(d->failure(
-                QStringLiteral("the prompt window is at %1,%2").arg(prompt->geometry.x()).arg(prompt->geometry.y()))));
+            QStringLiteral("the prompt window is at %1,%2").arg(prompt->geometry.x()).arg(prompt->geometry.y()));
         const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
-        QVERIFY2(dialog, qPrintable(d->failure(QStringLiteral("the folder dialog did not open"))));
+        USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
         // Centred as placed before it showed: the frame's title bar, unknown
         // until then, may shift it by its own height.
-        QVERIFY2(centred(dialog->geometry, 32),
-                 qPrintable(d->failure(QStringLiteral("the folder dialog is not centred"))));
+        USER_VERIFY(centred(dialog->geometry, 32), QStringLiteral("the folder dialog is not centred"));
         d->key(QStringLiteral("Escape")); // cancelled: the path test's message
         QVERIFY(d->waitUntilGone(dialog->name));
         std::optional<Desktop::Window> message;
         const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000);
-        QVERIFY2(shown, qPrintable(d->failure(QStringLiteral("no message after cancelling"))));
-        QVERIFY2(centred(message->geometry, 32), qPrintable(d->failure(QStringLiteral("the message is not centred"))));
+        USER_VERIFY(shown, QStringLiteral("no message after cancelling"));
+        USER_VERIFY(centred(message->geometry, 32), QStringLiteral("the message is not centred"));
         d->key(QStringLiteral("Return"));
-        QVERIFY2(waitFor([&] { return !d->messageBox(); }, 20000),
-                 qPrintable(d->failure(QStringLiteral("Return did not close the message"))));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000),
+                    QStringLiteral("Return did not close the message"));
         QVERIFY(d->mainWindow());
     }
 
@@ -319,33 +331,35 @@ private slots:
     {
         QFETCH(QString, mode);
         QFETCH(QString, start);
-        pickModeByMouse(mode);
-        searchIn(start);
+        STEP(pickModeByMouse(mode));
+        STEP(searchIn(start));
         d->click(at(kFoundRow0));
         d->key(QStringLiteral("ctrl+a"));
         d->click(at(kRightButton));
         setOutputFolder(d->path(QStringLiteral("out")));
         if (mode == QLatin1String("Maps")) {
-            convertAndWait({QStringLiteral("dm1.exe"), QStringLiteral("e1m1.exe"), QStringLiteral("ctf1.exe")});
-            verifyArchive(QStringLiteral("dm1.exe"),
-                          {{QStringLiteral("baseq2/maps/dm1.bsp"), source(QStringLiteral("quake/id1/maps/dm1.bsp"))}});
-            verifyArchive(
+            STEP(convertAndWait({QStringLiteral("dm1.exe"), QStringLiteral("e1m1.exe"), QStringLiteral("ctf1.exe")}));
+            STEP(verifyArchive(
+                QStringLiteral("dm1.exe"),
+                {{QStringLiteral("baseq2/maps/dm1.bsp"), source(QStringLiteral("quake/id1/maps/dm1.bsp"))}}));
+            STEP(verifyArchive(
                 QStringLiteral("e1m1.exe"),
-                {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}});
-            verifyArchive(
+                {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
+            STEP(verifyArchive(
                 QStringLiteral("ctf1.exe"),
-                {{QStringLiteral("baseq2/maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))}});
+                {{QStringLiteral("baseq2/maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))}}));
         } else if (mode == QLatin1String("Q1 MODs")) {
-            convertAndWait({QStringLiteral("ctf.exe")});
-            verifyArchive(QStringLiteral("ctf.exe"),
-                          {{QStringLiteral("progs.dat"), source(QStringLiteral("quake/ctf/progs.dat"))},
-                           {QStringLiteral("maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))},
-                           {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}});
+            STEP(convertAndWait({QStringLiteral("ctf.exe")}));
+            STEP(verifyArchive(
+                QStringLiteral("ctf.exe"),
+                {{QStringLiteral("progs.dat"), source(QStringLiteral("quake/ctf/progs.dat"))},
+                 {QStringLiteral("maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))},
+                 {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}}));
         } else {
-            convertAndWait({QStringLiteral("baseq2.exe"), QStringLiteral("ctf.exe")});
-            verifyArchive(QStringLiteral("ctf.exe"),
-                          {{QStringLiteral("ctf/gamex86.dll"), source(QStringLiteral("quake2/ctf/gamex86.dll"))},
-                           {QStringLiteral("ctf/pak0.pak"), source(QStringLiteral("quake2/ctf/pak0.pak"))}});
+            STEP(convertAndWait({QStringLiteral("baseq2.exe"), QStringLiteral("ctf.exe")}));
+            STEP(verifyArchive(QStringLiteral("ctf.exe"),
+                               {{QStringLiteral("ctf/gamex86.dll"), source(QStringLiteral("quake2/ctf/gamex86.dll"))},
+                                {QStringLiteral("ctf/pak0.pak"), source(QStringLiteral("quake2/ctf/pak0.pak"))}}));
         }
     }
 
@@ -362,11 +376,11 @@ private slots:
     {
         QFETCH(QString, before);
         if (before == QLatin1String("ear"))
-            moveByEar(kLeftEar, QPoint(-180, -120));
+            STEP(moveByEar(kLeftEar, QPoint(-180, -120)));
         else if (before == QLatin1String("minimise"))
-            minimiseAndRestore();
-        pickModeByMouse(QStringLiteral("Maps"));
-        searchIn(QStringLiteral("games/quake"));
+            STEP(minimiseAndRestore());
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
         const QPoint foundList = at(QPoint(96, 200)); // below the rows
         const QPoint selectedList = at(QPoint(328, 200));
         d->drag(at(kFoundRow0), selectedList);            // ctf1 ->
@@ -377,13 +391,13 @@ private slots:
         d->click(at(kSelectedRow0));                      // dm1
         d->click(at(kLeftButton));                        // <-
         setOutputFolder(d->path(QStringLiteral("out")));
-        convertAndWait({QStringLiteral("e1m1.exe")});
+        STEP(convertAndWait({QStringLiteral("e1m1.exe")}));
         const QStringList out = QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files);
-        QVERIFY2(out == QStringList{QStringLiteral("e1m1.exe")},
-                 qPrintable(d->failure(QStringLiteral("out/ holds %1").arg(out.join(QLatin1String(", "))))));
-        verifyArchive(
+        USER_VERIFY(out == QStringList{QStringLiteral("e1m1.exe")},
+                    QStringLiteral("out/ holds %1").arg(out.join(QLatin1String(", "))));
+        STEP(verifyArchive(
             QStringLiteral("e1m1.exe"),
-            {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}});
+            {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
     }
 
     // No mouse at all: the mode from the list by keys, Ctrl+F to search,
@@ -402,7 +416,7 @@ private slots:
         // focus while the search runs.
         d->key(QStringLiteral("Tab Tab Tab"));
         d->key(QStringLiteral("ctrl+f"));
-        chooseFolderInDialog(d->path(QStringLiteral("games/quake")));
+        STEP(chooseFolderInDialog(d->path(QStringLiteral("games/quake"))));
         d->screenshot(QStringLiteral("focus-on-found-list"));
         d->key(QStringLiteral("ctrl+a Return"));
         // On to the output box: br, bl, add, selected, bs, mode, output.
@@ -413,13 +427,13 @@ private slots:
         d->type(d->path(QStringLiteral("out")));
         d->key(QStringLiteral("ctrl+Return"));
         const QString archive = d->path(QStringLiteral("out/ctf.exe"));
-        QVERIFY2(waitFor([&] { return QFileInfo::exists(archive) && !d->window(QStringLiteral("Form2 — Trelvik")); },
-                         120000),
-                 qPrintable(d->failure(QStringLiteral("the keyboard did not get ctf.exe made"))));
-        verifyArchive(QStringLiteral("ctf.exe"),
-                      {{QStringLiteral("progs.dat"), source(QStringLiteral("quake/ctf/progs.dat"))},
-                       {QStringLiteral("maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))},
-                       {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}});
+        USER_VERIFY(waitFor([&] { return QFileInfo::exists(archive) && !d->window(QStringLiteral("Form2 — Trelvik")); },
+                            120000),
+                    QStringLiteral("the keyboard did not get ctf.exe made"));
+        STEP(verifyArchive(QStringLiteral("ctf.exe"),
+                           {{QStringLiteral("progs.dat"), source(QStringLiteral("quake/ctf/progs.dat"))},
+                            {QStringLiteral("maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))},
+                            {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}}));
     }
 
     // dm1.exe already lies in out/: dm1 fails, the others are delivered, the
@@ -428,8 +442,8 @@ private slots:
     {
         const QByteArray old("an archive of the user's own");
         QVERIFY(writeFile(d->path(QStringLiteral("out/dm1.exe")), old));
-        pickModeByMouse(QStringLiteral("Maps"));
-        searchIn(QStringLiteral("games/quake"));
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
         d->click(at(kFoundRow0));
         d->key(QStringLiteral("ctrl+a"));
         d->click(at(kRightButton));
@@ -437,14 +451,14 @@ private slots:
         d->click(at(kConvertButton));
         std::optional<Desktop::Window> message;
         const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 120000);
-        QVERIFY2(shown, qPrintable(d->failure(QStringLiteral("no failure message"))));
-        QVERIFY2(QRect(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight).contains(message->geometry),
-                 qPrintable(d->failure(QStringLiteral("the message does not fit the screen"))));
+        USER_VERIFY(shown, QStringLiteral("no failure message"));
+        USER_VERIFY(QRect(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight).contains(message->geometry),
+                    QStringLiteral("the message does not fit the screen"));
         d->screenshot(QStringLiteral("failure-message"));
         d->activate(message->id);
         d->key(QStringLiteral("Return"));
-        QVERIFY2(waitFor([&] { return !d->messageBox(); }, 20000),
-                 qPrintable(d->failure(QStringLiteral("Return did not close the failure message"))));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000),
+                    QStringLiteral("Return did not close the failure message"));
         QVERIFY(d->mainWindow());
         const Tree out = treeOf(d->path(QStringLiteral("out")));
         QVERIFY2(out.size() == 3 && out.at(QStringLiteral("dm1.exe")) == old && out.count(QStringLiteral("e1m1.exe"))
@@ -464,15 +478,15 @@ private slots:
     {
         QFETCH(QPoint, ear);
         QFETCH(QPoint, by);
-        moveByEar(ear, by);
-        moveByEar(ear, -by);
-        moveByEar(ear, by);
-        pickModeByMouse(QStringLiteral("Q2 MODs"));
-        searchIn(QStringLiteral("games/quake2"));
+        STEP(moveByEar(ear, by));
+        STEP(moveByEar(ear, -by));
+        STEP(moveByEar(ear, by));
+        STEP(pickModeByMouse(QStringLiteral("Q2 MODs")));
+        STEP(searchIn(QStringLiteral("games/quake2")));
         d->click(at(kFoundRow0 + QPoint(0, kRowHeight))); // ctf
         d->click(at(kRightButton));
         setOutputFolder(d->path(QStringLiteral("out")));
-        convertAndWait({QStringLiteral("ctf.exe")});
+        STEP(convertAndWait({QStringLiteral("ctf.exe")}));
         QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("ctf.exe")});
     }
 };
