@@ -436,34 +436,67 @@ private slots:
                             {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}}));
     }
 
-    // dm1.exe already lies in out/: dm1 fails, the others are delivered, the
-    // message names it and goes with a key; the old dm1.exe is untouched.
+    void failureMessageByKeyboard_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::newRow("one failure") << 1;
+        QTest::newRow("40 failures") << 40;
+    }
+    // The archives of the failing maps already lie in out/: those maps fail,
+    // the others are delivered, and one message, which fits the screen
+    // however many failed, says so and goes with a key. The files that were
+    // in out/ are untouched.
+    //   one failure: games/quake (dm1 fails, e1m1 and ctf1 delivered)
+    //   40 failures: many/m01.bsp ... many/m40.bsp, all failing
     void failureMessageByKeyboard()
     {
+        QFETCH(int, failures);
         const QByteArray old("an archive of the user's own");
-        QVERIFY(writeFile(d->path(QStringLiteral("out/dm1.exe")), old));
+        Tree want;
+        QString start = QStringLiteral("games/quake");
+        if (failures == 1) {
+            want[QStringLiteral("dm1.exe")] = old;
+        } else {
+            start = QStringLiteral("many");
+            for (int i = 1; i <= failures; ++i) {
+                const QString name = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+                QVERIFY(writeFile(d->path(QStringLiteral("many/%1.bsp").arg(name)), noise(600, quint32(100 + i))));
+                want[name + QStringLiteral(".exe")] = old;
+            }
+        }
+        for (const auto& [name, content] : want)
+            QVERIFY(writeFile(d->path(QStringLiteral("out/") + name), content));
         STEP(pickModeByMouse(QStringLiteral("Maps")));
-        STEP(searchIn(QStringLiteral("games/quake")));
+        STEP(searchIn(start));
         d->click(at(kFoundRow0));
         d->key(QStringLiteral("ctrl+a"));
         d->click(at(kRightButton));
         setOutputFolder(d->path(QStringLiteral("out")));
         d->click(at(kConvertButton));
         std::optional<Desktop::Window> message;
-        const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 120000);
+        const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 240000);
         USER_VERIFY(shown, QStringLiteral("no failure message"));
         USER_VERIFY(QRect(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight).contains(message->geometry),
-                    QStringLiteral("the message does not fit the screen"));
+                    QStringLiteral("the message (%1 x %2 at %3,%4) does not fit the screen")
+                        .arg(message->geometry.width())
+                        .arg(message->geometry.height())
+                        .arg(message->geometry.x())
+                        .arg(message->geometry.y()));
         d->screenshot(QStringLiteral("failure-message"));
         d->activate(message->id);
         d->key(QStringLiteral("Return"));
         USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000),
                     QStringLiteral("Return did not close the failure message"));
         QVERIFY(d->mainWindow());
-        const Tree out = treeOf(d->path(QStringLiteral("out")));
-        QVERIFY2(out.size() == 3 && out.at(QStringLiteral("dm1.exe")) == old && out.count(QStringLiteral("e1m1.exe"))
-                     && out.count(QStringLiteral("ctf1.exe")),
-                 qPrintable(QStringLiteral("out/ holds %1").arg(describe(out))));
+        if (failures == 1) {
+            want[QStringLiteral("e1m1.exe")];
+            want[QStringLiteral("ctf1.exe")];
+        }
+        Tree out = treeOf(d->path(QStringLiteral("out")));
+        bool same = out.size() == want.size();
+        for (const auto& [name, content] : want)
+            same = same && out.count(name) && (content.isEmpty() || out.at(name) == content);
+        QVERIFY2(same, qPrintable(QStringLiteral("out/ holds %1").arg(describe(out))));
     }
 
     void moveByAnEar_data()
