@@ -1,6 +1,7 @@
 // Start-up. With arguments Trelvik is a command line that needs no display;
 // without, the application, the main window (which reads the settings and
 // makes the prompt window), then the event loop until the window is closed.
+#include "GraphicalSession.h"
 #include "cli/RunCommandLine.h"
 #include "platform/StopSignals.h"
 #include "ui/Unit1.h"
@@ -14,7 +15,11 @@ int main(int argc, char* argv[])
     if (argc > 1)
         return runCommandLine(argc, argv);
 
+    if (!chooseGraphicalSession())
+        return 1;
+    GraphicalSessionGuard guard;
     QApplication app(argc, argv);
+    guard.release();
     QApplication::setApplicationName(QStringLiteral("trelvik"));
     QApplication::setApplicationDisplayName(kApplicationTitle);
     QIcon icon;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QShowEvent>
 #include <QUrl>
 #include <deque>
 #include <utility>
@@ -22,20 +21,6 @@ TBrowseDirectoryDlg::Chooser& chooserHook()
     static TBrowseDirectoryDlg::Chooser chooser;
     return chooser;
 }
-
-// Qt's own folder dialog, so that it can be placed: centred on the screen
-// once its size is known.
-class CentredFolderDialog : public QFileDialog {
-public:
-    using QFileDialog::QFileDialog;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QFileDialog::showEvent(event);
-        centreOnScreen(this);
-    }
-};
 
 } // namespace
 
@@ -63,7 +48,7 @@ bool TBrowseDirectoryDlg::Execute(QWidget* parent)
 
 QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
 {
-    CentredFolderDialog dialog(parent, title_, QDir::rootPath());
+    QFileDialog dialog(parent, title_, QDir::rootPath());
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -71,6 +56,12 @@ QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()), QUrl::fromLocalFile(QDir::homePath())});
     dialog.setWindowModality(Qt::ApplicationModal);
+    // Placed before it is shown (see CentreOnScreen.h); its size is its own
+    // default once polished.
+    dialog.ensurePolished();
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.resize(dialog.sizeHint());
+    centreOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

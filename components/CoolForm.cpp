@@ -16,7 +16,7 @@ TCoolForm::TCoolForm(QWidget* form)
     lower();
 }
 
-void TCoolForm::setPicture(const QPixmap& picture)
+void TCoolForm::setPicture(const ScaledArt& picture)
 {
     picture_ = picture;
     update();
@@ -30,10 +30,16 @@ void TCoolForm::setWindowRegion(const QRegion& region)
     QWidget* top = window();
     QWidget* form = parentWidget() ? parentWidget() : this;
     const QPoint shift = form->mapTo(top, QPoint(0, 0));
-    if (region.isEmpty())
+    if (region.isEmpty()) {
         top->clearMask();
-    else
-        top->setMask(region.translated(shift));
+        return;
+    }
+    top->setMask(region.translated(shift));
+    // The mask shapes the window where the window system takes shapes (X11).
+    // Wayland, and XWayland under some compositors, take none; there the
+    // pixels outside the region are transparent instead. Only effective
+    // before the window is first shown.
+    top->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 bool TCoolForm::eventFilter(QObject* watched, QEvent* event)
@@ -48,7 +54,9 @@ void TCoolForm::paintEvent(QPaintEvent*)
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    if (!region_.isEmpty())
+        painter.setClipRegion(region_.translated(-pos()));
+    painter.drawPixmap(0, 0, picture_.forRatio(devicePixelRatioF()));
 }
 
 void TCoolForm::mousePressEvent(QMouseEvent* event)

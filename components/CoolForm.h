@@ -2,6 +2,8 @@
 // The skin of a borderless window: a picture drawn under every other control,
 // the window's shape, and moving the window by dragging the skin.
 
+#include "components/ScaledArt.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QRegion>
@@ -14,11 +16,16 @@ public:
     // size) and sits at the bottom of the stacking order.
     explicit TCoolForm(QWidget* form);
 
-    void setPicture(const QPixmap& picture);
-    QPixmap picture() const { return picture_; }
+    // A picture with an "@2x" twin is painted from the twin on high-density
+    // screens; the shape stays the region, in logical pixels.
+    void setPicture(const ScaledArt& picture);
+    QPixmap picture() const { return picture_.base(); }
+    const ScaledArt& scaledPicture() const { return picture_; }
 
     // Shapes the top-level window: only pixels inside `region` (in the form's
-    // client coordinates) belong to it. Presses outside it never start a drag.
+    // client coordinates) belong to it, by a mask and, for window systems that
+    // ignore masks, a transparent background outside it (so call this before
+    // the window is first shown). Presses outside it never start a drag.
     void setWindowRegion(const QRegion& region);
     QRegion windowRegion() const { return region_; }
 
@@ -44,7 +51,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap picture_;
+    ScaledArt picture_;
     QRegion region_;
     bool draggable_ = true;
     bool systemMove_ = true;

@@ -12,6 +12,7 @@ TRELVIK_PACKAGES=(
   fonts-comic-neue fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
   bsdutils
+  openbox xdotool
 )
 
 trelvik_install_missing() {

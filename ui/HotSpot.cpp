@@ -44,3 +44,17 @@ void THotSpot::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     menu_->popup(event->globalPos());
 }
+
+void THotSpot::press()
+{
+    if (!showMenu())
+        emit clicked();
+}
+
+bool THotSpot::showMenu()
+{
+    if (!menu_)
+        return false;
+    menu_->popup(mapToGlobal(QPoint(0, height())));
+    return true;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // A transparent area of the skin that answers to the mouse: a click, a double
 // click, or a right click that opens its context menu. The skin's picture
-// shows what the spot does; the spot itself draws nothing.
+// shows what the spot does; the spot itself draws nothing. Screen readers see
+// it as a button (see SkinAccessibility.h) that press() works.
 
 #include <QWidget>
 
@@ -15,6 +16,12 @@ public:
     // The menu a right click opens at the pointer; nullptr for none.
     void setPopupMenu(QMenu* menu) { menu_ = menu; }
     QMenu* popupMenu() const { return menu_; }
+
+    // What pressing the spot from the keyboard or a screen reader does: a
+    // spot with a menu opens it below itself, any other spot clicks.
+    void press();
+    // Opens the menu below the spot; false when it has none.
+    bool showMenu();
 
 signals:
     void clicked();

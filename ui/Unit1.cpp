@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "components/BrowseDr.h"
+#include "components/CentreOnScreen.h"
 #include "components/CoolButton.h"
 #include "components/CoolForm.h"
 #include "components/FontByName.h"
@@ -19,6 +20,7 @@
 #include "ui/DropDownBox.h"
 #include "ui/EntryListBox.h"
 #include "ui/HotSpot.h"
+#include "ui/SkinAccessibility.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
 #include "ui/assets/SkinAssets.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <cstdio>
 
 namespace {
@@ -55,7 +58,10 @@ QComboBox QAbstractItemView { background: black; color: #FFFFAC; selection-backg
 QComboBox QAbstractItemView::item { min-height: 19px; }
 )";
 
+// A list with the keyboard focus shows a pale-yellow edge.
 const char* const kListStyle = R"(
+QListView { border: 1px solid transparent; }
+QListView:focus { border: 1px solid #A8A870; }
 QScrollBar:vertical { background: #141410; width: 10px; margin: 0; }
 QScrollBar::handle:vertical { background: #6B6B48; min-height: 16px; border-radius: 3px; }
 QScrollBar::handle:vertical:hover { background: #A8A870; }
@@ -81,7 +87,7 @@ TCoolButton* makeButton(QWidget* parent, const char* name, const QRect& place, c
     auto* b = new TCoolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(place);
-    b->setGlyphStrip(QPixmap(QLatin1String(strip)));
+    b->setGlyphStrip(ScaledArt::load(QLatin1String(strip)));
     return b;
 }
 
@@ -102,6 +108,12 @@ THotSpot* makeHotSpot(QWidget* parent, const char* name, const QRect& place)
     return h;
 }
 
+// A tooltip that names the command's key, as the tooltips of menus do.
+QString withKey(const QString& hint, const QKeySequence& key)
+{
+    return QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent, const PathString& programFolder)
@@ -114,7 +126,11 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     setWindowTitle(kApplicationTitle);
     setFixedSize(424, 324);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
+    setAccessibleName(kApplicationTitle);
+    installSkinAccessibility();
     buildControls();
+    // Placed now, before it is first shown (see CentreOnScreen.h).
+    centreOnScreen(this);
 
     makeScanner();
     packEnv_.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
@@ -139,22 +155,18 @@ void TForm1::buildControls()
 {
     CoolForm1 = new TCoolForm(this);
     CoolForm1->setObjectName(QStringLiteral("CoolForm1"));
-    CoolForm1->setPicture(QPixmap(QLatin1String(skinassets::kSkin)));
+    CoolForm1->setPicture(ScaledArt::load(QLatin1String(skinassets::kSkin)));
     CoolForm1->setWindowRegion(mainWindowRegion());
 
     Image1 = makeHotSpot(this, "Image1", {384, 8, 25, 25});
-    Image1->setToolTip(QStringLiteral("Close"));
     Image2 = makeHotSpot(this, "Image2", {352, 8, 25, 25});
-    Image2->setToolTip(QStringLiteral("Minimise"));
     Image3 = makeHotSpot(this, "Image3", {16, 8, 25, 25});
 
     LabelEffect1 = makeLabel(this, "LabelEffect1", QStringLiteral("found:"), {16, 32, 161, 25}, 15);
     br = makeButton(this, "br", {192, 96, 41, 43}, skinassets::kRight);
     LabelEffect2 = makeLabel(this, "LabelEffect2", QStringLiteral("selected:"), {248, 32, 161, 25}, 15);
     bs = makeButton(this, "bs", {16, 272, 41, 41}, skinassets::kSearch);
-    bs->setToolTip(QStringLiteral("Search 4 Files"));
     bgo = makeButton(this, "bgo", {368, 272, 41, 41}, skinassets::kConvert);
-    bgo->setToolTip(QStringLiteral("Convert selected Files"));
     bl = makeButton(this, "bl", {192, 132, 41, 43}, skinassets::kLeft);
     LabelEffect3 = makeLabel(this, "LabelEffect3", QStringLiteral("Version 1.0"), {56, 301, 313, 17}, 11);
     badd = makeButton(this, "badd", {184, 216, 57, 41}, skinassets::kAdd);
@@ -178,9 +190,7 @@ void TForm1::buildControls()
     cbod = makeComboBox(this, "cbod", {176, 272, 193, 27});
     cbod->setEditText(kNoOutputFolderText);
 
-    setTabOrder(lbf, lbs);
-    setTabOrder(lbs, cbmode);
-    setTabOrder(cbmode, cbod);
+    describeControls();
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -207,16 +217,104 @@ void TForm1::buildControls()
     connect(lbf, &TEntryListBox::dropped, this, &TForm1::lbfDragDrop);
     connect(cbmode, &QComboBox::activated, this, &TForm1::cbmodeClick);
     connect(cbmode->lineEdit(), &QLineEdit::textEdited, this, &TForm1::cbmodeChange);
+    bindKeys();
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void TForm1::describeControls()
 {
-    if (!centred_) {
-        centred_ = true;
-        if (QScreen* s = screen())
-            move(s->availableGeometry().center() - rect().center());
+    const auto describe = [](QWidget* w, const QString& name, const QString& description = {}) {
+        w->setAccessibleName(name);
+        if (!description.isEmpty())
+            w->setAccessibleDescription(description);
+        // An editable box is named by its text on Linux; its text field,
+        // which takes the focus, carries the name too.
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            box->lineEdit()->setAccessibleName(name);
+            box->lineEdit()->setAccessibleDescription(description);
+        }
+    };
+    describe(Image1, QStringLiteral("Close"), QStringLiteral("Closes Trelvik"));
+    Image1->setToolTip(QStringLiteral("Close"));
+    describe(Image2, QStringLiteral("Minimise"), QStringLiteral("Minimises the window"));
+    Image2->setToolTip(QStringLiteral("Minimise"));
+    describe(Image3, QStringLiteral("Menu"), QStringLiteral("Opens the window menu; a double click closes Trelvik"));
+    Image3->setToolTip(withKey(QStringLiteral("Menu: right click; double click closes"), kMenuKey));
+    describe(LabelEffect1, LabelEffect1->text());
+    describe(LabelEffect2, LabelEffect2->text());
+    describe(LabelEffect3, LabelEffect3->text());
+    describe(lbf, QStringLiteral("Found"),
+             QStringLiteral("What the search found. Enter moves the marked entries to the selected list"));
+    describe(lbs, QStringLiteral("Selected"),
+             QStringLiteral("What will be converted. Delete moves the marked entries back to the found list"));
+    describe(cbmode, QStringLiteral("Mode"), QStringLiteral("What to look for: maps, Quake 1 MODs or Quake 2 MODs"));
+    describe(cbod, QStringLiteral("Output folder"), QStringLiteral("Where the archives go"));
+    describe(br, QStringLiteral("Move to selected"),
+             withKey(QStringLiteral("Moves the marked found entries to the selected list"), kMoveRightKey));
+    br->setToolTip(withKey(QStringLiteral("Move to selected"), kMoveRightKey));
+    describe(bl, QStringLiteral("Move back to found"),
+             withKey(QStringLiteral("Moves the marked selected entries back to the found list"), kMoveLeftKey));
+    bl->setToolTip(withKey(QStringLiteral("Move back to found"), kMoveLeftKey));
+    describe(badd, QStringLiteral("Add MOD folder"),
+             withKey(QStringLiteral("Adds one MOD folder to the found list by hand"), kAddKey));
+    badd->setToolTip(withKey(QStringLiteral("Add a MOD folder"), kAddKey));
+    describe(bs, QStringLiteral("Search"), withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+    bs->setToolTip(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+    showConvertAsStop(false);
+
+    // Reading order: the found list, the buttons between the lists, the
+    // selected list, then the bottom row from left to right.
+    QWidget* const order[] = {lbf, br, bl, badd, lbs, bs, cbmode, cbod, bgo};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::bindKeys()
+{
+    bs->setShortcut(kSearchKey);
+    badd->setShortcut(kAddKey);
+    br->setShortcut(kMoveRightKey);
+    bl->setShortcut(kMoveLeftKey);
+    // Enter in the found list moves its marked entries across; Delete or
+    // Backspace in the selected list moves them back.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* across = new QShortcut(key, lbf, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(across, &QShortcut::activated, this, &TForm1::brClick);
     }
-    QWidget::showEvent(event);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}) {
+        auto* back = new QShortcut(key, lbs, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(back, &QShortcut::activated, this, &TForm1::blClick);
+    }
+    // The window menu (minimise, close) from the keyboard.
+    for (const QKeySequence& key : {kMenuKey, QKeySequence(Qt::Key_Menu)}) {
+        auto* menu = new QShortcut(key, this);
+        connect(menu, &QShortcut::activated, Image3, &THotSpot::showMenu);
+    }
+    stopShortcut_ = new QShortcut(kStopKey, this);
+    stopShortcut_->setObjectName(QStringLiteral("stopShortcut"));
+    stopShortcut_->setEnabled(stopping_);
+    connect(stopShortcut_, &QShortcut::activated, bgo, &QAbstractButton::click);
+}
+
+void TForm1::showConvertAsStop(bool stopping)
+{
+    stopping_ = stopping;
+    if (stopping) {
+        bgo->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kStop)));
+        bgo->setToolTip(withKey(QStringLiteral("Stop converting"), kStopKey));
+        bgo->setAccessibleName(QStringLiteral("Stop"));
+        bgo->setAccessibleDescription(
+            withKey(QStringLiteral("Stops the conversion; what is not packed stays in the selected list"), kStopKey));
+        // A second press of the convert key must not stop what it started.
+        bgo->setShortcut(QKeySequence());
+    } else {
+        bgo->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kConvert)));
+        bgo->setToolTip(withKey(QStringLiteral("Convert selected Files"), kConvertKey));
+        bgo->setAccessibleName(QStringLiteral("Convert"));
+        bgo->setAccessibleDescription(withKey(QStringLiteral("Convert selected Files"), kConvertKey));
+        bgo->setShortcut(kConvertKey);
+    }
+    if (stopShortcut_)
+        stopShortcut_->setEnabled(stopping);
 }
 
 // ---- settings and state -------------------------------------------------
@@ -490,11 +588,6 @@ void TForm1::ConvertQ2Mods()
         [](const Entry& e, const PathString& out) { return q2ModBatchItem(e.display, e.nativeName(), e.path, out); });
 }
 
-void TForm1::showConvertAsStop(bool stopping)
-{
-    bgo->setToolTip(stopping ? QStringLiteral("Stop packing (Esc)") : QStringLiteral("Convert selected Files"));
-}
-
 void TForm1::runBatch(MakeItem makeItem)
 {
     // The output folder is checked first: nothing is built for a folder
@@ -558,11 +651,10 @@ void TForm1::runBatch(MakeItem makeItem)
     if (lines.isEmpty())
         return;
     const int undelivered = batchUndelivered(result);
-    QString text = result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString();
-    text += undelivered == 1
-        ? QStringLiteral("1 item was not packed. It stays in the selected list.\n")
-        : QStringLiteral("%1 items were not packed. They stay in the selected list.\n").arg(undelivered);
-    for (const QString& line : lines)
-        text += QStringLiteral("\n") + line;
-    showMessageBox(this, kApplicationTitle, text);
+    QString summary = result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString();
+    summary += undelivered == 1
+        ? QStringLiteral("1 item was not packed. It stays in the selected list.")
+        : QStringLiteral("%1 items were not packed. They stay in the selected list.").arg(undelivered);
+    // One line per item, below the summary in a scrolling area.
+    showMessageBox(this, kApplicationTitle, summary, lines.join(QLatin1Char('\n')));
 }

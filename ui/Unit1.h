@@ -13,6 +13,7 @@
 #include "platform/PathRules.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -20,6 +21,7 @@
 class EntryListModel;
 class QComboBox;
 class QMenu;
+class QShortcut;
 class TBrowseDirectoryDlg;
 class TCoolButton;
 class TCoolForm;
@@ -32,6 +34,15 @@ struct BatchItem;
 struct Entry;
 
 inline const QString kApplicationTitle = QStringLiteral("Trelvik");
+
+// The keys of the window's commands; the tooltips name them.
+inline const QKeySequence kSearchKey{Qt::CTRL | Qt::Key_F};
+inline const QKeySequence kAddKey{Qt::CTRL | Qt::Key_D};
+inline const QKeySequence kMoveRightKey{Qt::ALT | Qt::Key_Right};
+inline const QKeySequence kMoveLeftKey{Qt::ALT | Qt::Key_Left};
+inline const QKeySequence kConvertKey{Qt::CTRL | Qt::Key_Return};
+inline const QKeySequence kStopKey{Qt::Key_Escape};
+inline const QKeySequence kMenuKey{Qt::SHIFT | Qt::Key_F10};
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -70,6 +81,12 @@ public:
     PackEnvironment& packEnvironment() { return packEnv_; }
 
     void SetBusy(bool enabled);
+    // While a batch runs the convert button is a stop button: its glyph,
+    // tooltip and accessible name say so, and Esc clicks it. Off again, it
+    // is the convert button with its own key. What a click does is the
+    // caller's.
+    void showConvertAsStop(bool stopping);
+    bool isConvertShownAsStop() const { return stopping_; }
     void LoadSettings();
 
     // How many archive jobs a batch runs at once (0: one per core).
@@ -77,8 +94,6 @@ public:
     bool batchRunning() const { return batchRunning_; }
     // Stops a running batch: its archivers at once, no further item starts.
     void requestStop() { stop_ = true; }
-    // While a batch runs the convert button stops it, and shows that.
-    void showConvertAsStop(bool stopping);
 
     // Handlers.
     void cbmodeClick();
@@ -115,10 +130,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
+    // Accessible names, descriptions, tooltips and the Tab order.
+    void describeControls();
+    void bindKeys();
     void makeScanner();
     void FormClose();
     void refillOutputFolders(const QString& mode);
@@ -140,7 +157,8 @@ private:
     PackEnvironment packEnv_;
     QElapsedTimer sinceFlush_;
     QElapsedTimer sincePass_;
-    bool centred_ = false;
+    QShortcut* stopShortcut_ = nullptr;
+    bool stopping_ = false;
     bool closing_ = false;
     bool batchRunning_ = false;
     int batchJobs_ = 0;

@@ -11,7 +11,11 @@ TForm2::TForm2(QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setFixedSize(315, 76);
+    // Placed before it is ever shown, so the window manager takes the place
+    // as asked. It never takes the focus: keys keep going to the main window
+    // (Esc stops a batch) while it shows what is being packed.
     move(350, 102);
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -1,6 +1,7 @@
 // The artwork compiled into the UI library: present, of the exact sizes, the
 // skin an 8-bit indexed bitmap, and the three images of each strip distinct.
 
+#include "components/ScaledArt.h"
 #include "ui/assets/SkinAssets.h"
 
 #include <QImage>
@@ -28,6 +29,7 @@ private slots:
         QTest::newRow("bs") << QString::fromLatin1(skinassets::kSearch) << QSize(99, 43);
         QTest::newRow("bgo") << QString::fromLatin1(skinassets::kConvert) << QSize(99, 43);
         QTest::newRow("badd") << QString::fromLatin1(skinassets::kAdd) << QSize(156, 41);
+        QTest::newRow("bgo as stop") << QString::fromLatin1(skinassets::kStop) << QSize(99, 43);
     }
 
     void strips()
@@ -44,6 +46,41 @@ private slots:
         QVERIFY(up != disabled);
         QVERIFY(up != pressed);
         QVERIFY(disabled != pressed);
+    }
+
+    // Every picture has a twin of exactly twice the pixels, drawn rather than
+    // scaled: somewhere in it a 2 x 2 block is not one colour.
+    void doubledTwins_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("skin") << QString::fromLatin1(skinassets::kSkin);
+        QTest::newRow("br") << QString::fromLatin1(skinassets::kRight);
+        QTest::newRow("bl") << QString::fromLatin1(skinassets::kLeft);
+        QTest::newRow("bs") << QString::fromLatin1(skinassets::kSearch);
+        QTest::newRow("bgo") << QString::fromLatin1(skinassets::kConvert);
+        QTest::newRow("badd") << QString::fromLatin1(skinassets::kAdd);
+        QTest::newRow("bgo as stop") << QString::fromLatin1(skinassets::kStop);
+    }
+
+    void doubledTwins()
+    {
+        QFETCH(QString, path);
+        const QImage base(path);
+        const QImage twin(ScaledArt::twinPath(path));
+        QVERIFY2(!twin.isNull(), qPrintable(ScaledArt::twinPath(path)));
+        QCOMPARE(twin.size(), base.size() * 2);
+        QCOMPARE(twin.format(), base.format());
+        bool finer = false;
+        for (int y = 0; y + 1 < twin.height() && !finer; y += 2)
+            for (int x = 0; x + 1 < twin.width() && !finer; x += 2) {
+                const QRgb c = twin.pixel(x, y);
+                finer = twin.pixel(x + 1, y) != c || twin.pixel(x, y + 1) != c || twin.pixel(x + 1, y + 1) != c;
+            }
+        QVERIFY(finer);
+        const ScaledArt art = ScaledArt::load(path);
+        QCOMPARE(art.doubled().devicePixelRatio(), 2.0);
+        QCOMPARE(art.forRatio(2.0).deviceIndependentSize(), QSizeF(base.size()));
+        QCOMPARE(art.forRatio(1.0).devicePixelRatio(), 1.0);
     }
 
     void icons_data()

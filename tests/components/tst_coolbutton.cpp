@@ -135,14 +135,83 @@ private slots:
         QCOMPARE(centrePixel(button), kUp);
     }
 
-    void takesNoFocus()
+    void clickLeavesTheFocusWhereItWas()
     {
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         host->activateWindow();
         edit->setFocus();
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QVERIFY(!button->hasFocus());
         QTRY_VERIFY(edit->hasFocus());
+    }
+
+    void tabFocusesAndKeysPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("space") << int(Qt::Key_Space) << true << 1;
+        QTest::newRow("return") << int(Qt::Key_Return) << true << 1;
+        QTest::newRow("enter") << int(Qt::Key_Enter) << true << 1;
+        QTest::newRow("another key") << int(Qt::Key_A) << true << 0;
+        QTest::newRow("return while disabled") << int(Qt::Key_Return) << false << 0;
+    }
+
+    void tabFocusesAndKeysPress()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, enabled);
+        QFETCH(int, clicks);
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(button->hasFocus());
+        button->setEnabled(enabled);
+        QSignalSpy spy(button, &QAbstractButton::clicked);
+        QTest::keyClick(button, Qt::Key(key));
+        QTRY_COMPARE(spy.count(), clicks);
+        QTest::qWait(200); // an animated click would land by now
+        QCOMPARE(spy.count(), clicks);
+    }
+
+    void focusShowsARing()
+    {
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        const QRect ring = button->focusRingRect();
+        QVERIFY(button->rect().contains(ring));
+        // The ring lies just outside the glyph's plate: on the flat test
+        // strip, the ring's corner-free left edge is at the strip's edge.
+        const QPoint onRing(ring.left(), ring.center().y());
+        const QColor before = button->grab().toImage().pixelColor(onRing);
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        const QColor focused = button->grab().toImage().pixelColor(onRing);
+        QVERIFY2(focused != before, qPrintable(focused.name()));
+        edit->setFocus();
+        QTRY_VERIFY(!button->hasFocus());
+        QCOMPARE(button->grab().toImage().pixelColor(onRing), before);
+    }
+
+    void paintsTheDoubledStripOnDenseScreens()
+    {
+        // A twin of twice the pixels whose up image is yellow where the
+        // plain strip is red: which one a ratio picks shows in its colour.
+        QPixmap twin(198, 86);
+        twin.fill(Qt::yellow);
+        button->setGlyphStrip(ScaledArt(flatStrip(), twin));
+        const QPixmap at1 = button->glyph(TCoolButton::Glyph::Up, 1.0);
+        const QPixmap at2 = button->glyph(TCoolButton::Glyph::Up, 2.0);
+        QCOMPARE(at1.size(), QSize(33, 43));
+        QCOMPARE(at1.toImage().pixelColor(5, 5), kUp);
+        QCOMPARE(at2.size(), QSize(66, 86));
+        QCOMPARE(at2.devicePixelRatio(), 2.0);
+        QCOMPARE(at2.deviceIndependentSize(), QSizeF(33, 43));
+        QCOMPARE(at2.toImage().pixelColor(5, 5), QColor(Qt::yellow));
+        // A twin of the wrong size is not used.
+        QPixmap wrong(100, 86);
+        button->setGlyphStrip(ScaledArt(flatStrip(), wrong));
+        QCOMPARE(button->glyph(TCoolButton::Glyph::Up, 2.0).size(), QSize(33, 43));
     }
 
     void sizeHintIsOneImage()

@@ -350,7 +350,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("f.bsp: not started")));
         QVERIFY(!text.contains(QStringLiteral("a.bsp")));
         QVERIFY(f.busyEnabled());
-        QCOMPARE(f.form->bgo->toolTip(), QStringLiteral("Convert selected Files"));
+        QVERIFY(!f.form->isConvertShownAsStop());
     }
 
     void sameNameEarlierWins()

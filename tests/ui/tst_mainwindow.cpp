@@ -9,6 +9,10 @@
 #include "ui/HotSpot.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
+#include "ui/assets/SkinAssets.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -65,8 +69,6 @@ private slots:
         QCOMPARE(form.LabelEffect3->text(), QStringLiteral("Version 1.0"));
         QCOMPARE(form.LabelEffect1->font().pixelSize(), 15);
         QCOMPARE(form.LabelEffect3->font().pixelSize(), 11);
-        QCOMPARE(form.bs->toolTip(), QStringLiteral("Search 4 Files"));
-        QCOMPARE(form.bgo->toolTip(), QStringLiteral("Convert selected Files"));
         QCOMPARE(form.br->glyphStrip().size(), QSize(99, 43));
         QCOMPARE(form.badd->glyphStrip().size(), QSize(156, 41));
         QCOMPARE(form.cbmode->currentText(), QStringLiteral("(select mode)"));
@@ -92,7 +94,7 @@ private slots:
         QCOMPARE(form.Form2->pos(), QPoint(350, 102));
         QVERIFY(form.Form2->windowFlags() & Qt::WindowStaysOnTopHint);
         for (TCoolButton* b : {form.br, form.bl, form.bs, form.bgo, form.badd})
-            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(b->focusPolicy(), Qt::TabFocus);
     }
 
     void entryRowsAre13PixelsHigh()
@@ -130,25 +132,307 @@ private slots:
         QCOMPARE(f.form->mask().contains(point), inside);
     }
 
+    void placedCentredBeforeShown()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        // Moving a window from its show event misleads Qt under a reparenting
+        // window manager, so the place is set before the first show.
+        const QRect area = form.screen()->availableGeometry();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.geometry().center(), area.center());
+        QCOMPARE(form.Form2->pos(), QPoint(350, 102));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.geometry().center(), area.center());
+        QVERIFY(form.Form2->testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("order");
+        // A disabled button is passed over.
+        QTest::newRow("maps") << "Maps" << QStringList{"br", "bl", "lbs", "bs", "cbmode", "cbod", "bgo", "lbf"};
+        QTest::newRow("q1 mods") << "Q1 MODs"
+                                 << QStringList{"br", "bl", "badd", "lbs", "bs", "cbmode", "cbod", "bgo", "lbf"};
+    }
     void tabOrder()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QStringList, order);
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        f.pickMode(mode);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.lbf->setFocus();
+        QTRY_VERIFY(form.lbf->hasFocus());
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            // An editable box has its text field focused; count the box.
+            while (w && w != &form && w->parentWidget() != &form)
+                w = w->parentWidget();
+            visited << (w ? w->objectName() : QString());
+        }
+        QCOMPARE(visited, order);
+    }
+
+    void tooltipsNameTheKeys_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("bs") << "bs"
+                            << "Search 4 Files (Ctrl+F)";
+        QTest::newRow("bgo") << "bgo"
+                             << "Convert selected Files (Ctrl+Return)";
+        QTest::newRow("br") << "br"
+                            << "Move to selected (Alt+Right)";
+        QTest::newRow("bl") << "bl"
+                            << "Move back to found (Alt+Left)";
+        QTest::newRow("badd") << "badd"
+                              << "Add a MOD folder (Ctrl+D)";
+        QTest::newRow("Image1") << "Image1"
+                                << "Close";
+        QTest::newRow("Image2") << "Image2"
+                                << "Minimise";
+        QTest::newRow("Image3") << "Image3"
+                                << "Menu: right click; double click closes (Shift+F10)";
+    }
+    void tooltipsNameTheKeys()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tip);
+        MainWindowFixture f;
+        auto* w = f.form->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->toolTip(), tip);
+    }
+
+    // Fixture: found a.bsp, b.bsp with a.bsp marked; selected c.bsp marked.
+    void keysWorkTheCommands_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("prompt"); // what the folder chooser was opened for
+        const QStringList unchanged{"a.bsp", "b.bsp"};
+        const QStringList movedRight{"b.bsp"};
+        QTest::newRow("Alt+Right") << "cbod" << QKeySequence("Alt+Right") << movedRight << QStringList{"a.bsp", "c.bsp"}
+                                   << "";
+        QTest::newRow("Alt+Left") << "lbf" << QKeySequence("Alt+Left") << QStringList{"a.bsp", "b.bsp", "c.bsp"}
+                                  << QStringList{} << "";
+        QTest::newRow("Return in the found list")
+            << "lbf" << QKeySequence(Qt::Key_Return) << movedRight << QStringList{"a.bsp", "c.bsp"} << "";
+        QTest::newRow("Enter in the found list")
+            << "lbf" << QKeySequence(Qt::Key_Enter) << movedRight << QStringList{"a.bsp", "c.bsp"} << "";
+        QTest::newRow("Return in the selected list")
+            << "lbs" << QKeySequence(Qt::Key_Return) << unchanged << QStringList{"c.bsp"} << "";
+        QTest::newRow("Delete in the selected list")
+            << "lbs" << QKeySequence(Qt::Key_Delete) << QStringList{"a.bsp", "b.bsp", "c.bsp"} << QStringList{} << "";
+        QTest::newRow("Backspace in the selected list")
+            << "lbs" << QKeySequence(Qt::Key_Backspace) << QStringList{"a.bsp", "b.bsp", "c.bsp"} << QStringList{}
+            << "";
+        QTest::newRow("Delete in the found list")
+            << "lbf" << QKeySequence(Qt::Key_Delete) << unchanged << QStringList{"c.bsp"} << "";
+        QTest::newRow("Ctrl+F searches") << "lbs" << QKeySequence("Ctrl+F") << QStringList{} << QStringList{}
+                                         << "Please specify a directory where I will start my search for Quake 1 MODS";
+        QTest::newRow("Ctrl+D adds") << "lbs" << QKeySequence("Ctrl+D") << unchanged << QStringList{"c.bsp"}
+                                     << "Please specify the directory of a(nother) Quake 1 MODS";
+    }
+    void keysWorkTheCommands()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QKeySequence, key);
+        QFETCH(QStringList, found);
+        QFETCH(QStringList, selected);
+        QFETCH(QString, prompt);
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        f.pickMode("Q1 MODs");
+        form.foundList().add({"a.bsp", "/q/a.bsp"});
+        form.foundList().add({"b.bsp", "/q/b.bsp"});
+        form.foundList().flush();
+        form.selectedList().add({"c.bsp", "/q/c.bsp"});
+        form.selectedList().flush();
+        form.lbf->selectionModel()->select(form.foundList().index(0), QItemSelectionModel::Select);
+        form.lbs->selectionModel()->select(form.selectedList().index(0), QItemSelectionModel::Select);
+        QString asked;
+        TBrowseDirectoryDlg::setChooser([&](QWidget*) {
+            asked = form.Form2->promptText();
+            return QString(); // cancelled
+        });
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* target = form.findChild<QWidget*>(focus);
+        target->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        const QKeyCombination combo = key[0];
+        QTest::keyClick(focused, combo.key(), combo.keyboardModifiers());
+        QTRY_COMPARE(asked, prompt);
+        QTRY_COMPARE(MainWindowFixture::displays(form.foundList()), found);
+        QCOMPARE(MainWindowFixture::displays(form.selectedList()), selected);
+    }
+
+    void convertKeyClicksConvert()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        QSignalSpy clicks(form.bgo, &QAbstractButton::clicked);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.lbs->setFocus();
+        QTest::keyClick(form.lbs, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(clicks.count(), 1);
+        QTest::keyClick(form.lbs, Qt::Key_Escape);
+        QTest::qWait(200);
+        QCOMPARE(clicks.count(), 1); // Esc stops only while converting
+    }
+
+    void menuKeyOpensTheWindowMenu()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.lbf->setFocus();
+        QTest::keyClick(form.lbf, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(form.PopupMenu1->isVisible());
+        QCOMPARE(form.PopupMenu1->pos(), form.Image3->mapToGlobal(QPoint(0, form.Image3->height())));
+        form.PopupMenu1->hide();
+    }
+
+    void convertShownAsStop()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        const QImage convertGlyph = form.bgo->glyphStrip().toImage();
+        QSignalSpy clicks(form.bgo, &QAbstractButton::clicked);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.lbf->setFocus();
+
+        form.showConvertAsStop(true);
+        QVERIFY(form.isConvertShownAsStop());
+        QCOMPARE(form.bgo->glyphStrip().toImage().convertToFormat(QImage::Format_ARGB32),
+                 QImage(QString::fromLatin1(skinassets::kStop)).convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(form.bgo->scaledGlyphStrip().doubled().size(), QSize(198, 86));
+        QCOMPARE(form.bgo->toolTip(), QStringLiteral("Stop converting (Esc)"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form.bgo);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Stop"));
+        QVERIFY(a->text(QAccessible::Description).contains(QStringLiteral("Esc")));
+        QTest::keyClick(form.lbf, Qt::Key_Return, Qt::ControlModifier); // no longer the convert key
+        QTest::qWait(200);
+        QCOMPARE(clicks.count(), 0);
+        QTest::keyClick(form.lbf, Qt::Key_Escape);
+        QTRY_COMPARE(clicks.count(), 1);
+
+        form.showConvertAsStop(false);
+        QVERIFY(!form.isConvertShownAsStop());
+        QCOMPARE(form.bgo->glyphStrip().toImage(), convertGlyph);
+        QCOMPARE(form.bgo->toolTip(), QStringLiteral("Convert selected Files (Ctrl+Return)"));
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Convert"));
+        QTest::keyClick(form.lbf, Qt::Key_Escape);
+        QTest::qWait(200);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void accessibleControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("Image1") << "Image1" << int(QAccessible::Button) << "Close";
+        QTest::newRow("Image2") << "Image2" << int(QAccessible::Button) << "Minimise";
+        QTest::newRow("Image3") << "Image3" << int(QAccessible::Button) << "Menu";
+        QTest::newRow("lbf") << "lbf" << int(QAccessible::List) << "Found";
+        QTest::newRow("lbs") << "lbs" << int(QAccessible::List) << "Selected";
+        QTest::newRow("br") << "br" << int(QAccessible::Button) << "Move to selected";
+        QTest::newRow("bl") << "bl" << int(QAccessible::Button) << "Move back to found";
+        QTest::newRow("bs") << "bs" << int(QAccessible::Button) << "Search";
+        QTest::newRow("bgo") << "bgo" << int(QAccessible::Button) << "Convert";
+        QTest::newRow("badd") << "badd" << int(QAccessible::Button) << "Add MOD folder";
+        QTest::newRow("cbmode") << "cbmode" << int(QAccessible::ComboBox) << "Mode";
+        QTest::newRow("cbod") << "cbod" << int(QAccessible::ComboBox) << "Output folder";
+        QTest::newRow("LabelEffect1") << "LabelEffect1" << int(QAccessible::StaticText) << "found:";
+        QTest::newRow("LabelEffect3") << "LabelEffect3" << int(QAccessible::StaticText) << "Version 1.0";
+    }
+    void accessibleControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QFETCH(QString, accessibleName);
+        MainWindowFixture f;
+        auto* w = f.form->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(int(a->role()), role);
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            // On Linux Qt names an editable box by its text and leaves the
+            // label to relations; its text field, which has the focus, is
+            // named for what the box is.
+            QCOMPARE(box->accessibleName(), accessibleName);
+            a = QAccessible::queryAccessibleInterface(box->lineEdit());
+            QCOMPARE(int(a->role()), int(QAccessible::EditableText));
+        }
+        QCOMPARE(a->text(QAccessible::Name), accessibleName);
+    }
+
+    void everyControlHasAName()
+    {
+        MainWindowFixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.form.get());
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Trelvik"));
+        QStringList unnamed;
+        int seen = 0;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            QObject* o = child->object();
+            if (o == f.form->CoolForm1)
+                continue; // the skin is the window's own picture, not a control
+            ++seen;
+            if (child->text(QAccessible::Name).isEmpty())
+                unnamed << (o ? o->objectName() : QStringLiteral("?"));
+            // Image buttons and hot spots say what they do beyond their name.
+            if (child->role() == QAccessible::Button && child->text(QAccessible::Description).isEmpty())
+                unnamed << (o ? o->objectName() + QStringLiteral(" (description)") : QStringLiteral("?"));
+        }
+        QVERIFY(seen >= 15);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+    }
+
+    void hotSpotsPressThroughAccessibility()
     {
         MainWindowFixture f;
         TForm1& form = *f.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        form.lbf->setFocus();
-        QTRY_VERIFY(form.lbf->hasFocus());
-        QList<QWidget*> visited;
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QWidget* w = QApplication::focusWidget();
-            // An editable box has its text field focused; count the box.
-            while (w && w != &form && !qobject_cast<QComboBox*>(w) && !qobject_cast<TEntryListBox*>(w))
-                w = w->parentWidget();
-            visited << w;
-        }
-        QCOMPARE(visited, (QList<QWidget*>{form.lbs, form.cbmode, form.cbod, form.lbf}));
+        QAccessibleActionInterface* menu = QAccessible::queryAccessibleInterface(form.Image3)->actionInterface();
+        QVERIFY(menu);
+        menu->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(form.PopupMenu1->isVisible());
+        form.PopupMenu1->hide();
+        QAccessibleActionInterface* minimise = QAccessible::queryAccessibleInterface(form.Image2)->actionInterface();
+        QVERIFY(minimise->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        minimise->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(form.isMinimized());
+        form.showNormal();
+        QAccessibleActionInterface* close = QAccessible::queryAccessibleInterface(form.Image1)->actionInterface();
+        close->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!form.isVisible());
     }
 
     void settingsReachTheModes_data()

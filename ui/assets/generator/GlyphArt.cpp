@@ -70,6 +70,12 @@ QPainterPath symbolPath(GlyphSymbol symbol, const QRectF& face)
         path = box.subtracted(slot).united(lid).united(arrowPath);
         break;
     }
+    case GlyphSymbol::Stop: {
+        // A square with softened corners: stop, as on every player.
+        const qreal half = 0.50 * s;
+        path.addRoundedRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), 0.14 * s, 0.14 * s);
+        break;
+    }
     case GlyphSymbol::Add: {
         // A folder on the left, a plus on the right.
         const qreal h = face.height() / 2.0;
@@ -198,11 +204,13 @@ QRect glyphFace(const QSize& image)
     return QRect(2, 4, image.width() - 4, image.height() - 8);
 }
 
-QImage glyphStrip(GlyphSymbol symbol, const QSize& image)
+QImage glyphStrip(GlyphSymbol symbol, const QSize& image, int scale)
 {
-    QImage strip(image.width() * 3, image.height(), QImage::Format_ARGB32_Premultiplied);
+    QImage strip(image.width() * 3 * scale, image.height() * scale, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
+    // Drawn in logical pixels; the scale gives the finer edges.
+    p.scale(scale, scale);
     const State states[3] = {State::Up, State::Disabled, State::Pressed};
     for (int i = 0; i < 3; ++i) {
         p.save();

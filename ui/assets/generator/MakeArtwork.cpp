@@ -30,6 +30,8 @@ const Strip kStrips[] = {
     {"bs", GlyphSymbol::Search, art::kArrowGlyph, art::kSearchButton},
     {"bgo", GlyphSymbol::Convert, art::kArrowGlyph, art::kConvertButton},
     {"badd", GlyphSymbol::Add, art::kAddGlyph, art::kAddButton},
+    // bgo while a batch runs.
+    {"bgo-stop", GlyphSymbol::Stop, art::kArrowGlyph, art::kConvertButton},
 };
 
 bool save(const QImage& image, const QString& path)
@@ -62,6 +64,8 @@ QImage preview(const QImage& skin, int state)
     p.setClipRegion(mainWindowRegion());
     p.drawImage(0, 0, skin);
     for (const Strip& s : kStrips) {
+        if (s.symbol == GlyphSymbol::Stop) // shares bgo's place
+            continue;
         const QImage strip = glyphStrip(s.symbol, s.image);
         p.save();
         p.setClipRect(s.button, Qt::IntersectClip);
@@ -116,9 +120,14 @@ int main(int argc, char* argv[])
     const QList<QRgb> exact = {qRgb(0, 0, 0), art::kPaleYellow.rgb(), art::kOutside.rgb(), qRgb(128, 128, 128)};
     const QImage skin = toIndexed8(skinImage(), exact);
     bool ok = save(skin, dir.filePath(QStringLiteral("skin/skin.bmp")));
-    for (const Strip& s : kStrips)
-        ok = save(glyphStrip(s.symbol, s.image), dir.filePath(QStringLiteral("skin/%1.png").arg(QLatin1String(s.name))))
-            && ok;
+    // The twins for high-density screens: the same drawing at twice the
+    // pixels, named with "@2x" as the window looks for them.
+    ok = save(toIndexed8(skinImage(2), exact), dir.filePath(QStringLiteral("skin/skin@2x.bmp"))) && ok;
+    for (const Strip& s : kStrips) {
+        const QString name = QLatin1String(s.name);
+        ok = save(glyphStrip(s.symbol, s.image), dir.filePath(QStringLiteral("skin/%1.png").arg(name))) && ok;
+        ok = save(glyphStrip(s.symbol, s.image, 2), dir.filePath(QStringLiteral("skin/%1@2x.png").arg(name))) && ok;
+    }
     for (int size : {16, 32, 48, 64, 128, 256})
         ok = save(iconImage(size), dir.filePath(QStringLiteral("icons/trelvik-%1.png").arg(size))) && ok;
 

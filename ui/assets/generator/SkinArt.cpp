@@ -8,17 +8,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QTransform>
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-const int W = art::kSkinSize.width();
-const int H = art::kSkinSize.height();
-
-// Chessboard distance of each pixel inside the shape to the nearest pixel
-// outside it (0 outside).
-std::vector<int> distanceInside(const QRegion& shape)
+// Chessboard distance of each pixel of a W x H image inside the shape to the
+// nearest pixel outside it (0 outside).
+std::vector<int> distanceInside(const QRegion& shape, int W, int H)
 {
     std::vector<int> d(std::size_t(W * H), 0);
     std::vector<int> queue;
@@ -54,13 +52,16 @@ QColor mix(const QColor& a, const QColor& b, qreal t)
 }
 
 // Dark body with a faint brushed grain, then the rim bevelled along the shape.
-void paintBody(QImage& img, const QRegion& shape)
+// `shape` is in the image's pixels; `scale` is how many of them make one
+// logical pixel, so the rim keeps its logical widths at any scale.
+void paintBody(QImage& img, const QRegion& shape, int scale)
 {
+    const int W = img.width(), H = img.height();
     QRandomGenerator rng(1234);
-    std::vector<int> rowTone(static_cast<std::size_t>(H));
+    std::vector<int> rowTone(static_cast<std::size_t>(H / scale));
     for (int& t : rowTone)
         t = int(rng.bounded(5)) - 2;
-    const std::vector<int> d = distanceInside(shape);
+    const std::vector<int> d = distanceInside(shape, W, H);
     const auto dist = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= W || y >= H)
             return 0;
@@ -69,9 +70,9 @@ void paintBody(QImage& img, const QRegion& shape)
 
     const QColor top(44, 44, 50), bottom(16, 16, 19);
     for (int y = 0; y < H; ++y) {
-        const QColor base = mix(top, bottom, std::clamp((y - 20) / 290.0, 0.0, 1.0));
+        const QColor base = mix(top, bottom, std::clamp((qreal(y) / scale - 20) / 290.0, 0.0, 1.0));
         for (int x = 0; x < W; ++x) {
-            const int di = dist(x, y);
+            const int di = (dist(x, y) + scale - 1) / scale; // in logical pixels
             if (di == 0) {
                 img.setPixelColor(x, y, art::kOutside);
                 continue;
@@ -79,7 +80,7 @@ void paintBody(QImage& img, const QRegion& shape)
             // Vignette towards the sides.
             const qreal side = std::abs(x - W / 2.0) / (W / 2.0);
             QColor c = mix(base, QColor(8, 8, 10), 0.35 * side * side);
-            const int grain = rowTone[std::size_t(y)] + int(rng.bounded(3)) - 1;
+            const int grain = rowTone[std::size_t(y / scale)] + int(rng.bounded(3)) - 1;
             c.setRgb(std::clamp(c.red() + grain, 0, 255), std::clamp(c.green() + grain, 0, 255),
                      std::clamp(c.blue() + grain, 0, 255));
 
@@ -251,13 +252,15 @@ void centreRail(QPainter& p)
 
 } // namespace
 
-QImage skinImage()
+QImage skinImage(int scale)
 {
     const QRegion shape = mainWindowRegion();
-    QImage img(art::kSkinSize, QImage::Format_RGB32);
-    paintBody(img, shape);
+    QImage img(art::kSkinSize * scale, QImage::Format_RGB32);
+    paintBody(img, QTransform::fromScale(scale, scale).map(shape), scale);
 
     QPainter p(&img);
+    // Drawn in logical pixels; the scale gives the finer edges.
+    p.scale(scale, scale);
     p.setClipRegion(shape);
     centreRail(p);
     sunkenFrame(p, art::kFoundList, true, 3);

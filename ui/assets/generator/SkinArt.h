@@ -1,6 +1,7 @@
 #pragma once
-// The skin of the main window, 424 x 324, drawn in full colour.
+// The skin of the main window, 424 x 324 logical pixels, drawn in full colour
+// at `scale` times the pixels.
 
 #include <QImage>
 
-QImage skinImage();
+QImage skinImage(int scale = 1);

@@ -1,0 +1,576 @@
+// Trelvik as a person uses it: the built program on a real X server with a
+// reparenting window manager (openbox), driven by real pointer and key events.
+// Each test has a desktop of its own (see Desktop.h). Results are read from
+// the files on disk and from where the window system has put the windows.
+//
+// Fixture tree, built in code (noise of fixed seeds):
+//   games/quake/id1/maps/dm1.bsp, games/quake/id1/maps/e1m1.new.bsp
+//   games/quake/ctf/progs.dat, ctf/maps/ctf1.bsp, ctf/docs/readme.txt
+//   games/quake2/baseq2/gamex86.dll
+//   games/quake2/ctf/gamex86.dll, ctf/pak0.pak
+//   out/
+
+#include "Desktop.h"
+
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QTest>
+#include <map>
+
+// Like QVERIFY2, but the screenshot (the costly part of the message) is only
+// taken when the check fails.
+#define USER_VERIFY(condition, what)                                                                                   \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            QFAIL(qPrintable(d->failure(what)));                                                                       \
+    } while (false)
+
+// Runs a helper that checks as it goes and ends the test when it failed.
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+namespace {
+
+using Tree = std::map<QString, QByteArray>; // relative path -> content
+
+// Places in the main window's client area.
+const QPoint kFoundRow0(60, 62); // rows are 13 pixels high
+const QPoint kSelectedRow0(292, 62);
+const int kRowHeight = 13;
+const QPoint kRightButton(212, 117);
+const QPoint kLeftButton(212, 153);
+const QPoint kSearchButton(36, 292);
+const QPoint kConvertButton(388, 292);
+const QRect kModeBox(56, 272, 113, 27);
+const QPoint kOutputText(260, 285);
+const QPoint kLeftEar(90, 20);
+const QPoint kRightEar(380, 4);
+const QPoint kMinimise(364, 20);
+
+QByteArray noise(int size, quint32 seed)
+{
+    QByteArray b(size, '\0');
+    QRandomGenerator gen(seed);
+    for (auto& c : b)
+        c = char(gen.bounded(256));
+    return b;
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+Tree treeOf(const QString& root)
+{
+    Tree t;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        t[QDir(root).relativeFilePath(file)] = f.readAll();
+    }
+    return t;
+}
+
+// What 7-Zip unpacks from `archive` (either kind of self-extracting archive).
+Tree unpack(const QString& archive, const QString& into)
+{
+    QDir().mkpath(into);
+    QProcess p;
+    p.start(QStringLiteral("7zz"), {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + into, archive});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {{QStringLiteral("<7zz x failed>"), p.readAllStandardOutput() + p.readAllStandardError()}};
+    return treeOf(into);
+}
+
+QString describe(const Tree& t)
+{
+    QStringList names;
+    for (const auto& [name, content] : t)
+        names << QStringLiteral("%1 (%2 bytes)").arg(name).arg(content.size());
+    return names.join(QLatin1String(", "));
+}
+
+} // namespace
+
+class TestUser : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Desktop> d;
+    Tree games_;
+    QPoint origin_; // the main window's client origin on the screen
+
+    QPoint at(const QPoint& inWindow) const { return origin_ + inWindow; }
+
+    bool refreshOrigin()
+    {
+        const auto main = d->mainWindow();
+        if (main)
+            origin_ = main->geometry.topLeft();
+        return main.has_value();
+    }
+
+    // Opens the mode box's list with the mouse, checks that it opens at the
+    // box, and clicks the item.
+    void pickModeByMouse(const QString& mode)
+    {
+        const QStringList modes{QStringLiteral("Maps"), QStringLiteral("Q1 MODs"), QStringLiteral("Q2 MODs")};
+        const int item = int(modes.indexOf(mode));
+        QVERIFY(item >= 0);
+        const QRect box = kModeBox.translated(origin_);
+        d->click(QPoint(box.right() - 6, box.center().y())); // the arrow
+        std::optional<Desktop::Window> list;
+        const bool open = waitFor(
+            [&] {
+                for (const Desktop::Window& w : d->windows())
+                    if (w.geometry.size() != QSize(424, 324) && w.geometry.size() != QSize(315, 76)
+                        && w.geometry.height() < 120) {
+                        list = w;
+                        return true;
+                    }
+                return false;
+            },
+            20000);
+        USER_VERIFY(open, QStringLiteral("the mode list did not open"));
+        const QRect popup = list->geometry;
+        // Below the box (or above it, where the screen ends), left edges lined up.
+        const bool below = std::abs(popup.top() - (box.bottom() + 1)) <= 3;
+        const bool above = std::abs(popup.bottom() - box.top()) <= 3;
+        USER_VERIFY(std::abs(popup.left() - box.left()) <= 3 && (below || above),
+                    QStringLiteral("the mode list opened at %1,%2, its box is at %3,%4")
+                        .arg(popup.x())
+                        .arg(popup.y())
+                        .arg(box.x())
+                        .arg(box.y()));
+        d->click(QPoint(popup.center().x(), popup.top() + (2 * item + 1) * popup.height() / 6));
+        USER_VERIFY(d->waitUntilGone(list->name, list->geometry.size()), QStringLiteral("the mode list stayed open"));
+    }
+
+    // With the folder dialog open: types the folder and accepts it.
+    void chooseFolderInDialog(const QString& folder)
+    {
+        const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
+        USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
+        d->type(folder);
+        d->key(QStringLiteral("Return"));
+        // A completion list may take the first Return; a second one then
+        // accepts the folder.
+        if (!d->waitUntilGone(dialog->name, {}, 5000))
+            d->key(QStringLiteral("Return"));
+        USER_VERIFY(d->waitUntilGone(dialog->name), QStringLiteral("the folder dialog did not take %1").arg(folder));
+    }
+
+    void setOutputFolder(const QString& folder)
+    {
+        d->click(at(kOutputText));
+        d->key(QStringLiteral("ctrl+a"));
+        d->type(folder);
+    }
+
+    // Converts and waits until the batch is over (its prompt window gone)
+    // and `expected` archives lie in out/.
+    void convertAndWait(const QStringList& expected)
+    {
+        d->click(at(kConvertButton));
+        const QString out = d->path(QStringLiteral("out"));
+        const bool done = waitFor(
+            [&] {
+                for (const QString& name : expected)
+                    if (!QFileInfo::exists(out + QLatin1Char('/') + name))
+                        return false;
+                return !d->window(QStringLiteral("Form2 — Trelvik"));
+            },
+            120000);
+        USER_VERIFY(
+            done,
+            QStringLiteral("converting did not deliver %1; out/ holds %2")
+                .arg(expected.join(QLatin1String(", ")), QDir(out).entryList(QDir::Files).join(QLatin1String(", "))));
+    }
+
+    // The archive unpacks, byte for byte, to `want`.
+    void verifyArchive(const QString& name, const Tree& want)
+    {
+        const QString archive = d->path(QStringLiteral("out/") + name);
+        const Tree got = unpack(archive, d->path(QStringLiteral("unpacked/") + name));
+        QVERIFY2(got == want,
+                 qPrintable(QStringLiteral("%1 holds %2; expected %3").arg(name, describe(got), describe(want))));
+    }
+
+    QByteArray source(const QString& relative) const { return games_.at(relative); }
+
+    void searchIn(const QString& folder)
+    {
+        d->click(at(kSearchButton));
+        chooseFolderInDialog(d->path(folder));
+    }
+
+    void minimiseAndRestore()
+    {
+        const auto main = d->mainWindow();
+        QVERIFY(main);
+        d->click(at(kMinimise));
+        USER_VERIFY(waitFor([&] { return !d->isViewable(main->id); }, 20000),
+                    QStringLiteral("the window did not minimise"));
+        d->activate(main->id);
+        USER_VERIFY(waitFor([&] { return d->isViewable(main->id); }, 20000),
+                    QStringLiteral("the window did not come back"));
+        QVERIFY(refreshOrigin());
+    }
+
+    void moveByEar(const QPoint& ear, const QPoint& by)
+    {
+        const QPoint before = origin_;
+        d->drag(at(ear), at(ear) + by);
+        const bool moved = waitFor([&] { return refreshOrigin() && origin_ == before + by; }, 10000);
+        USER_VERIFY(moved,
+                    QStringLiteral("dragging the ear by %1,%2 moved the window from %3,%4 to %5,%6")
+                        .arg(by.x())
+                        .arg(by.y())
+                        .arg(before.x())
+                        .arg(before.y())
+                        .arg(origin_.x())
+                        .arg(origin_.y()));
+    }
+
+    static bool centred(const QRect& r, int slack)
+    {
+        const QPoint screenCentre(Desktop::kScreenWidth / 2, Desktop::kScreenHeight / 2);
+        const QPoint delta = r.center() - screenCentre;
+        return std::abs(delta.x()) <= slack && std::abs(delta.y()) <= slack;
+    }
+
+private slots:
+    void init()
+    {
+        d = std::make_unique<Desktop>(
+            QString::fromLatin1(QTest::currentTestFunction())
+            + (QTest::currentDataTag() ? QStringLiteral("-")
+                       + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                       : QString()));
+        QVERIFY2(d->start(), qPrintable(d->error()));
+        const Tree files{
+            {QStringLiteral("quake/id1/maps/dm1.bsp"), noise(30000, 1)},
+            {QStringLiteral("quake/id1/maps/e1m1.new.bsp"), noise(5000, 2)},
+            {QStringLiteral("quake/ctf/progs.dat"), noise(20000, 3)},
+            {QStringLiteral("quake/ctf/maps/ctf1.bsp"), noise(7000, 4)},
+            {QStringLiteral("quake/ctf/docs/readme.txt"), QByteArray(4000, 'r')},
+            {QStringLiteral("quake2/baseq2/gamex86.dll"), noise(9000, 5)},
+            {QStringLiteral("quake2/ctf/gamex86.dll"), noise(8000, 6)},
+            {QStringLiteral("quake2/ctf/pak0.pak"), QByteArray(50000, 'p')},
+        };
+        for (const auto& [name, content] : files)
+            QVERIFY(writeFile(d->path(QStringLiteral("games/") + name), content));
+        QVERIFY(QDir().mkpath(d->path(QStringLiteral("out"))));
+        games_ = treeOf(d->path(QStringLiteral("games")));
+        QVERIFY2(d->startTrelvik(), qPrintable(d->error()));
+        QVERIFY(refreshOrigin());
+    }
+
+    void cleanup()
+    {
+        // Whatever happened, the user's files are as they were.
+        if (d && !games_.empty())
+            QVERIFY(treeOf(d->path(QStringLiteral("games"))) == games_);
+        d.reset();
+        games_.clear();
+    }
+
+    // The main window centred, the prompt window at 350,102, the folder
+    // dialog and the message box centred; the message box goes with Return.
+    void placement()
+    {
+        const auto main = d->mainWindow();
+        USER_VERIFY(centred(main->geometry, 1), QStringLiteral("the main window is not centred"));
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        d->click(at(kSearchButton));
+        const auto prompt = d->waitForWindow(QStringLiteral("Form2 — Trelvik"), QSize(315, 76));
+        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show"));
+        USER_VERIFY(
+            prompt->geometry.topLeft() == QPoint(350, 102),
+            QStringLiteral("the prompt window is at %1,%2").arg(prompt->geometry.x()).arg(prompt->geometry.y()));
+        const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
+        USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
+        // Centred as placed before it showed: the frame's title bar, unknown
+        // until then, may shift it by its own height.
+        USER_VERIFY(centred(dialog->geometry, 32), QStringLiteral("the folder dialog is not centred"));
+        d->key(QStringLiteral("Escape")); // cancelled: the path test's message
+        QVERIFY(d->waitUntilGone(dialog->name));
+        std::optional<Desktop::Window> message;
+        const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000);
+        USER_VERIFY(shown, QStringLiteral("no message after cancelling"));
+        USER_VERIFY(centred(message->geometry, 32), QStringLiteral("the message is not centred"));
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000),
+                    QStringLiteral("Return did not close the message"));
+        QVERIFY(d->mainWindow());
+    }
+
+    void pickModeSearchConvert_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("Maps") << "Maps"
+                              << "games/quake";
+        QTest::newRow("Q1 MODs") << "Q1 MODs"
+                                 << "games/quake";
+        QTest::newRow("Q2 MODs") << "Q2 MODs"
+                                 << "games/quake2";
+    }
+    // Each mode picked from the list by mouse, a search through the real
+    // folder dialog, everything moved with the arrow button, converted.
+    void pickModeSearchConvert()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, start);
+        STEP(pickModeByMouse(mode));
+        STEP(searchIn(start));
+        d->click(at(kFoundRow0));
+        d->key(QStringLiteral("ctrl+a"));
+        d->click(at(kRightButton));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        if (mode == QLatin1String("Maps")) {
+            STEP(convertAndWait({QStringLiteral("dm1.exe"), QStringLiteral("e1m1.exe"), QStringLiteral("ctf1.exe")}));
+            STEP(verifyArchive(
+                QStringLiteral("dm1.exe"),
+                {{QStringLiteral("baseq2/maps/dm1.bsp"), source(QStringLiteral("quake/id1/maps/dm1.bsp"))}}));
+            STEP(verifyArchive(
+                QStringLiteral("e1m1.exe"),
+                {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
+            STEP(verifyArchive(
+                QStringLiteral("ctf1.exe"),
+                {{QStringLiteral("baseq2/maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))}}));
+        } else if (mode == QLatin1String("Q1 MODs")) {
+            STEP(convertAndWait({QStringLiteral("ctf.exe")}));
+            STEP(verifyArchive(
+                QStringLiteral("ctf.exe"),
+                {{QStringLiteral("progs.dat"), source(QStringLiteral("quake/ctf/progs.dat"))},
+                 {QStringLiteral("maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))},
+                 {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}}));
+        } else {
+            STEP(convertAndWait({QStringLiteral("baseq2.exe"), QStringLiteral("ctf.exe")}));
+            STEP(verifyArchive(QStringLiteral("ctf.exe"),
+                               {{QStringLiteral("ctf/gamex86.dll"), source(QStringLiteral("quake2/ctf/gamex86.dll"))},
+                                {QStringLiteral("ctf/pak0.pak"), source(QStringLiteral("quake2/ctf/pak0.pak"))}}));
+        }
+    }
+
+    void dragsAndArrows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("first show") << "";
+        QTest::newRow("after moving by an ear") << "ear";
+        QTest::newRow("after minimise and restore") << "minimise";
+    }
+    // Found ctf1, dm1, e1m1.new. Drags: ctf1 and dm1 across, ctf1 back;
+    // arrows: e1m1.new across, dm1 back. Only e1m1.new is left to convert.
+    void dragsAndArrows()
+    {
+        QFETCH(QString, before);
+        if (before == QLatin1String("ear"))
+            STEP(moveByEar(kLeftEar, QPoint(-180, -120)));
+        else if (before == QLatin1String("minimise"))
+            STEP(minimiseAndRestore());
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        const QPoint foundList = at(QPoint(96, 200)); // below the rows
+        const QPoint selectedList = at(QPoint(328, 200));
+        d->drag(at(kFoundRow0), selectedList);            // ctf1 ->
+        d->drag(at(kFoundRow0), selectedList);            // dm1 ->
+        d->drag(at(kSelectedRow0), foundList);            // <- ctf1
+        d->click(at(kFoundRow0 + QPoint(0, kRowHeight))); // e1m1.new
+        d->click(at(kRightButton));                       // ->
+        d->click(at(kSelectedRow0));                      // dm1
+        d->click(at(kLeftButton));                        // <-
+        setOutputFolder(d->path(QStringLiteral("out")));
+        STEP(convertAndWait({QStringLiteral("e1m1.exe")}));
+        const QStringList out = QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files);
+        USER_VERIFY(out == QStringList{QStringLiteral("e1m1.exe")},
+                    QStringLiteral("out/ holds %1").arg(out.join(QLatin1String(", "))));
+        STEP(verifyArchive(
+            QStringLiteral("e1m1.exe"),
+            {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
+    }
+
+    // No mouse at all: the mode from the list by keys, Ctrl+F to search,
+    // Tab to the lists, Enter to move, Ctrl+Return to convert.
+    void keyboardOnly()
+    {
+        const auto main = d->mainWindow();
+        d->activate(main->id);
+        // The first control in the Tab order has the focus: the found list.
+        // To the mode box: found, br, bl, selected, bs, mode (badd is off).
+        d->key(QStringLiteral("Tab Tab Tab Tab Tab"));
+        d->key(QStringLiteral("alt+Down"));
+        QVERIFY(waitFor([&] { return d->windows().size() >= 2; }, 20000));
+        d->key(QStringLiteral("Home Down Return")); // Q1 MODs
+        // On to the found list (output box, convert, found), which keeps the
+        // focus while the search runs.
+        d->key(QStringLiteral("Tab Tab Tab"));
+        d->key(QStringLiteral("ctrl+f"));
+        STEP(chooseFolderInDialog(d->path(QStringLiteral("games/quake"))));
+        d->screenshot(QStringLiteral("focus-on-found-list"));
+        d->key(QStringLiteral("ctrl+a Return"));
+        // On to the output box: br, bl, add, selected, bs, mode, output.
+        d->key(QStringLiteral("Tab"));
+        d->screenshot(QStringLiteral("focus-on-button"));
+        d->key(QStringLiteral("Tab Tab Tab Tab Tab Tab"));
+        d->key(QStringLiteral("ctrl+a"));
+        d->type(d->path(QStringLiteral("out")));
+        d->key(QStringLiteral("ctrl+Return"));
+        const QString archive = d->path(QStringLiteral("out/ctf.exe"));
+        USER_VERIFY(waitFor([&] { return QFileInfo::exists(archive) && !d->window(QStringLiteral("Form2 — Trelvik")); },
+                            120000),
+                    QStringLiteral("the keyboard did not get ctf.exe made"));
+        STEP(verifyArchive(QStringLiteral("ctf.exe"),
+                           {{QStringLiteral("progs.dat"), source(QStringLiteral("quake/ctf/progs.dat"))},
+                            {QStringLiteral("maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))},
+                            {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}}));
+    }
+
+    void failureMessageByKeyboard_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::newRow("one failure") << 1;
+        QTest::newRow("40 failures") << 40;
+    }
+    // The archives of the failing maps already lie in out/: those maps fail,
+    // the others are delivered, and one message, which fits the screen
+    // however many failed, says so and goes with a key. The files that were
+    // in out/ are untouched.
+    //   one failure: games/quake (dm1 fails, e1m1 and ctf1 delivered)
+    //   40 failures: many/m01.bsp ... many/m40.bsp, all failing
+    void failureMessageByKeyboard()
+    {
+        QFETCH(int, failures);
+        const QByteArray old("an archive of the user's own");
+        Tree want;
+        QString start = QStringLiteral("games/quake");
+        if (failures == 1) {
+            want[QStringLiteral("dm1.exe")] = old;
+        } else {
+            start = QStringLiteral("many");
+            for (int i = 1; i <= failures; ++i) {
+                const QString name = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+                QVERIFY(writeFile(d->path(QStringLiteral("many/%1.bsp").arg(name)), noise(600, quint32(100 + i))));
+                want[name + QStringLiteral(".exe")] = old;
+            }
+        }
+        for (const auto& [name, content] : want)
+            QVERIFY(writeFile(d->path(QStringLiteral("out/") + name), content));
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(start));
+        d->click(at(kFoundRow0));
+        d->key(QStringLiteral("ctrl+a"));
+        d->click(at(kRightButton));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        d->click(at(kConvertButton));
+        std::optional<Desktop::Window> message;
+        const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 240000);
+        USER_VERIFY(shown, QStringLiteral("no failure message"));
+        USER_VERIFY(QRect(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight).contains(message->geometry),
+                    QStringLiteral("the message (%1 x %2 at %3,%4) does not fit the screen")
+                        .arg(message->geometry.width())
+                        .arg(message->geometry.height())
+                        .arg(message->geometry.x())
+                        .arg(message->geometry.y()));
+        d->screenshot(QStringLiteral("failure-message"));
+        d->activate(message->id);
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000),
+                    QStringLiteral("Return did not close the failure message"));
+        QVERIFY(d->mainWindow());
+        if (failures == 1) {
+            want[QStringLiteral("e1m1.exe")];
+            want[QStringLiteral("ctf1.exe")];
+        }
+        Tree out = treeOf(d->path(QStringLiteral("out")));
+        bool same = out.size() == want.size();
+        for (const auto& [name, content] : want)
+            same = same && out.count(name) && (content.isEmpty() || out.at(name) == content);
+        QVERIFY2(same, qPrintable(QStringLiteral("out/ holds %1").arg(describe(out))));
+    }
+
+    void moveByAnEar_data()
+    {
+        QTest::addColumn<QPoint>("ear");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("left ear") << kLeftEar << QPoint(150, 90);
+        QTest::newRow("right ear") << kRightEar << QPoint(-200, 60);
+    }
+    // The window follows the ear, and the mode list still opens at its box.
+    void moveByAnEar()
+    {
+        QFETCH(QPoint, ear);
+        QFETCH(QPoint, by);
+        STEP(moveByEar(ear, by));
+        STEP(moveByEar(ear, -by));
+        STEP(moveByEar(ear, by));
+        STEP(pickModeByMouse(QStringLiteral("Q2 MODs")));
+        STEP(searchIn(QStringLiteral("games/quake2")));
+        d->click(at(kFoundRow0 + QPoint(0, kRowHeight))); // ctf
+        d->click(at(kRightButton));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        STEP(convertAndWait({QStringLiteral("ctf.exe")}));
+        QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("ctf.exe")});
+    }
+};
+
+// Started with no display at all, or with one that nobody serves: one line,
+// a plain exit status, no abort.
+class TestNoDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no DISPLAY") << "";
+        QTest::newRow("a DISPLAY nobody serves") << ":2047";
+    }
+    void noDisplay()
+    {
+        QFETCH(QString, display);
+        QTemporaryDir home;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(TRELVIK_PROGRAM), {});
+        QVERIFY(p.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(p.readAll());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit); // no abort
+        QVERIFY(p.exitCode() != 0);
+        QCOMPARE(output.count(QLatin1Char('\n')), 1);
+        QVERIFY2(output.contains(QLatin1String("needs a graphical session")), qPrintable(output));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    // One program, two groups: the first argument "nodisplay" picks the
+    // start-up checks, anything else is passed to the desktop tests.
+    QStringList args = app.arguments();
+    if (args.size() > 1 && args[1] == QLatin1String("nodisplay")) {
+        args.removeAt(1);
+        TestNoDisplay t;
+        return QTest::qExec(&t, args);
+    }
+    TestUser t;
+    return QTest::qExec(&t, args);
+}
+
+#include "tst_user.moc"
