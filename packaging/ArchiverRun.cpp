@@ -10,7 +10,10 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
                         const std::function<bool()>& complete, const QString& whatIsMissing)
 {
     const QString name = toDisplay(program);
-    const auto searchPath = env.programSearchPath.empty() ? systemSearchPath() : env.programSearchPath;
+    // Only Trelvik's own archiver makes Windows archives: no search path then.
+    const auto searchPath = env.target == ArchiveTarget::Windows ? std::vector<PathString>{}
+        : env.programSearchPath.empty()                         ? systemSearchPath()
+                                                                : env.programSearchPath;
     const PathString fallback = env.standInFolder.empty() ? standInFolder() : env.standInFolder;
     const PathString found = findProgram(program, searchPath, fallback);
     if (found.empty())

@@ -8,7 +8,9 @@
 #include "components/MessageDialog.h"
 #include "core/EntryListModel.h"
 #include "core/Modes.h"
+#include "core/ArchiveSettings.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/BspHeader.h"
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
@@ -23,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAction>
 #include <QMenu>
 #include <QScreen>
 
@@ -159,6 +162,8 @@ void TForm1::buildControls()
     lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
+    // A map's tooltip says what its header shows; MOD entries keep their path.
+    found_->setToolTipProvider([](const Entry& e) { return e.name.empty() ? mapToolTip(e.path) : QString(); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
@@ -183,6 +188,10 @@ void TForm1::buildControls()
     minimise->setObjectName(QStringLiteral("mInimIzE2"));
     QAction* close = PopupMenu1->addAction(QStringLiteral("cLoSe"));
     close->setObjectName(QStringLiteral("mInImIzE1"));
+    // The archive target in use, switchable for this session.
+    mTarget = PopupMenu1->addAction(QString());
+    mTarget->setObjectName(QStringLiteral("mTarget"));
+    mTarget->setCheckable(true);
     Image3->setPopupMenu(PopupMenu1);
 
     dopen = new TBrowseDirectoryDlg(this);
@@ -193,6 +202,7 @@ void TForm1::buildControls()
     connect(Image3, &THotSpot::doubleClicked, this, &TForm1::Image3DblClick);
     connect(minimise, &QAction::triggered, this, &TForm1::mInimIzE2Click);
     connect(close, &QAction::triggered, this, &TForm1::mInImIzE1Click);
+    connect(mTarget, &QAction::triggered, this, &TForm1::mTargetClick);
     connect(br, &TCoolButton::clicked, this, &TForm1::brClick);
     connect(bl, &TCoolButton::clicked, this, &TForm1::blClick);
     connect(bs, &TCoolButton::clicked, this, &TForm1::bsClick);
@@ -219,6 +229,21 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::LoadSettings()
 {
     suggestions_ = readDestinationSuggestions(programFolder_ + PathString(TPATH("Omvard.ini")));
+    packEnv_.target = readArchiveSettings(programFolder_ + PathString(TPATH("Omvard.ini"))).target;
+    showTarget();
+}
+
+void TForm1::showTarget()
+{
+    const bool windows = packEnv_.target == ArchiveTarget::Windows;
+    mTarget->setChecked(windows);
+    mTarget->setText(windows ? QStringLiteral("Windows archives") : QStringLiteral("Windows archives (Linux in use)"));
+}
+
+void TForm1::mTargetClick()
+{
+    packEnv_.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
+    showTarget();
 }
 
 void TForm1::SetBusy(bool enabled)
@@ -325,7 +350,8 @@ void TForm1::StartQ2ModSearch() { runSearch(findMode(kModeQ2Mods)->scannerMask);
 void TForm1::runSearch(const QString& mask)
 {
     refillOutputFolders(cbmode->currentText());
-    TreeScanner1->setFileMask(mask);
+    TreeScanner1->setFileMaskCommaText(mask);
+    lastModFolder_.clear();
     SetBusy(false);
     selected_->clear();
     sinceFlush_.start();
@@ -375,7 +401,13 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
         found_->add({toDisplay(paths::fileNamePart(file, kPathSeparator)), file});
         return;
     }
-    addModEntry(paths::withoutLastComponent(file, kPathSeparator));
+    // A folder holding several game libraries is one MOD; the scanner reports
+    // a folder's files one after another.
+    const PathString modFolder = paths::withoutLastComponent(file, kPathSeparator);
+    if (modFolder == lastModFolder_)
+        return;
+    lastModFolder_ = modFolder;
+    addModEntry(modFolder);
 }
 
 void TForm1::TreeScanner1SearchDone(TTreeScanner*)

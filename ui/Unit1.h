@@ -17,6 +17,7 @@
 #include <memory>
 
 class EntryListModel;
+class QAction;
 class QComboBox;
 class QMenu;
 class TBrowseDirectoryDlg;
@@ -56,7 +57,8 @@ public:
     TEntryListBox* lbs;         // selected list
     QComboBox* cbmode;          // mode box
     QComboBox* cbod;            // output-folder box
-    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe"
+    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe", the archive target
+    QAction* mTarget;           // checked: Windows archives; unchecked: Linux
     TBrowseDirectoryDlg* dopen; // folder chooser
     TForm2* Form2;              // prompt window
     std::unique_ptr<TTreeScanner> TreeScanner1;
@@ -69,6 +71,7 @@ public:
 
     void SetBusy(bool enabled);
     void LoadSettings();
+    void showTarget();
 
     // Handlers.
     void cbmodeClick();
@@ -85,6 +88,7 @@ public:
     void Image3DblClick();
     void mInimIzE2Click();
     void mInImIzE1Click();
+    void mTargetClick(); // switches the archive target for this session
 
     void StartMapSearch();
     void StartQ1ModSearch();
@@ -132,4 +136,5 @@ private:
     QElapsedTimer sincePass_;
     bool centred_ = false;
     bool closing_ = false;
+    PathString lastModFolder_; // the MOD folder the running search added last
 };

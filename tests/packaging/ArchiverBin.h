@@ -30,8 +30,9 @@ public:
     // Every call so far, in order.
     std::vector<ArchiverCall> calls() const;
 
-    // An environment that finds only this bin, stages in <sandbox>/staging
-    // and has no stand-in to fall back on.
+    // An environment that finds only this bin, stages in <sandbox>/staging,
+    // has no stand-in to fall back on, makes Linux archives and accepts what
+    // the fake writes without checking it.
     PackEnvironment environment() const;
 
 private:

@@ -70,6 +70,7 @@ PackEnvironment standInOnly(const Sandbox& box)
     env.programSearchPath = {box.makeDir("empty bin")}; // a real RAR on PATH must not take over
     env.standInFolder = TRELVIK_STANDIN_DIR;
     env.stagingFolder = box.path("staging");
+    env.target = ArchiveTarget::Linux; // run here; Windows archives are tested under Wine
     return env;
 }
 

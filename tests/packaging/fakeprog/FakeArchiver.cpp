@@ -4,6 +4,7 @@
 //   (empty)  write <archive>.exe in the working folder; for "m" delete the inputs
 //   exit N   do that, then exit with N
 //   nowrite  write nothing, exit 0 (or N)
+//   garbage  as (empty), but the archive is the seven bytes "GARBAGE"
 //   hang     print "ready" and never end
 //   crash    abort
 #include <csignal>
@@ -68,7 +69,9 @@ int main(int argc, char** argv)
         return 7;
     const std::string archive = std::string(argv[i++]) + ".exe";
     std::vector<fs::path> names(argv + i, argv + argc);
-    {
+    if (conf.find("garbage") != std::string::npos)
+        std::ofstream(archive, std::ios::binary) << "GARBAGE";
+    else {
         std::ofstream out(archive, std::ios::binary);
         out << "FAKE";
         for (const auto& n : names)

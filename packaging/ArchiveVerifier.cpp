@@ -1,0 +1,139 @@
+#include "packaging/ArchiveVerifier.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+quint32 littleEndian32(const char* p)
+{
+    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
+        | quint32(quint8(p[3])) << 24;
+}
+
+QString sevenZipProgram()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("7zz"));
+    return found.isEmpty() ? QStringLiteral("/usr/bin/7zz") : found;
+}
+
+struct SevenZipRun {
+    bool started = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// Runs 7-Zip on the archive with the given words. The archive is named by its
+// file name from inside its own folder, so that names that are not text
+// reach it intact whenever the folder's path is text.
+SevenZipRun runSevenZip(const QStringList& words, const PathString& archive)
+{
+    const auto at = archive.rfind(kPathSeparator);
+    const PathString folder = at == PathString::npos ? PathString(TPATH(".")) : archive.substr(0, at + 1);
+    const PathString file = archive.substr(at == PathString::npos ? 0 : at + 1);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // names listed as UTF-8
+    p.setProcessEnvironment(env);
+    p.setProgram(sevenZipProgram());
+    p.setArguments(QStringList(words) << QStringLiteral("--") << QFile::decodeName(QByteArray::fromStdString(file)));
+    p.setWorkingDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    SevenZipRun run;
+    p.start();
+    if (!p.waitForStarted())
+        return run;
+    run.started = true;
+    p.waitForFinished(-1);
+    run.output = p.readAll();
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
+
+bool cannotOpen(const QByteArray& output)
+{
+    return output.contains("Can't open as archive") || output.contains("Cannot open the file as");
+}
+
+// The last line of 7-Zip's output that says what is wrong.
+QString complaint(const QByteArray& output)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QByteArray l = it->trimmed();
+        if (l.startsWith("ERROR") || l.contains("Error") || l.contains("error"))
+            return QString::fromUtf8(l);
+    }
+    return QStringLiteral("no cause given");
+}
+
+} // namespace
+
+QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
+{
+    std::ifstream in(file, std::ios::binary);
+    char head[1024] = {};
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
+    if (target == ArchiveTarget::Linux) {
+        if (got >= 20 && std::memcmp(head, "\x7f" "ELF", 4) == 0)
+            return {};
+        return QStringLiteral("it is not a Linux program (no ELF header)");
+    }
+    if (got < 64 || head[0] != 'M' || head[1] != 'Z')
+        return QStringLiteral("it is not a Windows program (no MZ header)");
+    const quint32 pe = littleEndian32(head + 0x3C);
+    if (pe > quint32(got) - 26 || std::memcmp(head + pe, "PE\0\0", 4) != 0)
+        return QStringLiteral("it is not a Windows program (no PE header)");
+    const unsigned machine = quint8(head[pe + 4]) | unsigned(quint8(head[pe + 5])) << 8;
+    const unsigned magic = quint8(head[pe + 24]) | unsigned(quint8(head[pe + 25])) << 8;
+    if (machine != 0x8664 || magic != 0x20B)
+        return QStringLiteral("it is not a 64-bit Windows program");
+    return {};
+}
+
+QString verifyArchive(const ExpectedArchive& expected)
+{
+    if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
+        return QStringLiteral("The archive failed its check: %1.").arg(problem);
+
+    const SevenZipRun test = runSevenZip({QStringLiteral("t"), QStringLiteral("-bd")}, expected.archive);
+    if (!test.started)
+        return QStringLiteral("The archive could not be checked: 7-Zip (7zz) could not be started.");
+    if (test.exitCode != 0 && cannotOpen(test.output))
+        return {}; // a format 7-Zip does not read: the header is all that can be checked
+    if (test.exitCode != 0)
+        return QStringLiteral("The archive failed its check: 7-Zip finds it damaged (%1).").arg(complaint(test.output));
+
+    const SevenZipRun list = runSevenZip({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba")},
+                                         expected.archive);
+    if (list.exitCode != 0)
+        return QStringLiteral("The archive failed its check: 7-Zip cannot list it (%1).").arg(complaint(list.output));
+    // Every path the archive holds, and every folder above one.
+    QSet<QString> held;
+    for (const QByteArray& line : list.output.split('\n')) {
+        if (!line.startsWith("Path = "))
+            continue;
+        QString path = QString::fromUtf8(line.mid(7).trimmed());
+        path.replace(u'\\', u'/');
+        while (!path.isEmpty()) {
+            held.insert(path);
+            path.truncate(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+        }
+    }
+    for (const PathString& file : expected.files) {
+        const QByteArray raw = QByteArray::fromStdString(file);
+        const QString name = QString::fromUtf8(raw);
+        // A name that is not text cannot be compared through 7-Zip's listing.
+        if (name.toUtf8() != raw)
+            continue;
+        if (!held.contains(name))
+            return QStringLiteral("The archive failed its check: it does not hold \"%1\".").arg(name);
+    }
+    return {};
+}
