@@ -27,7 +27,9 @@ std::string shortenedPath(const std::string& path, std::size_t limit)
 std::string quotedPath(const std::string& path)
 {
     std::string quoted(1, '"');
-    quoted += shortenedPath(path);
+    // Control characters (a line end in a name) would break the one line.
+    for (const char c : shortenedPath(path))
+        quoted += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
     quoted += '"';
     return quoted;
 }

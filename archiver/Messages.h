@@ -12,7 +12,7 @@ inline constexpr std::size_t kMaxShownPathLength = 100;
 // "...", cut only between whole UTF-8 characters.
 std::string shortenedPath(const std::string& path, std::size_t limit = kMaxShownPathLength);
 
-// "\"<shortened path>\"", for a reason.
+// "\"<shortened path>\"", for a reason; control characters show as "?".
 std::string quotedPath(const std::string& path);
 
 // The cause of a failure to read path, as a user reads it: "dangling link"
