@@ -173,10 +173,11 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
         }
     } else {
         // LZMA2 without the newer branch filters: every 7zCon.sfx can unpack
-        // it. Links are stored as links. Progress goes to standard output so
-        // a caller waiting on us sees life.
+        // it. Links are followed, not stored as links: the console module
+        // unpacks a stored link as an empty file. Progress goes to standard
+        // output so a caller waiting on us sees life.
         std::vector<std::string> args
-            = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-snl", "-bsp1", "-y", "-xr!" + tempName};
+            = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + tempName};
         if (cmd.sfx)
             args.push_back("-sfx" + sfx);
         args.push_back("--");

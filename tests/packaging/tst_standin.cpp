@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <map>
+#include <cerrno>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -173,6 +174,121 @@ private slots:
         QCOMPARE(fs::exists(box.path("w/sub")), !recurse);
     }
 
+    // A map keeps its date through the archive; a Quake 1 map unpacks under id1/maps.
+    void mapKeepsItsDateAndGame()
+    {
+        Sandbox box;
+        QByteArray map(4, '\0');
+        map[0] = 29;
+        map += noise(20000);
+        const PathString source = box.writeFile("maps/e1m1.bsp", map);
+        const auto date = fs::last_write_time(source) - std::chrono::hours(24 * 400);
+        fs::last_write_time(source, date);
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackMap(source, box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(extract(box, outcome.archive, "unpacked"), (Tree{{"id1/maps/e1m1.bsp", map}}));
+        const auto unpacked = fs::last_write_time(box.path("unpacked/id1/maps/e1m1.bsp"));
+        QVERIFY(std::chrono::abs(unpacked - date) < std::chrono::seconds(3));
+    }
+
+    // Links inside a MOD carry their target's content (the Linux console
+    // module cannot unpack stored links):
+    //   <box>/Quake/lnk/{progs.dat, sub/a.cfg, a.cfg -> sub/a.cfg, lsub -> sub}
+    void linksInsideCarryTheirContent()
+    {
+        Sandbox box;
+        box.writeFile("Quake/lnk/progs.dat", "progs");
+        box.writeFile("Quake/lnk/sub/a.cfg", "a");
+        fs::create_symlink("sub/a.cfg", box.path("Quake/lnk/a.cfg"));
+        fs::create_symlink("sub", box.path("Quake/lnk/lsub"));
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackQ1Mod("lnk", box.path("Quake"), box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(extract(box, outcome.archive, "unpacked"),
+                 (Tree{{"progs.dat", "progs"}, {"sub/a.cfg", "a"}, {"a.cfg", "a"}, {"lsub/a.cfg", "a"}}));
+    }
+
+    // A MOD on a read-only mount packs; nothing is written into it.
+    void readOnlyModPacks_data()
+    {
+        QTest::addColumn<bool>("q2");
+        QTest::newRow("Q1 MOD") << false;
+        QTest::newRow("Q2 MOD") << true;
+    }
+    void readOnlyModPacks()
+    {
+        QFETCH(bool, q2);
+        Sandbox box;
+        box.writeFile("src/ctf/progs.dat", noise(3000));
+        box.writeFile("src/ctf/gamex86.dll", noise(2000));
+        const PathString mount = box.makeDir("ro");
+        box.makeDir("out");
+        struct Unmount {
+            PathString at;
+            bool mounted = false;
+            ~Unmount()
+            {
+                if (mounted)
+                    QProcess::execute(QStringLiteral("umount"), {toDisplay(at)});
+            }
+        } guard{mount};
+        if (QProcess::execute(QStringLiteral("mount"), {"--bind", toDisplay(box.path("src")), toDisplay(mount)}) != 0)
+            QSKIP("bind mounts are not allowed here");
+        guard.mounted = true;
+        if (QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro,bind", toDisplay(mount)}) != 0)
+            QSKIP("read-only remounts are not allowed here");
+        QVERIFY(::access((mount + "/ctf").c_str(), W_OK) != 0 || errno == EROFS);
+        const Tree before = treeOf(box.path("src"));
+
+        const JobOutcome outcome = q2 ? PackQ2Mod("ctf", mount, box.path("out"), standInOnly(box))
+                                      : PackQ1Mod("ctf", mount, box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(treeOf(box.path("src")), before);
+        Tree expected;
+        for (const auto& [path, content] : before)
+            expected[q2 ? path : path.mid(4)] = content;
+        QCOMPARE(extract(box, outcome.archive, "unpacked"), expected);
+    }
+
+    // The stand-in's one-line reasons carry the cause, with long paths
+    // shortened in the middle (Windows archives follow links, so meet them).
+    //   <box>/w/dang.txt -> nowhere      <box>/w/d/<long>/loop -> ..
+    void reasonsCarryTheCause_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("dangling link") << "dang.txt" << "dangling link";
+        QTest::newRow("link loop") << "d" << "link loop";
+    }
+    void reasonsCarryTheCause()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
+        Sandbox box;
+        const PathString w = box.makeDir("w");
+        fs::create_symlink("nowhere", box.path("w/dang.txt"));
+        const std::string deep = "d/" + std::string(60, 'x') + "/" + std::string(60, 'y');
+        box.makeDir("w/" + deep);
+        fs::create_symlink("../..", box.path("w/" + deep + "/loop"));
+        QByteArray err;
+
+        QVERIFY(run(standIn(), {"a", "-sfxwindows.sfx", "arc", name}, w, &err) > 0);
+
+        const QByteArray line = err.trimmed();
+        qInfo().noquote() << line;
+        QCOMPARE(line.count('\n'), 0);
+        QVERIFY(line.contains(cause.toUtf8()));
+        QVERIFY(line.size() < 260);
+        QVERIFY(!fs::exists(box.path("w/arc.exe")));
+        QCOMPARE(std::distance(fs::directory_iterator(w), fs::directory_iterator()), 2); // nothing left behind
+    }
+
     void commandLineErrors_data()
     {
         QTest::addColumn<QStringList>("words");
@@ -187,6 +303,7 @@ private slots:
         QTest::newRow("archive exists") << QStringList{"a", "-r", "-sfx", "arc"} << 9 << true;
         QTest::newRow("archive exists, move") << QStringList{"m", "-r", "-sfx", "arc"} << 9 << true;
         QTest::newRow("archive folder missing") << QStringList{"a", "-sfx", "nowhere/arc", "f.txt"} << 9 << true;
+        QTest::newRow("unknown SFX module") << QStringList{"a", "-sfxmac.sfx", "new", "f.txt"} << 7 << true;
     }
     void commandLineErrors()
     {
