@@ -176,8 +176,7 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
         // it. Links are followed, not stored as links: the console module
         // unpacks a stored link as an empty file. Progress goes to standard
         // output so a caller waiting on us sees life.
-        std::vector<std::string> args
-            = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + tempName};
+        std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + tempName};
         if (cmd.sfx)
             args.push_back("-sfx" + sfx);
         args.push_back("--");

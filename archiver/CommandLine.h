@@ -19,9 +19,9 @@ inline constexpr const char* kLinuxModule = "linux.sfx";
 inline constexpr const char* kWindowsModule = "windows.sfx";
 
 struct CommandLine {
-    bool move = false;              // "m": delete what was archived once the archive is in place
-    bool recurse = false;           // "-r": take sub-folders along when no names are given
-    bool sfx = false;               // "-sfx": self-extracting, ".exe" appended to the name
+    bool move = false;    // "m": delete what was archived once the archive is in place
+    bool recurse = false; // "-r": take sub-folders along when no names are given
+    bool sfx = false;     // "-sfx": self-extracting, ".exe" appended to the name
     SfxTarget target = SfxTarget::Linux;
     std::string archive;            // archive name as given
     std::vector<std::string> names; // empty: everything in the working folder

@@ -4,10 +4,10 @@
 #include "SevenZip.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
-#include <cstring>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <set>
@@ -79,7 +79,8 @@ public:
     Walker(std::string skip, std::vector<Item>& items)
         : skip_(std::move(skip)),
           items_(items)
-    {}
+    {
+    }
 
     std::optional<Failure> add(const std::string& path, const std::string& archivePath)
     {
@@ -157,9 +158,9 @@ std::string windowsNameProblem(const std::string& name)
     if (name.back() == '.' || name.back() == ' ')
         return "the name ends in a dot or space, which Windows drops";
     const std::string stem = upper(name.substr(0, name.find('.')));
-    static const std::set<std::string> reserved = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-                                                   "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
-                                                   "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    static const std::set<std::string> reserved
+        = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+           "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     if (reserved.count(stem))
         return "Windows reserves the name " + stem + " for a device";
     return {};
@@ -170,12 +171,23 @@ std::string nsisQuoted(const std::string& name)
     std::string out;
     for (const char c : name) {
         switch (c) {
-        case '$': out += "$$"; break;
-        case '"': out += "$\\\""; break;
-        case '\n': out += "$\\n"; break;
-        case '\r': out += "$\\r"; break;
-        case '\t': out += "$\\t"; break;
-        default: out += c;
+        case '$':
+            out += "$$";
+            break;
+        case '"':
+            out += "$\\\"";
+            break;
+        case '\n':
+            out += "$\\n";
+            break;
+        case '\r':
+            out += "$\\r";
+            break;
+        case '\t':
+            out += "$\\t";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -211,7 +223,7 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
     script << "Unicode true\n"
               "Target amd64-unicode\n"
               "SetCompressor /SOLID /FINAL lzma\n"
-                            "OutFile \""
+              "OutFile \""
            << nsisQuoted(tempArchive.substr(tempArchive.rfind('/') + 1))
            << "\"\n"
               "Name \"Self-extracting archive\"\n"

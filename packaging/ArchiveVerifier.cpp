@@ -81,7 +81,12 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
     in.read(head, sizeof head);
     const std::streamsize got = in.gcount();
     if (target == ArchiveTarget::Linux) {
-        if (got >= 20 && std::memcmp(head, "\x7f" "ELF", 4) == 0)
+        if (got >= 20
+            && std::memcmp(head,
+                           "\x7f"
+                           "ELF",
+                           4)
+                == 0)
             return {};
         return QStringLiteral("it is not a Linux program (no ELF header)");
     }
@@ -110,8 +115,8 @@ QString verifyArchive(const ExpectedArchive& expected)
     if (test.exitCode != 0)
         return QStringLiteral("The archive failed its check: 7-Zip finds it damaged (%1).").arg(complaint(test.output));
 
-    const SevenZipRun list = runSevenZip({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba")},
-                                         expected.archive);
+    const SevenZipRun list
+        = runSevenZip({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba")}, expected.archive);
     if (list.exitCode != 0)
         return QStringLiteral("The archive failed its check: 7-Zip cannot list it (%1).").arg(complaint(list.output));
     // Every path the archive holds, and every folder above one.

@@ -12,8 +12,8 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     const QString name = toDisplay(program);
     // Only Trelvik's own archiver makes Windows archives: no search path then.
     const auto searchPath = env.target == ArchiveTarget::Windows ? std::vector<PathString>{}
-        : env.programSearchPath.empty()                         ? systemSearchPath()
-                                                                : env.programSearchPath;
+        : env.programSearchPath.empty()                          ? systemSearchPath()
+                                                                 : env.programSearchPath;
     const PathString fallback = env.standInFolder.empty() ? standInFolder() : env.standInFolder;
     const PathString found = findProgram(program, searchPath, fallback);
     if (found.empty())

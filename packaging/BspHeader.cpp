@@ -125,9 +125,14 @@ QString mapToolTip(const PathString& mapFile)
     const MapHeaderInfo info = readMapHeader(mapFile);
     QString text;
     switch (info.game) {
-    case MapGame::Quake1: text = QStringLiteral("Quake map (%1)").arg(info.format); break;
-    case MapGame::Quake2: text = QStringLiteral("Quake 2 map (%1)").arg(info.format); break;
-    case MapGame::Unknown: return QStringLiteral("Not a Quake or Quake 2 map: %1").arg(info.format);
+    case MapGame::Quake1:
+        text = QStringLiteral("Quake map (%1)").arg(info.format);
+        break;
+    case MapGame::Quake2:
+        text = QStringLiteral("Quake 2 map (%1)").arg(info.format);
+        break;
+    case MapGame::Unknown:
+        return QStringLiteral("Not a Quake or Quake 2 map: %1").arg(info.format);
     }
     if (!info.title.isEmpty())
         text += QStringLiteral("\n\"%1\"").arg(info.title);

@@ -58,7 +58,8 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
         if (fs::is_directory(st))
             continue;
         if (!fs::is_regular_file(st))
-            return QStringLiteral("\"%1\" is a named pipe, socket or device, which cannot be packed; nothing was packed.")
+            return QStringLiteral(
+                       "\"%1\" is a named pipe, socket or device, which cannot be packed; nothing was packed.")
                 .arg(messagePath(p.native()));
         files.push_back(relative);
     }

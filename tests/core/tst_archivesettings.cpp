@@ -21,8 +21,8 @@ private slots:
         QTest::newRow("no section") << QByteArray("[Quake 1]\nMaps=/m\n") << W << 60 << 0;
         QTest::newRow("all set") << QByteArray("[Archive]\nTarget=Linux\nStallSeconds=5\nJobs=3\n") << L << 5 << 3;
         QTest::newRow("windows named") << QByteArray("[Archive]\nTarget=Windows\n") << W << 60 << 0;
-        QTest::newRow("any letter case")
-            << QByteArray("[archive]\ntarget=lInUx\nstallseconds=7\nJOBS=2\n") << L << 7 << 2;
+        QTest::newRow("any letter case") << QByteArray("[archive]\ntarget=lInUx\nstallseconds=7\nJOBS=2\n") << L << 7
+                                         << 2;
         QTest::newRow("quotes and spaces")
             << QByteArray("[Archive]\n Target = \"Linux\" \nJobs = '4'\n") << L << 60 << 4;
         QTest::newRow("unknown target") << QByteArray("[Archive]\nTarget=Mac\n") << W << 60 << 0;
@@ -34,8 +34,8 @@ private slots:
         QTest::newRow("trailing text") << QByteArray("[Archive]\nStallSeconds=30s\nJobs=2 cores\n") << W << 60 << 0;
         QTest::newRow("too large") << QByteArray("[Archive]\nStallSeconds=99999999999\n") << W << 60 << 0;
         QTest::newRow("empty values") << QByteArray("[Archive]\nTarget=\nStallSeconds=\nJobs=\n") << W << 60 << 0;
-        QTest::newRow("first key wins")
-            << QByteArray("[Archive]\nTarget=Linux\nTarget=Windows\nJobs=1\nJobs=8\n") << L << 60 << 1;
+        QTest::newRow("first key wins") << QByteArray("[Archive]\nTarget=Linux\nTarget=Windows\nJobs=1\nJobs=8\n") << L
+                                        << 60 << 1;
         QTest::newRow("non-ASCII digits") << QByteArray("[Archive]\nJobs=\xd9\xa3\n") << W << 60 << 0;
     }
     void values()

@@ -372,7 +372,8 @@ private slots:
         QTest::newRow("Quake 2, IBSP 38") << QByteArray("IBSP&\0\0\0", 8) + lumps << QByteArray("baseq2/maps/m.bsp");
         QTest::newRow("IBSP of another version")
             << QByteArray("IBSP\x2e\0\0\0", 8) + lumps << QByteArray("baseq2/maps/m.bsp");
-        QTest::newRow("Half-Life, version 30") << QByteArray("\x1e\0\0\0", 4) + lumps << QByteArray("baseq2/maps/m.bsp");
+        QTest::newRow("Half-Life, version 30")
+            << QByteArray("\x1e\0\0\0", 4) + lumps << QByteArray("baseq2/maps/m.bsp");
         QTest::newRow("too short") << QByteArray("\x1d\0", 2) << QByteArray("baseq2/maps/m.bsp");
         QTest::newRow("empty") << QByteArray() << QByteArray("baseq2/maps/m.bsp");
         QTest::newRow("text") << QByteArray("not a map at all") << QByteArray("baseq2/maps/m.bsp");
@@ -493,15 +494,15 @@ private slots:
             << QByteArray("sub/up.dat") << QByteArray("../progs.dat") << QString();
         QTest::newRow("relative file link out")
             << QByteArray("secret") << QByteArray("../../secret.txt") << QString("outside");
-        QTest::newRow("absolute file link out") << QByteArray("secret") << QByteArray("<box>/secret.txt")
-                                                << QString("outside");
+        QTest::newRow("absolute file link out")
+            << QByteArray("secret") << QByteArray("<box>/secret.txt") << QString("outside");
         QTest::newRow("folder link out") << QByteArray("sub/out") << QByteArray("../../../outside")
                                          << QString("outside");
         QTest::newRow("dangling") << QByteArray("dang.txt") << QByteArray("nowhere.txt") << QString("dangling");
         QTest::newRow("loop") << QByteArray("loop") << QByteArray("loop") << QString("loop");
         QTest::newRow("named pipe") << QByteArray("pipe") << QByteArray() << QString("pipe");
-        QTest::newRow("link to a pipe outside") << QByteArray("lpipe") << QByteArray("<box>/fifo")
-                                                << QString("outside");
+        QTest::newRow("link to a pipe outside")
+            << QByteArray("lpipe") << QByteArray("<box>/fifo") << QString("outside");
     }
     void linksInAMod()
     {
@@ -522,9 +523,8 @@ private slots:
             fs::create_symlink(target.replace("<box>", bytes(box.rootString())).toStdString(), at);
 
         for (const char* kind : {"q1", "q2"}) {
-            const JobOutcome outcome
-                = runJob(box, kind, kind == QLatin1String("q1") ? "Quake/ctf" : "Quake/ctf", box.path("out"),
-                         bin.environment());
+            const JobOutcome outcome = runJob(box, kind, kind == QLatin1String("q1") ? "Quake/ctf" : "Quake/ctf",
+                                              box.path("out"), bin.environment());
             if (why.isEmpty()) {
                 QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
                 fs::remove(outcome.archive);

@@ -9,9 +9,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <cerrno>
 #include <filesystem>
 #include <map>
-#include <cerrno>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -263,8 +263,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("dangling link") << "dang.txt" << "dangling link";
-        QTest::newRow("link loop") << "d" << "link loop";
+        QTest::newRow("dangling link") << "dang.txt"
+                                       << "dangling link";
+        QTest::newRow("link loop") << "d"
+                                   << "link loop";
     }
     void reasonsCarryTheCause()
     {
