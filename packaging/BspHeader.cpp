@@ -21,13 +21,13 @@ struct RawHeader {
 RawHeader readRaw(std::ifstream& in)
 {
     RawHeader h;
-    char head[16] = {};
-    in.read(head, sizeof head);
-    const std::streamsize got = in.gcount();
-    if (!in && got == 0) {
+    if (!in.is_open()) {
         h.format = QStringLiteral("cannot be read");
         return h;
     }
+    char head[16] = {};
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
     if (got < 12) {
         h.format = QStringLiteral("too short for a map header");
         return h;
