@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     TForm1 form(nullptr, fromDisplay(programFolder.path()) + "/");
     form.packEnvironment().programSearchPath = {(root / "empty bin").native()};
     form.packEnvironment().stagingFolder = (root / "staging").native();
+    form.packEnvironment().target = ArchiveTarget::Linux; // the same archives as the archiver alone makes
     form.show();
     form.cbmode->setCurrentIndex(form.cbmode->findText(QStringLiteral("Maps")));
     form.cbmodeClick();
