@@ -3,9 +3,11 @@
 #include "Messages.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,9 @@ extern char** environ;
 namespace standin {
 
 namespace {
+
+constexpr int kProgressSeconds = 5;
+
 bool isExecutableFile(const std::string& path)
 {
     struct stat st {};
@@ -140,7 +145,19 @@ std::optional<Failure> runTool(const std::string& label, const std::string& prog
 
     std::string errors;
     char buf[4096];
+    int quietSeconds = 0;
     for (;;) {
+        // Tools that print no progress of their own (NSIS compresses a large
+        // MOD for a while in silence) get a line now and then, so that a
+        // caller waiting on us sees life.
+        pollfd readable{errPipe[0], POLLIN, 0};
+        if (::poll(&readable, 1, 1000) == 0) {
+            if (++quietSeconds % kProgressSeconds == 0) {
+                std::printf("%s: working (%d s)\n", label.c_str(), quietSeconds);
+                std::fflush(stdout);
+            }
+            continue;
+        }
         const ssize_t n = ::read(errPipe[0], buf, sizeof buf);
         if (n > 0)
             errors.append(buf, std::size_t(n));

@@ -57,13 +57,24 @@ SevenZipRun runSevenZip(const QStringList& words, const PathString& archive)
 
 bool cannotOpen(const QByteArray& output)
 {
-    return output.contains("Can't open as archive") || output.contains("Cannot open the file as");
+    // The summary line; "Cannot open the file as [PE]" alone is only a warning
+    // when another format did open it.
+    return output.contains("Can't open as archive");
+}
+
+bool cannotDecode(const QByteArray& output)
+{
+    return output.contains("Unsupported Method") || output.contains("Unsupported feature");
 }
 
 // The last line of 7-Zip's output that says what is wrong.
 QString complaint(const QByteArray& output)
 {
     const QList<QByteArray> lines = output.split('\n');
+    // "ERROR: CRC Failed : <file>" names the cause and the file.
+    for (const QByteArray& line : lines)
+        if (line.startsWith("ERROR: ") && line.contains(" : "))
+            return QString::fromUtf8(line.mid(7).trimmed());
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const QByteArray l = it->trimmed();
         if (l.startsWith("ERROR") || l.contains("Error") || l.contains("error"))
@@ -107,25 +118,32 @@ QString verifyArchive(const ExpectedArchive& expected)
     if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
         return QStringLiteral("The archive failed its check: %1.").arg(problem);
 
-    const SevenZipRun test = runSevenZip({QStringLiteral("t"), QStringLiteral("-bd")}, expected.archive);
+    // One run tests the archive and, with -bb1, names every item it tested
+    // ("T <path>", folders ending in "/").
+    const SevenZipRun test
+        = runSevenZip({QStringLiteral("t"), QStringLiteral("-bd"), QStringLiteral("-bb1")}, expected.archive);
     if (!test.started)
         return QStringLiteral("The archive could not be checked: 7-Zip (7zz) could not be started.");
+    // Every archive either target's archiver writes is one 7-Zip opens, so
+    // one it cannot open is no archive (or a cut-off one).
     if (test.exitCode != 0 && cannotOpen(test.output))
-        return {}; // a format 7-Zip does not read: the header is all that can be checked
+        return QStringLiteral("The archive failed its check: 7-Zip cannot open it as an archive.");
+    if (test.exitCode != 0 && cannotDecode(test.output))
+        return {}; // packed by a method 7-Zip does not have: its header is all that can be checked
     if (test.exitCode != 0)
         return QStringLiteral("The archive failed its check: 7-Zip finds it damaged (%1).").arg(complaint(test.output));
 
-    const SevenZipRun list
-        = runSevenZip({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba")}, expected.archive);
-    if (list.exitCode != 0)
-        return QStringLiteral("The archive failed its check: 7-Zip cannot list it (%1).").arg(complaint(list.output));
     // Every path the archive holds, and every folder above one.
     QSet<QString> held;
-    for (const QByteArray& line : list.output.split('\n')) {
-        if (!line.startsWith("Path = "))
+    for (const QByteArray& line : test.output.split('\n')) {
+        if (!line.startsWith("T "))
             continue;
-        QString path = QString::fromUtf8(line.mid(7).trimmed());
+        QString path = QString::fromUtf8(line.mid(2));
+        if (path.endsWith(u'\r'))
+            path.chop(1);
         path.replace(u'\\', u'/');
+        while (path.endsWith(u'/'))
+            path.chop(1);
         while (!path.isEmpty()) {
             held.insert(path);
             path.truncate(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));

@@ -19,8 +19,8 @@ struct ExpectedArchive {
 };
 
 // Empty when the archive passes, else one sentence saying why not. An archive
-// whose header is right but which 7-Zip cannot open at all (a format it does
-// not know) passes on its header alone.
+// 7-Zip cannot open fails; one it opens but whose data is packed by a method
+// it does not have (it cannot read the content) passes on its header alone.
 QString verifyArchive(const ExpectedArchive& expected);
 
 // Why the file does not start with the executable header of target; empty

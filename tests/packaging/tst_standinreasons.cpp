@@ -15,9 +15,8 @@ private slots:
         QTest::addColumn<QByteArray>("errors"); // "<box>" stands for the sandbox
         QTest::addColumn<QByteArray>("reason");
         const QByteArray loop = "./d" + QByteArray(30, 'x') + QByteArray("/loop").repeated(40);
-        QTest::newRow("permission denied")
-            << QByteArray("\nWARNING: errno=13 : Permission denied\n./secret.pak\n\n")
-            << QByteArray("cannot read \"secret.pak\": Permission denied");
+        QTest::newRow("permission denied") << QByteArray("\nWARNING: errno=13 : Permission denied\n./secret.pak\n\n")
+                                           << QByteArray("cannot read \"secret.pak\": Permission denied");
         QTest::newRow("dangling link") << QByteArray("\nWARNING: errno=2 : No such file or directory\n<box>/dang.txt\n")
                                        << QByteArray("cannot read \"<box>/dang.txt\": dangling link");
         QTest::newRow("missing file, not a link")
@@ -26,8 +25,8 @@ private slots:
         QTest::newRow("link loop, long path")
             << QByteArray("\nWARNING: errno=40 : Too many levels of symbolic links\n" + loop + "\n")
             << QByteArray("cannot read \"" + loop.mid(2, 48) + "..." + loop.right(49) + "\": link loop");
-        QTest::newRow("other error, last line") << QByteArray("Open ERROR\nSystem ERROR:\nE_FAIL\n")
-                                                << QByteArray("E_FAIL");
+        QTest::newRow("other error, last line")
+            << QByteArray("Open ERROR\nSystem ERROR:\nE_FAIL\n") << QByteArray("E_FAIL");
         QTest::newRow("nothing said") << QByteArray("\n\n") << QByteArray();
     }
     void sevenZipCause()
