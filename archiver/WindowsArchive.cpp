@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -92,6 +93,7 @@ public:
             return Failure{kFatal, quotedPath(archivePath) + " cannot be carried in a Windows archive: " + problem};
         if (S_ISREG(st.st_mode)) {
             items_.push_back({path, archivePath, false});
+            totalBytes_ += std::uint64_t(st.st_size);
             return std::nullopt;
         }
         if (!S_ISDIR(st.st_mode))
@@ -119,7 +121,10 @@ public:
         return std::nullopt;
     }
 
+    std::uint64_t totalBytes() const { return totalBytes_; }
+
 private:
+    std::uint64_t totalBytes_ = 0;
     std::string skip_;
     std::vector<Item>& items_;
     std::set<Inode> onPath_; // folders being walked, to catch links back up the tree
@@ -219,10 +224,18 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
     const std::string sources = workFolder + "/src";
     if (::mkdir(sources.c_str(), 0700) != 0)
         return Failure{kCannotCreate, "cannot create " + quotedPath(sources) + ": " + std::strerror(errno)};
+    // A dictionary no larger than the content: LZMA then sets up less for
+    // small archives (a map packs markedly faster) and loses nothing.
+    int dictionaryMB = 1;
+    while (dictionaryMB < 64 && std::uint64_t(dictionaryMB) * 1024 * 1024 < walker.totalBytes())
+        dictionaryMB *= 2;
     std::ofstream script(workFolder + "/archive.nsi", std::ios::binary);
     script << "Unicode true\n"
               "Target amd64-unicode\n"
               "SetCompressor /SOLID /FINAL lzma\n"
+              "SetCompressorDictSize "
+           << dictionaryMB
+           << "\n"
               "OutFile \""
            << nsisQuoted(tempArchive.substr(tempArchive.rfind('/') + 1))
            << "\"\n"
