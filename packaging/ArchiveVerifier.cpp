@@ -4,8 +4,11 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -27,14 +30,31 @@ struct SevenZipRun {
     QByteArray output;
 };
 
-// Runs 7-Zip on the archive with the given words. The archive is named by its
-// file name from inside its own folder, so that names that are not text
-// reach it intact whenever the folder's path is text.
+bool isText(const PathString& path)
+{
+    const QByteArray raw = QByteArray::fromStdString(path);
+    return QFile::encodeName(QFile::decodeName(raw)) == raw;
+}
+
+// Runs 7-Zip on the archive with the given words. A path that is not text
+// would not survive the way to 7-Zip, so 7-Zip is then given a link to the
+// archive under a plain name in a temporary folder.
 SevenZipRun runSevenZip(const QStringList& words, const PathString& archive)
 {
-    const auto at = archive.rfind(kPathSeparator);
-    const PathString folder = at == PathString::npos ? PathString(TPATH(".")) : archive.substr(0, at + 1);
-    const PathString file = archive.substr(at == PathString::npos ? 0 : at + 1);
+    std::optional<QTemporaryDir> plain;
+    PathString path = archive;
+    if (!isText(archive)) {
+        plain.emplace();
+        std::error_code ec;
+        const PathString link = fromDisplay(plain->path()) + TPATH("/archive.exe");
+        std::filesystem::create_symlink(std::filesystem::absolute(archive, ec), link, ec);
+        if (!plain->isValid() || ec)
+            return {};
+        path = link;
+    }
+    const auto at = path.rfind(kPathSeparator);
+    const PathString folder = at == PathString::npos ? PathString(TPATH(".")) : path.substr(0, at + 1);
+    const PathString file = path.substr(at == PathString::npos ? 0 : at + 1);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // names listed as UTF-8

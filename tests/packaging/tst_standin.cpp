@@ -175,6 +175,23 @@ private slots:
         QCOMPARE(fs::exists(box.path("w/sub")), !recurse);
     }
 
+    // A MOD whose names are not text (Latin-1 bytes) packs into a Linux
+    // archive and passes the check before delivery.
+    void namesThatAreNotText()
+    {
+        Sandbox box;
+        box.writeFile("Quake/caf\xe9/progs.dat", "progs");
+        box.writeFile("Quake/caf\xe9/d\xe9j\xe0.cfg", "cfg");
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackQ1Mod("caf\xe9", box.path("Quake"), box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(bytes(outcome.archive), bytes(box.path("out/caf\xe9.exe")));
+        fs::remove_all(box.path("Quake/caf\xe9")); // a sandbox cannot remove such names itself
+        fs::remove(outcome.archive);
+    }
+
     // A map keeps its date through the archive; a Quake 1 map unpacks under id1/maps.
     void mapKeepsItsDateAndGame()
     {
