@@ -2,7 +2,9 @@
 
 #include "platform/RenameNoReplace.h"
 
+#include "Messages.h"
 #include "SevenZip.h"
+#include "WindowsArchive.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,7 +94,7 @@ std::optional<Failure> gatherInputs(const CommandLine& cmd, const std::string& t
     } else {
         for (const auto& name : cmd.names) {
             if (!exists(name))
-                return Failure{kNoFiles, "no files to add: \"" + name + "\" does not exist"};
+                return Failure{kNoFiles, "no files to add: " + quotedPath(name) + " does not exist"};
             in.words.push_back(asOperand(name));
             collect(name, tempName, in);
         }
@@ -107,7 +109,7 @@ std::optional<Failure> removeInputs(const Inputs& in)
     std::string firstError;
     for (const auto& f : in.files)
         if (::unlink(f.c_str()) != 0 && errno != ENOENT && firstError.empty())
-            firstError = "\"" + f + "\": " + errorText();
+            firstError = quotedPath(f) + ": " + errorText();
     // Deepest first, so a folder is empty by the time its turn comes; a folder
     // that still holds something new simply stays.
     std::vector<std::string> folders = in.folders;
@@ -126,13 +128,14 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
 {
     const std::string finalName = cmd.archive + (cmd.sfx ? ".exe" : ".7z");
     if (exists(finalName))
-        return Failure{kCannotCreate, "\"" + finalName + "\" already exists; it is not replaced"};
+        return Failure{kCannotCreate, quotedPath(finalName) + " already exists; it is not replaced"};
     const std::string folder = folderOf(finalName);
     if (!isRealFolder(folder))
-        return Failure{kCannotCreate, "cannot create \"" + finalName + "\": no folder \"" + folder + "\""};
+        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": no folder " + quotedPath(folder)};
 
+    const bool windows = cmd.sfx && cmd.target == SfxTarget::Windows;
     std::string sfx;
-    if (cmd.sfx) {
+    if (cmd.sfx && !windows) {
         sfx = sfxModule();
         if (sfx.empty())
             return Failure{kFatal, "the 7-Zip console SFX module (7zCon.sfx) is not installed"};
@@ -147,7 +150,7 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
     std::vector<char> buf(tempTemplate.begin(), tempTemplate.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data()))
-        return Failure{kCannotCreate, "cannot create \"" + finalName + "\": " + errorText()};
+        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + errorText()};
     const std::string tempFolder(buf.data());
     const std::string tempName = fs::path(tempFolder).filename().native();
     const std::string tempArchive = tempFolder + "/archive";
@@ -162,32 +165,46 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
         return failed;
     }
 
-    // LZMA2 without the newer branch filters: every 7zCon.sfx can unpack it.
-    // Progress goes to standard output so a caller waiting on us sees life.
-    std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + tempName};
-    if (cmd.sfx)
-        args.push_back("-sfx" + sfx);
-    args.push_back("--");
-    args.push_back(tempArchive);
-    args.insert(args.end(), in.words.begin(), in.words.end());
-    if (auto failed = runSevenZip(sevenZipProgram(), args)) {
-        dropTemp();
-        return failed;
+    if (windows) {
+        if (auto failed = buildWindowsArchive(in.words, tempName, tempFolder, tempArchive)) {
+            std::error_code ec;
+            fs::remove_all(tempFolder, ec); // the build's links and script; never the inputs
+            return failed;
+        }
+    } else {
+        // LZMA2 without the newer branch filters: every 7zCon.sfx can unpack
+        // it. Links are followed, not stored as links: the console module
+        // unpacks a stored link as an empty file. Progress goes to standard
+        // output so a caller waiting on us sees life.
+        std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + tempName};
+        if (cmd.sfx)
+            args.push_back("-sfx" + sfx);
+        args.push_back("--");
+        args.push_back(tempArchive);
+        args.insert(args.end(), in.words.begin(), in.words.end());
+        if (auto failed = runSevenZip(sevenZipProgram(), args)) {
+            dropTemp();
+            return failed;
+        }
     }
 
     struct stat st {};
     if (::stat(tempArchive.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
         dropTemp();
-        return Failure{kFatal, "7-Zip reported success but wrote no archive"};
+        return Failure{kFatal, std::string(windows ? "NSIS" : "7-Zip") + " reported success but wrote no archive"};
     }
     ::chmod(tempArchive.c_str(), cmd.sfx ? 0755 : 0644);
     if (const int err = renameNoReplace(tempArchive.c_str(), finalName.c_str())) {
         dropTemp();
         if (err == EEXIST)
-            return Failure{kCannotCreate, "\"" + finalName + "\" appeared meanwhile; it is not replaced"};
-        return Failure{kCannotCreate, "cannot create \"" + finalName + "\": " + std::strerror(err)};
+            return Failure{kCannotCreate, quotedPath(finalName) + " appeared meanwhile; it is not replaced"};
+        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + std::strerror(err)};
     }
-    ::rmdir(tempFolder.c_str());
+    if (windows) {
+        std::error_code ec;
+        fs::remove_all(tempFolder, ec); // what is left is the build's own links and script
+    } else
+        ::rmdir(tempFolder.c_str());
 
     if (cmd.move)
         return removeInputs(in);

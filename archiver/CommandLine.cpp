@@ -17,7 +17,7 @@ Failure bad(const std::string& why) { return {kBadCommand, why}; }
 std::variant<CommandLine, Failure> parseCommandLine(const std::vector<std::string>& words)
 {
     if (words.empty())
-        return bad("no command given (usage: a|m [-r] [-sfx] [--] <archive> [names...])");
+        return bad("no command given (usage: a|m [-r] [-sfx[module]] [--] <archive> [names...])");
     CommandLine cmd;
     const std::string command = lower(words[0]);
     if (command == "m")
@@ -37,8 +37,15 @@ std::variant<CommandLine, Failure> parseCommandLine(const std::vector<std::strin
         const std::string sw = lower(w);
         if (sw == "-r")
             cmd.recurse = true;
-        else if (sw == "-sfx")
+        else if (sw == "-sfx" || sw == std::string("-sfx") + kLinuxModule) {
             cmd.sfx = true;
+            cmd.target = SfxTarget::Linux;
+        } else if (sw == std::string("-sfx") + kWindowsModule) {
+            cmd.sfx = true;
+            cmd.target = SfxTarget::Windows;
+        } else if (sw.rfind("-sfx", 0) == 0)
+            return bad("unknown SFX module \"" + w.substr(4) + "\" (known: " + kLinuxModule + ", " + kWindowsModule
+                       + ")");
         else
             return bad("unknown switch \"" + w + "\"");
     }

@@ -1,9 +1,13 @@
 #include "SevenZip.h"
 
+#include "Messages.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +18,9 @@ extern char** environ;
 namespace standin {
 
 namespace {
+
+constexpr int kProgressSeconds = 5;
+
 bool isExecutableFile(const std::string& path)
 {
     struct stat st {};
@@ -37,7 +44,45 @@ std::string lastLine(const std::string& text)
     }
     return {};
 }
+
+// Lines of text without their line ends, empty ones left out.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find('\n', from);
+        if (to == std::string::npos)
+            to = text.size();
+        std::string line = text.substr(from, to - from);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+        from = to + 1;
+    }
+    return lines;
+}
 } // namespace
+
+std::string sevenZipCause(const std::string& errors)
+{
+    // 7-Zip reports a file it cannot read as
+    //   WARNING: errno=40 : Too many levels of symbolic links
+    //   ./d/loop/loop/...
+    const std::vector<std::string> lines = linesOf(errors);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        const auto at = l.find("errno=");
+        if (at == std::string::npos)
+            continue;
+        const int err = std::atoi(l.c_str() + at + 6);
+        std::string path = lines[i + 1];
+        const std::string shown = path.rfind("./", 0) == 0 ? path.substr(2) : path;
+        return "cannot read " + quotedPath(shown) + ": " + readCause(path, err);
+    }
+    return shortenedPath(lastLine(errors), 2 * kMaxShownPathLength);
+}
 
 std::string sevenZipProgram()
 {
@@ -67,10 +112,11 @@ std::string sfxModule()
     return {};
 }
 
-std::optional<Failure> runSevenZip(const std::string& program, const std::vector<std::string>& args)
+std::optional<Failure> runTool(const std::string& label, const std::string& program,
+                               const std::vector<std::string>& args, const std::string& workingFolder, bool firstLine)
 {
     if (!isExecutableFile(program))
-        return Failure{kFatal, "7-Zip (" + program + ") is not installed"};
+        return Failure{kFatal, label + " (" + program + ") is not installed"};
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -80,24 +126,38 @@ std::optional<Failure> runSevenZip(const std::string& program, const std::vector
 
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0)
-        return Failure{kFatal, std::string("cannot start 7-Zip: ") + std::strerror(errno)};
+        return Failure{kFatal, "cannot start " + label + ": " + std::strerror(errno)};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(errPipe[1]);
     if (spawned != 0) {
         ::close(errPipe[0]);
-        return Failure{kFatal, std::string("cannot start 7-Zip: ") + std::strerror(spawned)};
+        return Failure{kFatal, "cannot start " + label + ": " + std::strerror(spawned)};
     }
 
     std::string errors;
     char buf[4096];
+    int quietSeconds = 0;
     for (;;) {
+        // Tools that print no progress of their own (NSIS compresses a large
+        // MOD for a while in silence) get a line now and then, so that a
+        // caller waiting on us sees life.
+        pollfd readable{errPipe[0], POLLIN, 0};
+        if (::poll(&readable, 1, 1000) == 0) {
+            if (++quietSeconds % kProgressSeconds == 0) {
+                std::printf("%s: working (%d s)\n", label.c_str(), quietSeconds);
+                std::fflush(stdout);
+            }
+            continue;
+        }
         const ssize_t n = ::read(errPipe[0], buf, sizeof buf);
         if (n > 0)
             errors.append(buf, std::size_t(n));
@@ -111,13 +171,14 @@ std::optional<Failure> runSevenZip(const std::string& program, const std::vector
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return std::nullopt;
 
-    std::string reason = lastLine(errors);
+    const std::vector<std::string> lines = linesOf(errors);
+    std::string reason = !firstLine ? sevenZipCause(errors) : lines.empty() ? std::string() : lines.front();
     if (reason.empty())
-        reason = WIFEXITED(status) ? "7-Zip failed with exit code " + std::to_string(WEXITSTATUS(status))
-                                   : "7-Zip was stopped by signal " + std::to_string(WTERMSIG(status));
+        reason = WIFEXITED(status) ? "failed with exit code " + std::to_string(WEXITSTATUS(status))
+                                   : "stopped by signal " + std::to_string(WTERMSIG(status));
     // 7-Zip's "not enough memory" has the same number in RAR's list.
     const int code = WIFEXITED(status) && WEXITSTATUS(status) == 8 ? 8 : kFatal;
-    return Failure{code, "7-Zip: " + reason};
+    return Failure{code, label + ": " + reason};
 }
 
 } // namespace standin

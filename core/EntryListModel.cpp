@@ -42,6 +42,12 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return e.display;
     case Qt::ToolTipRole:
+        // Asked only when a tooltip is about to show, so a provider that
+        // reads the file costs nothing while lists fill.
+        if (toolTipProvider_)
+            if (QString tip = toolTipProvider_(e); !tip.isEmpty())
+                return tip;
+        return toDisplay(e.path);
     case PathRole:
         return toDisplay(e.path);
     default:

@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QCollator>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,12 @@ public:
     void moveRowsTo(const std::vector<int>& rows, EntryListModel& target);
     void clear();
 
+    // The tooltip text for an entry, computed only when a view asks for it
+    // (when the tooltip shows); empty, or no provider: the entry's path.
+    void setToolTipProvider(std::function<QString(const Entry&)> provider) { toolTipProvider_ = std::move(provider); }
+
 private:
+    std::function<QString(const Entry&)> toolTipProvider_;
     struct Item {
         Entry entry;
         QCollatorSortKey key;

@@ -16,7 +16,7 @@ const std::array<ModeInfo, 3>& modeTable()
          QStringLiteral("Please specify a directory where I will start my search for Quake 1 MODS"),
          QStringLiteral("Please specify the directory of a(nother) Quake 1 MODS"), true,
          [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }},
-        {kModeQ2Mods, QStringLiteral("gamex86.dll"),
+        {kModeQ2Mods, QStringLiteral("gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so"),
          QStringLiteral("Please specify a directory where I will start my search for Quake 2 MODS"),
          QStringLiteral("Please specify the directory of a(nother) Quake 2 MODS"), true,
          [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }},

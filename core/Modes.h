@@ -15,6 +15,8 @@ inline const QString kNoOutputFolderText = QStringLiteral("(enter output directo
 
 struct ModeInfo {
     QString name;
+    // The file masks that mark an entry, as comma text: a Quake 2 MOD has
+    // its game library built for any of Windows and Linux, 32- and 64-bit.
     QString scannerMask;
     QString searchPrompt;
     QString addPrompt; // empty: the mode has no add command

@@ -10,28 +10,38 @@
 // - each name reaches the archiver as one word; one that starts with "-"
 //   comes after "--";
 // - a job is done only once the archiver has ended successfully and its
-//   archive is there and not empty;
+//   archive is there, not empty, and passes its check (ArchiveVerifier.h);
 // - delivery never replaces a file in the output folder; a failed delivery
 //   leaves the archive complete where it was, and the outcome says where;
-// - the user's maps and MOD folders are not changed, apart from the Q1 MOD
-//   archive the archiver writes into the MOD folder, which is then moved out;
-// - the process's working folder is left alone.
+// - every archive is written into the job's own fresh folder in the staging
+//   folder; the user's maps and MOD folders are only read, so read-only ones
+//   pack; a MOD holding a link that leads out of it, a dangling link, a link
+//   loop, a named pipe, socket or device is refused before anything runs;
+// - a failed job leaves nothing anywhere but its job folder, and there only
+//   the archive it built, named in the outcome; a retry of the same item
+//   first removes what the earlier try left;
+// - the process's working folder is left alone and no state is shared, so
+//   jobs may run at the same time on several threads.
+//
+// The self-extracting switch follows env.target: "-sfx" (Linux) or
+// "-sfxwindows.sfx" (Windows, made only by Trelvik's own archiver).
 
 #include "packaging/JobOutcome.h"
 #include "packaging/PackEnvironment.h"
 
-// Stages mapPath as <staging>/<job>/baseq2/maps/<file name>, runs
-// "winrar95 m -r -sfx <base>" in <staging>/<job> and delivers <base>.exe,
-// base being the file name up to its first ".". The per-job folder keeps the
-// archiver's "everything in the working folder" to this one map.
+// Stages mapPath, with its date, as <job>/<game>/maps/<file name> (game
+// "id1" for a Quake 1 header, else "baseq2"), runs
+// "winrar95 m -r -sfx <base>" in <job> and delivers <base>.exe, base being
+// the file name up to its first ".". The per-job folder keeps the archiver's
+// "everything in the working folder" to this one map.
 JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env);
 
-// Runs "rar a -r -sfx <name>" in the MOD folder parent/name and delivers
-// <name>.exe from there: the archive holds the MOD folder's contents.
+// Runs "rar a -r -sfx <job>/<name>" in the MOD folder parent/name and
+// delivers <name>.exe: the archive holds the MOD folder's contents.
 JobOutcome PackQ1Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env);
 
-// Runs "winrar95 a -r -sfx <name> <name>" in parent and delivers <name>.exe
-// from there: the archive holds the MOD folder itself.
+// Runs "winrar95 a -r -sfx <job>/<name> <name>" in parent and delivers
+// <name>.exe: the archive holds the MOD folder itself.
 JobOutcome PackQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env);

@@ -5,6 +5,7 @@
 #include "platform/Process.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +29,10 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     const QString name = toDisplay(program);
     if (stopRaised(env))
         return {false, QStringLiteral("Stopped before the archiver started."), true};
-    const auto searchPath = env.programSearchPath.empty() ? systemSearchPath() : env.programSearchPath;
+    // Only Trelvik's own archiver makes Windows archives: no search path then.
+    const auto searchPath = env.target == ArchiveTarget::Windows ? std::vector<PathString>{}
+        : env.programSearchPath.empty()                          ? systemSearchPath()
+                                                                 : env.programSearchPath;
     const PathString fallback = env.standInFolder.empty() ? standInFolder() : env.standInFolder;
     const PathString found = findProgram(program, searchPath, fallback);
     if (found.empty())
@@ -38,11 +42,14 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     if (!process.start(found, words, workingFolder))
         return {false, QStringLiteral("The archiver \"%1\" could not be started: %2").arg(name, process.errorString())};
 
-    // Alive means printing or growing its output. Printing alone keeps an
-    // archiver going only so long: one that prints forever is stuck too.
+    // Alive means printing, or working: its output grows, or its processes
+    // keep a core busy (a packer that writes its archive only at the end).
+    // Printing alone keeps an archiver going only so long: one that prints
+    // forever without working is stuck too.
     const PathString watched = outputFolder.empty() ? workingFolder : outputFolder;
     const qint64 printingLimitMs = qint64(env.stallMs) * std::max(1, env.printingStallFactor);
     qint64 largest = fileops::bytesBelow(watched, kOutputDepth);
+    qint64 cpuBefore = process.groupCpuMs();
     QElapsedTimer sincePrint, sinceGrowth, sinceMeasure;
     sincePrint.start();
     sinceGrowth.start();
@@ -61,13 +68,15 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         }
         if (process.takeActivity())
             sincePrint.restart();
-        if (sinceMeasure.elapsed() >= kMeasureIntervalMs) {
+        if (const qint64 interval = sinceMeasure.elapsed(); interval >= kMeasureIntervalMs) {
             sinceMeasure.restart();
             const qint64 now = fileops::bytesBelow(watched, kOutputDepth);
-            if (now > largest) {
-                largest = now;
+            const qint64 cpu = process.groupCpuMs();
+            const bool busy = cpu >= 0 && cpuBefore >= 0 && (cpu - cpuBefore) * 4 >= interval;
+            cpuBefore = cpu;
+            if (now > largest || busy)
                 sinceGrowth.restart();
-            }
+            largest = std::max(largest, now);
         }
         QString stalled;
         if (sincePrint.elapsed() > env.stallMs && sinceGrowth.elapsed() > env.stallMs)

@@ -1,5 +1,6 @@
 #include "packaging/Delivery.h"
 
+#include "packaging/JobFolder.h"
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 
@@ -18,4 +19,32 @@ void deliverArchive(const PathString& archive, const PathString& archiveName, co
     outcome.archive = archive;
     outcome.reason = QStringLiteral("The archive was not delivered (%1); it was left at \"%2\".")
                          .arg(failed.chopped(failed.endsWith(QLatin1Char('.')) ? 1 : 0), toDisplay(archive));
+}
+
+JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathString& archive,
+                     const PathString& archiveName, std::vector<PathString> expected, const PathString& outputFolder,
+                     const PackEnvironment& env)
+{
+    JobOutcome outcome;
+    const bool written = fileops::isFile(archive);
+    auto keepArchive = [&](QString reason) {
+        outcome.reason = std::move(reason);
+        if (written) {
+            outcome.archive = archive;
+            outcome.reason += QStringLiteral(" What it wrote was left at \"%1\".").arg(toDisplay(archive));
+        }
+        clearJobFolder(job, written ? archive : PathString());
+        return outcome;
+    };
+    if (!run.ok)
+        return keepArchive(run.reason);
+
+    const ExpectedArchive check{archive, env.target, std::move(expected)};
+    const QString problem = env.verifyArchive ? env.verifyArchive(check) : verifyArchive(check);
+    if (!problem.isEmpty())
+        return keepArchive(problem);
+
+    deliverArchive(archive, archiveName, outputFolder, outcome);
+    clearJobFolder(job, outcome.delivered ? PathString() : archive);
+    return outcome;
 }

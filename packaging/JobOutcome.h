@@ -10,5 +10,6 @@ struct JobOutcome {
     QString reason;      // empty when delivered; else one user-facing sentence
     PathString archive;  // where the archive now lies (in the output folder when
                          // delivered; else where it was left, or empty)
-    PathString leftover; // a staged copy of a map left behind, if any
+    PathString leftover; // a staged copy of a map left behind, if any (a failed
+                         // job removes its own, so normally empty)
 };

@@ -2,6 +2,8 @@
 // What an archive job needs from outside. Every field has a default that is
 // right for the program; tests set them to run fake archivers in a sandbox.
 
+#include "core/ArchiveSettings.h"
+#include "packaging/ArchiveVerifier.h"
 #include "platform/NativePath.h"
 
 #include <atomic>
@@ -28,4 +30,11 @@ struct PackEnvironment {
     const std::atomic<bool>* stop = nullptr;
     // The polling interval: how long each wait lasts at most.
     int pollMs = 100;
+    // What the archives are programs for. For Windows, Trelvik's own archiver
+    // is used even when a RAR is on the search path: a RAR for Linux cannot
+    // make Windows archives.
+    ArchiveTarget target = ArchiveTarget::Windows;
+    // The check an archive passes before delivery; empty: verifyArchive.
+    // Tests of command lines with a fake archiver replace it.
+    std::function<QString(const ExpectedArchive&)> verifyArchive;
 };

@@ -3,6 +3,10 @@
 #include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
+#include "packaging/JobFolder.h"
+#include "packaging/ModTreeCheck.h"
+#include "packaging/SfxSwitch.h"
+#include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 
@@ -23,43 +27,44 @@ bool isPlainName(const PathString& name)
     return !name.empty() && name != TPATH(".") && name != TPATH("..") && name.find(sep) == PathString::npos;
 }
 
-// The checks both MOD jobs make before the archiver may run in folder.
-QString cannotPack(const PathString& name, const PathString& modFolder, const PathString& archive)
-{
-    if (!isPlainName(name))
-        return QStringLiteral("\"%1\" is not a MOD folder name.").arg(toDisplay(name));
-    if (!fileops::isFolder(modFolder))
-        return QStringLiteral("The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder));
-    // An archive left from before would look finished at once, and the
-    // archiver would add to it; it is not ours to change.
-    if (fileops::isFile(archive) || fileops::isFolder(archive))
-        return QStringLiteral("\"%1\" already exists; move it away to pack this MOD again.").arg(toDisplay(archive));
-    return {};
-}
+enum class ModKind { Q1, Q2 };
 
-JobOutcome runModJob(const PathString& program, const std::vector<PathString>& words, const PathString& name,
-                     const PathString& workingFolder, const PathString& modFolder, const PathString& outputFolder,
+// Both MOD jobs: the MOD folder is only read. The archive is written into
+// the job's private folder in the staging folder (its name given to the
+// archiver as a path), so a read-only MOD packs and nothing is written into
+// the user's folders.
+JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
-    const PathString archiveName = name + TPATH(".exe");
-    const PathString archive = paths::withTrailingSeparator(workingFolder, sep) + archiveName;
-    if (auto refused = cannotPack(name, modFolder, archive); !refused.isEmpty())
+    const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
+    if (!isPlainName(name))
+        return failedWith(QStringLiteral("\"%1\" is not a MOD folder name.").arg(toDisplay(name)));
+    if (!fileops::isFolder(modFolder))
+        return failedWith(QStringLiteral("The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder)));
+
+    // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
+    std::vector<PathString> expected;
+    const PathString prefix = kind == ModKind::Q2 ? name + TPATH("/") : PathString();
+    if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
         return failedWith(refused);
 
+    const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
+    PathString job;
+    const PathString item = (kind == ModKind::Q1 ? TPATH("q1:") : TPATH("q2:")) + modFolder;
+    if (auto failed = makeJobFolder(staging, item, job); !failed.isEmpty())
+        return failedWith(failed);
+    const PathString archiveName = name + TPATH(".exe");
+    const PathString archive = job + sep + archiveName;
+    const PathString archiveBase = job + sep + name;
+
+    const std::vector<PathString> words = kind == ModKind::Q1
+        ? withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase})
+        : withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase, name});
     const ArchiverRun run = runArchiver(
-        program, words, workingFolder, env, [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QStringLiteral("writing \"%1\"").arg(toDisplay(archiveName)));
-    JobOutcome outcome;
-    if (!run.ok) {
-        outcome.reason = run.reason;
-        if (fileops::isFile(archive)) {
-            outcome.archive = archive;
-            outcome.reason += QStringLiteral(" What it wrote was left at \"%1\".").arg(toDisplay(archive));
-        }
-        return outcome;
-    }
-    deliverArchive(archive, archiveName, outputFolder, outcome);
-    return outcome;
+        kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, kind == ModKind::Q1 ? modFolder : parent, env,
+        [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
+        QStringLiteral("writing \"%1\"").arg(toDisplay(archiveName)), job);
+    return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
 }
 
 } // namespace
@@ -67,15 +72,11 @@ JobOutcome runModJob(const PathString& program, const std::vector<PathString>& w
 JobOutcome PackQ1Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
-    const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
-    return runModJob(TPATH("rar"), withNames({TPATH("a"), TPATH("-r"), TPATH("-sfx")}, {name}), name, modFolder,
-                     modFolder, outputFolder, env);
+    return runModJob(ModKind::Q1, name, parent, outputFolder, env);
 }
 
 JobOutcome PackQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
-    const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
-    return runModJob(TPATH("winrar95"), withNames({TPATH("a"), TPATH("-r"), TPATH("-sfx")}, {name, name}), name, parent,
-                     modFolder, outputFolder, env);
+    return runModJob(ModKind::Q2, name, parent, outputFolder, env);
 }

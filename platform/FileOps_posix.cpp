@@ -2,6 +2,7 @@
 
 #include "platform/RenameNoReplace.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,8 @@ PathString folderOf(const PathString& path)
 // A name in folder that nothing has yet, for a file on its way in.
 PathString temporaryNameIn(const PathString& folder, const PathString& base)
 {
-    static unsigned counter = 0;
+    // Atomic: archive jobs may run on several threads at once.
+    static std::atomic<unsigned> counter = 0;
     return folder + "/." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 

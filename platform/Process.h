@@ -37,6 +37,11 @@ public:
     // standard output; empty when it wrote nothing.
     QString lastOutputLine() const;
 
+    // The processor time, in ms, that the child's process group has used so
+    // far (its members now, and the children they have reaped); -1 when the
+    // system cannot tell.
+    qint64 groupCpuMs() const;
+
     // Stops the child and everything in its process group, and reaps it.
     void kill();
 

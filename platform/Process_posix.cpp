@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -294,6 +295,55 @@ void Process::kill()
     s_->exited = true;
     s_->signal = SIGKILL;
     readAvailable();
+}
+
+qint64 Process::groupCpuMs() const
+{
+    if (s_->pid <= 0 || s_->exited)
+        return -1;
+    static const long ticks = ::sysconf(_SC_CLK_TCK);
+    DIR* proc = ::opendir("/proc");
+    if (!proc || ticks <= 0) {
+        if (proc)
+            ::closedir(proc);
+        return -1;
+    }
+    long long total = 0;
+    char buf[1024];
+    while (const dirent* e = ::readdir(proc)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        const std::string path = std::string("/proc/") + e->d_name + "/stat";
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+        ::close(fd);
+        if (n <= 0)
+            continue;
+        buf[n] = 0;
+        // After the command's closing parenthesis: state, ppid, pgrp, ...,
+        // utime (14th field), stime, cutime, cstime.
+        const char* p = std::strrchr(buf, ')');
+        if (!p)
+            continue;
+        long long fields[15] = {};
+        int got = 0;
+        char* end = nullptr;
+        p += 2; // ") " then the state letter
+        ++p;
+        for (; got < 15 && *p; ++got) {
+            fields[got] = std::strtoll(p, &end, 10);
+            if (end == p)
+                break;
+            p = end;
+        }
+        // fields[0] ppid, [1] pgrp, [10] utime, [11] stime, [12] cutime, [13] cstime
+        if (got >= 14 && fields[1] == s_->pid)
+            total += fields[10] + fields[11] + fields[12] + fields[13];
+    }
+    ::closedir(proc);
+    return total * 1000 / ticks;
 }
 
 void Process::closeAll()

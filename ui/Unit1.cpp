@@ -14,6 +14,9 @@
 #include "packaging/BatchItems.h"
 #include "packaging/BatchReport.h"
 #include "packaging/OutputFolder.h"
+#include "core/ArchiveSettings.h"
+#include "packaging/ArchiveJobs.h"
+#include "packaging/BspHeader.h"
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
@@ -29,6 +32,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAction>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -176,6 +180,8 @@ void TForm1::buildControls()
     lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
+    // A map's tooltip says what its header shows; MOD entries keep their path.
+    found_->setToolTipProvider([](const Entry& e) { return e.name.empty() ? mapToolTip(e.path) : QString(); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
@@ -198,6 +204,10 @@ void TForm1::buildControls()
     minimise->setObjectName(QStringLiteral("mInimIzE2"));
     QAction* close = PopupMenu1->addAction(QStringLiteral("cLoSe"));
     close->setObjectName(QStringLiteral("mInImIzE1"));
+    // The archive target in use, switchable for this session.
+    mTarget = PopupMenu1->addAction(QString());
+    mTarget->setObjectName(QStringLiteral("mTarget"));
+    mTarget->setCheckable(true);
     Image3->setPopupMenu(PopupMenu1);
 
     dopen = new TBrowseDirectoryDlg(this);
@@ -208,6 +218,7 @@ void TForm1::buildControls()
     connect(Image3, &THotSpot::doubleClicked, this, &TForm1::Image3DblClick);
     connect(minimise, &QAction::triggered, this, &TForm1::mInimIzE2Click);
     connect(close, &QAction::triggered, this, &TForm1::mInImIzE1Click);
+    connect(mTarget, &QAction::triggered, this, &TForm1::mTargetClick);
     connect(br, &TCoolButton::clicked, this, &TForm1::brClick);
     connect(bl, &TCoolButton::clicked, this, &TForm1::blClick);
     connect(bs, &TCoolButton::clicked, this, &TForm1::bsClick);
@@ -322,6 +333,24 @@ void TForm1::showConvertAsStop(bool stopping)
 void TForm1::LoadSettings()
 {
     suggestions_ = readDestinationSuggestions(programFolder_ + PathString(TPATH("Omvard.ini")));
+    const ArchiveSettings archive = readArchiveSettings(programFolder_ + PathString(TPATH("Omvard.ini")));
+    packEnv_.target = archive.target;
+    packEnv_.stallMs = archive.stallSeconds * 1000;
+    batchJobs_ = archive.jobs;
+    showTarget();
+}
+
+void TForm1::showTarget()
+{
+    const bool windows = packEnv_.target == ArchiveTarget::Windows;
+    mTarget->setChecked(windows);
+    mTarget->setText(windows ? QStringLiteral("Windows archives") : QStringLiteral("Windows archives (Linux in use)"));
+}
+
+void TForm1::mTargetClick()
+{
+    packEnv_.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
+    showTarget();
 }
 
 void TForm1::SetBusy(bool enabled)
@@ -431,7 +460,8 @@ void TForm1::StartQ2ModSearch() { runSearch(findMode(kModeQ2Mods)->scannerMask);
 void TForm1::runSearch(const QString& mask)
 {
     refillOutputFolders(cbmode->currentText());
-    TreeScanner1->setFileMask(mask);
+    TreeScanner1->setFileMaskCommaText(mask);
+    lastModFolder_.clear();
     SetBusy(false);
     selected_->clear();
     sinceFlush_.start();
@@ -479,8 +509,17 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
     const ModeInfo* mode = findMode(cbmode->currentText());
     if (!mode)
         return;
-    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound()))
+    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound())) {
+        // A folder holding several game libraries is one MOD; the scanner
+        // reports a folder's files one after another.
+        if (mode->name != kModeMaps) {
+            const PathString modFolder = entryLocation(*entry);
+            if (modFolder == lastModFolder_)
+                return;
+            lastModFolder_ = modFolder;
+        }
         found_->add(std::move(*entry));
+    }
 }
 
 void TForm1::TreeScanner1SearchDone(TTreeScanner*)

@@ -19,6 +19,7 @@
 #include <memory>
 
 class EntryListModel;
+class QAction;
 class QComboBox;
 class QMenu;
 class QShortcut;
@@ -69,7 +70,8 @@ public:
     TEntryListBox* lbs;         // selected list
     QComboBox* cbmode;          // mode box
     QComboBox* cbod;            // output-folder box
-    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe"
+    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe", the archive target
+    QAction* mTarget;           // checked: Windows archives; unchecked: Linux
     TBrowseDirectoryDlg* dopen; // folder chooser
     TForm2* Form2;              // prompt window
     std::unique_ptr<TTreeScanner> TreeScanner1;
@@ -88,6 +90,7 @@ public:
     void showConvertAsStop(bool stopping);
     bool isConvertShownAsStop() const { return stopping_; }
     void LoadSettings();
+    void showTarget();
 
     // How many archive jobs a batch runs at once (0: one per core).
     void setBatchJobs(int jobs) { batchJobs_ = jobs; }
@@ -110,6 +113,7 @@ public:
     void Image3DblClick();
     void mInimIzE2Click();
     void mInImIzE1Click();
+    void mTargetClick(); // switches the archive target for this session
 
     void StartMapSearch();
     void StartQ1ModSearch();
@@ -163,4 +167,5 @@ private:
     bool batchRunning_ = false;
     int batchJobs_ = 0;
     std::atomic<bool> stop_{false};
+    PathString lastModFolder_; // the MOD folder the running search added last
 };

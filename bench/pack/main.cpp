@@ -1,6 +1,8 @@
 // Benchmark of the archive jobs with the stand-in archiver and 7-Zip:
 // (a) 50 map jobs against the archiver run alone on the same staged input;
-// (b) the stand-in against 7-Zip alone on a 50 MB MOD, with archive sizes.
+// (b) the stand-in against 7-Zip alone on a 50 MB MOD, with archive sizes;
+// (c) per target, a 600 KB map's archive against a plain "7zz a -t7z" of the
+//     same content, and the Windows map job's time against the Linux one.
 #include "packaging/ArchiveJobs.h"
 #include "platform/AppPaths.h"
 
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     const QStringList parts = app.arguments().mid(1);
     const bool runMaps = parts.isEmpty() || parts.contains(QLatin1String("maps"));
     const bool runMod = parts.isEmpty() || parts.contains(QLatin1String("mod"));
+    const bool runTargets = parts.isEmpty() || parts.contains(QLatin1String("targets"));
     fs::create_directories(root / "out");
 
     PackEnvironment env;
@@ -123,6 +126,7 @@ int main(int argc, char** argv)
     fs::create_directories(root / "empty bin");
     env.standInFolder = standInFolder();
     env.stagingFolder = (root / "staging").native();
+    env.target = ArchiveTarget::Linux; // (a) and (b) compare with the Linux archiver
 
     // (a) 50 map jobs; each archiver-alone run gets the same map staged the same way.
     constexpr int kMaps = 50;
@@ -154,6 +158,43 @@ int main(int argc, char** argv)
         std::printf("    median PackMap job        %8.2f ms\n", job);
         std::printf("    median archiver alone     %8.2f ms\n", alone);
         std::printf("    added by Trelvik          %8.2f ms per job (target <= 5 ms)\n", job - alone);
+    }
+    if (runTargets) {
+        // (c) Both targets, alternating, on the same 600 KB map.
+        constexpr int kRounds = 9;
+        const std::string content = mapLike(600 * 1000, 4242);
+        writeFile(root / "target maps" / "big.bsp", content);
+        writeFile(root / "plain" / "baseq2" / "maps" / "big.bsp", content);
+        fs::remove(root / "plain" / "big.7z");
+        if (runQuiet("/usr/bin/7zz", {"a", "-t7z", "big.7z", "baseq2"}, root / "plain") != 0)
+            return std::fprintf(stderr, "7zz failed\n"), 1;
+        const auto plainSize = fs::file_size(root / "plain" / "big.7z");
+        std::vector<double> ms[2];
+        std::uintmax_t size[2] = {0, 0};
+        for (int r = 0; r < kRounds; ++r)
+            for (int t = 0; t < 2; ++t) {
+                PackEnvironment e = env;
+                e.target = t == 0 ? ArchiveTarget::Windows : ArchiveTarget::Linux;
+                const fs::path out = root / (t == 0 ? "out windows" : "out linux");
+                fs::remove_all(out);
+                fs::create_directories(out);
+                const auto start = Clock::now();
+                const JobOutcome o = PackMap((root / "target maps" / "big.bsp").native(), out.native(), e);
+                ms[t].push_back(msSince(start));
+                if (!o.delivered)
+                    return std::fprintf(stderr, "target job failed: %s\n", qPrintable(o.reason)), 1;
+                size[t] = fs::file_size(o.archive);
+            }
+        const double w = median(ms[0]), l = median(ms[1]);
+        std::printf("(c) a 600 KB map per target, median of %d alternating rounds\n", kRounds);
+        std::printf("    plain 7zz a -t7z          %8llu bytes\n", (unsigned long long)plainSize);
+        std::printf("    Windows archive           %8llu bytes  %.3fx the .7z (target <= 1.25)\n",
+                    (unsigned long long)size[0], double(size[0]) / double(plainSize));
+        std::printf("    Linux archive             %8llu bytes  %.3fx the .7z\n", (unsigned long long)size[1],
+                    double(size[1]) / double(plainSize));
+        std::printf("    Windows job               %8.1f ms\n", w);
+        std::printf("    Linux job                 %8.1f ms\n", l);
+        std::printf("    Windows over Linux        %8.3fx (target <= 1.2)\n", w / l);
     }
     if (!runMod)
         return 0;

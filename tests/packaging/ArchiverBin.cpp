@@ -64,6 +64,10 @@ PackEnvironment ArchiverBin::environment() const
     env.programSearchPath = {folder_};
     env.standInFolder = box_.makeDir("no stand-in");
     env.stagingFolder = box_.path("staging");
+    // Only Linux archives may come from an archiver on the search path; the
+    // fake's archives are not real, so the check before delivery is skipped.
+    env.target = ArchiveTarget::Linux;
+    env.verifyArchive = [](const ExpectedArchive&) { return QString(); };
     return env;
 }
 

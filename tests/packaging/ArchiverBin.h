@@ -35,8 +35,9 @@ public:
     // "hangkids" started.
     std::vector<int> pids() const;
 
-    // An environment that finds only this bin, stages in <sandbox>/staging
-    // and has no stand-in to fall back on.
+    // An environment that finds only this bin, stages in <sandbox>/staging,
+    // has no stand-in to fall back on, makes Linux archives and accepts what
+    // the fake writes without checking it.
     PackEnvironment environment() const;
 
 private:

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <atomic>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -56,16 +57,57 @@ void addJobRows()
     QTest::newRow("Q2 MOD") << "q2" << QByteArray("Quake2/ctf") << QByteArray("ctf.exe");
 }
 
-// Where a job's archive is written: the job's staging folder, the MOD folder,
-// or the MOD's parent.
-bool writtenWhereExpected(const Sandbox& box, const QString& kind, const PathString& archive)
+// Every job writes its archive into its own job folder in the staging folder.
+bool writtenWhereExpected(const Sandbox& box, const PathString& archive)
 {
-    const QByteArray a = bytes(archive);
-    if (kind == QLatin1String("map"))
-        return a.startsWith(bytes(box.path("staging/job-")));
-    if (kind == QLatin1String("q1"))
-        return a == bytes(box.path("Quake/ctf/ctf.exe"));
-    return a == bytes(box.path("Quake2/ctf.exe"));
+    return bytes(archive).startsWith(bytes(box.path("staging/job-")));
+}
+
+// words with "<job>" in expected standing for the job folder the archiver ran
+// for (<box>/staging/job-...).
+bool sameWords(const Sandbox& box, const QList<QByteArray>& actual, const QList<QByteArray>& expected)
+{
+    if (actual.size() != expected.size())
+        return false;
+    const QByteArray jobs = bytes(box.path("staging/job-"));
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        if (!expected[i].startsWith("<job>")) {
+            if (actual[i] != expected[i])
+                return false;
+            continue;
+        }
+        const QByteArray tail = expected[i].mid(5);
+        if (!actual[i].startsWith(jobs) || !actual[i].endsWith(tail) || actual[i].mid(jobs.size()).count('/') != 1)
+            return false;
+    }
+    return true;
+}
+
+// The files now below <box>/staging, relative to it, job folder names cut to "job".
+QList<QByteArray> stagingFiles(const Sandbox& box)
+{
+    QList<QByteArray> files;
+    const fs::path root = box.path("staging");
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory())
+            continue;
+        QByteArray rel = bytes(it->path().lexically_relative(root).native());
+        if (rel.startsWith("job-"))
+            rel = "job" + rel.mid(rel.indexOf('/'));
+        files << rel;
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+qsizetype jobFolderCount(const Sandbox& box)
+{
+    qsizetype n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(box.path("staging"), ec), end; !ec && it != end; it.increment(ec))
+        n += it->path().filename().native().rfind("job-", 0) == 0;
+    return n;
 }
 
 } // namespace
@@ -93,11 +135,11 @@ private slots:
             << QList<QByteArray>{"baseq2/maps/e1m1.new.bsp"} << QByteArray("out/e1m1.exe");
         QTest::newRow("Q1 MOD ctf in its own folder")
             << "q1" << QByteArray("Quake/ctf") << QByteArray("out") << QByteArray("rar")
-            << QList<QByteArray>{"a", "-r", "-sfx", "ctf"} << QByteArray("Quake/ctf") << QList<QByteArray>{"progs.dat"}
-            << QByteArray("out/ctf.exe");
+            << QList<QByteArray>{"a", "-r", "-sfx", "<job>/ctf"} << QByteArray("Quake/ctf")
+            << QList<QByteArray>{"progs.dat"} << QByteArray("out/ctf.exe");
         QTest::newRow("Q2 MOD ctf in its parent")
             << "q2" << QByteArray("Quake2/ctf") << QByteArray("out/") << QByteArray("winrar95")
-            << QList<QByteArray>{"a", "-r", "-sfx", "ctf", "ctf"} << QByteArray("Quake2")
+            << QList<QByteArray>{"a", "-r", "-sfx", "<job>/ctf", "ctf"} << QByteArray("Quake2")
             << QList<QByteArray>{"baseq2/maps/q2dm1.bsp", "ctf/gamex86.dll"} << QByteArray("out/ctf.exe");
     }
     void examples()
@@ -132,7 +174,7 @@ private slots:
         const auto calls = bin.calls();
         QCOMPARE(calls.size(), std::size_t(1));
         QCOMPARE(calls[0].program, program);
-        QCOMPARE(calls[0].words, words);
+        QVERIFY2(sameWords(box, calls[0].words, words), calls[0].words.join(' ').constData());
         QVERIFY(calls[0].stdinEmpty);
         const QByteArray cwd = bytes(box.path(workingFolder.toStdString()));
         if (workingFolder.endsWith("job-"))
@@ -149,9 +191,9 @@ private slots:
         QVERIFY(fs::exists(box.path("Quake/ctf/progs.dat")));
         QVERIFY(fs::exists(box.path("Quake2/ctf/gamex86.dll")));
         QVERIFY(!fs::exists(box.path("Quake/ctf/ctf.exe")));
+        QVERIFY(!fs::exists(box.path("Quake2/ctf.exe")));
         // Nothing is left in staging but the (empty) root.
-        if (kind == "map")
-            QVERIFY(fs::is_empty(box.path("staging")));
+        QVERIFY(fs::is_empty(box.path("staging")));
     }
 
     void existingTargetIsKept_data() { addJobRows(); }
@@ -169,7 +211,7 @@ private slots:
 
         QVERIFY(!outcome.delivered);
         QCOMPARE(readWholeFile(target), QByteArray("OLD"));
-        QVERIFY2(writtenWhereExpected(box, kind, outcome.archive), bytes(outcome.archive).constData());
+        QVERIFY2(writtenWhereExpected(box, outcome.archive), bytes(outcome.archive).constData());
         QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
         QVERIFY(outcome.reason.contains(toDisplay(outcome.archive)));
         QVERIFY(outcome.reason.contains(QLatin1String("already exists")));
@@ -182,9 +224,11 @@ private slots:
         ArchiverBin bin(box);
         const JobOutcome outcome = runJob(box, "q2", "Quake2/ctf", box.path("no such folder"), bin.environment());
         QVERIFY(!outcome.delivered);
-        QCOMPARE(bytes(outcome.archive), bytes(box.path("Quake2/ctf.exe")));
+        QVERIFY(writtenWhereExpected(box, outcome.archive));
         QVERIFY(fileops::isFile(outcome.archive));
         QVERIFY(!outcome.reason.isEmpty());
+        QCOMPARE(stagingFiles(box), QList<QByteArray>{"job/ctf.exe"});
+        QVERIFY(!fs::exists(box.path("Quake2/ctf.exe")));
     }
 
     void archiverFails_data()
@@ -226,13 +270,14 @@ private slots:
         QCOMPARE(!outcome.archive.empty(), archiveLeft);
         if (archiveLeft)
             QVERIFY(fileops::isFile(outcome.archive));
-        if (kind == "map") {
+        if (kind == "map")
             QCOMPARE(readWholeFile(box.path("maps/e1m1.new.bsp")), QByteArray("e1m1 map"));
-            // The fake's "m" took the staged map along only when it wrote the archive.
-            QCOMPARE(outcome.leftover.empty(), archiveLeft);
-            if (!archiveLeft)
-                QCOMPARE(readWholeFile(outcome.leftover), QByteArray("e1m1 map"));
-        }
+        // Nothing is left but the archive the fake wrote, in its job folder:
+        // no staged copy of the map, no empty job folders.
+        QVERIFY(outcome.leftover.empty());
+        const QByteArray name = kind == "map" ? "e1m1.exe" : "ctf.exe";
+        QCOMPARE(stagingFiles(box), archiveLeft ? QList<QByteArray>{"job/" + name} : QList<QByteArray>{});
+        QCOMPARE(jobFolderCount(box), archiveLeft ? 1 : 0);
         if (mode == "missing")
             QVERIFY(outcome.reason.contains(QLatin1String("not found")));
         if (mode == "hang")
@@ -311,10 +356,6 @@ private slots:
             << "q2" << QByteArray("Quake2/gone") << QByteArray() << QByteArray("staging");
         QTest::newRow("Q1 MOD is a file")
             << "q1" << QByteArray("Quake/ctf/progs.dat") << QByteArray() << QByteArray("staging");
-        QTest::newRow("stale Q1 archive in the MOD")
-            << "q1" << QByteArray("Quake/ctf") << QByteArray("Quake/ctf/ctf.exe") << QByteArray("staging");
-        QTest::newRow("stale Q2 archive beside the MOD")
-            << "q2" << QByteArray("Quake2/ctf") << QByteArray("Quake2/ctf.exe") << QByteArray("staging");
     }
     void refusedBeforeStart()
     {
@@ -341,6 +382,217 @@ private slots:
             QCOMPARE(readWholeFile(box.path(blocker.toStdString())), QByteArray("keep me"));
         QCOMPARE(readWholeFile(box.path("maps/e1m1.new.bsp")), QByteArray("e1m1 map"));
         QCOMPARE(readWholeFile(box.path("Quake/ctf/progs.dat")), QByteArray("q1 progs"));
+    }
+
+    // A MOD folder that already holds "<name>.exe" packs like any other: the
+    // archive is written elsewhere, and the old file goes in with the rest.
+    //   <box>/Quake/ctf/{progs.dat, ctf.exe}   <box>/Quake2/ctf.exe
+    void staleArchiveInTheModIsPacked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::newRow("Q1 MOD") << "q1" << QByteArray("Quake/ctf") << QByteArray("ctf.exe");
+        QTest::newRow("Q2 MOD") << "q2" << QByteArray("Quake2/ctf") << QByteArray("ctf.exe");
+    }
+    void staleArchiveInTheModIsPacked()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, archive);
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin bin(box);
+        const PathString old = box.writeFile((kind == "q1" ? "Quake/ctf/" : "Quake2/") + archive.toStdString(), "OLD");
+
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), bin.environment());
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
+        QCOMPARE(readWholeFile(old), QByteArray("OLD"));
+    }
+
+    // The game folder a map is staged under follows its header.
+    void mapGameFolder_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("staged");
+        const QByteArray lumps(32, '\0');
+        QTest::newRow("Quake 1, version 29") << QByteArray("\x1d\0\0\0", 4) + lumps << QByteArray("id1/maps/m.bsp");
+        QTest::newRow("Quake 1, BSP2") << QByteArray("BSP2") + lumps << QByteArray("id1/maps/m.bsp");
+        QTest::newRow("Quake 1, 2PSB") << QByteArray("2PSB") + lumps << QByteArray("id1/maps/m.bsp");
+        QTest::newRow("Quake 2, IBSP 38") << QByteArray("IBSP&\0\0\0", 8) + lumps << QByteArray("baseq2/maps/m.bsp");
+        QTest::newRow("IBSP of another version")
+            << QByteArray("IBSP\x2e\0\0\0", 8) + lumps << QByteArray("baseq2/maps/m.bsp");
+        QTest::newRow("Half-Life, version 30")
+            << QByteArray("\x1e\0\0\0", 4) + lumps << QByteArray("baseq2/maps/m.bsp");
+        QTest::newRow("too short") << QByteArray("\x1d\0", 2) << QByteArray("baseq2/maps/m.bsp");
+        QTest::newRow("empty") << QByteArray() << QByteArray("baseq2/maps/m.bsp");
+        QTest::newRow("text") << QByteArray("not a map at all") << QByteArray("baseq2/maps/m.bsp");
+    }
+    void mapGameFolder()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, staged);
+        Sandbox box;
+        ArchiverBin bin(box);
+        box.makeDir("out");
+        const PathString map = box.writeFile("maps/m.bsp", header);
+
+        const JobOutcome outcome = PackMap(map, box.path("out"), bin.environment());
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(bin.calls().at(0).files, QList<QByteArray>{staged});
+        QCOMPARE(readWholeFile(map), header);
+    }
+
+    // A retry of an item replaces what its earlier try left in the staging
+    // folder; other items' leftovers stay.
+    void retryReplacesItsOwnLeftover()
+    {
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin bin(box);
+        bin.setMode("exit 2"); // writes its archive, then fails
+        const PackEnvironment env = bin.environment();
+
+        const JobOutcome first = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), env);
+        const JobOutcome other = PackQ1Mod("ctf", box.path("Quake/"), box.path("out"), env);
+        const JobOutcome retry = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), env);
+
+        QVERIFY(!first.delivered && !other.delivered && !retry.delivered);
+        QVERIFY(!fs::exists(first.archive));
+        QVERIFY(fileops::isFile(retry.archive));
+        QVERIFY(fileops::isFile(other.archive));
+        QCOMPARE(stagingFiles(box), (QList<QByteArray>{"job/ctf.exe", "job/e1m1.exe"}));
+        QCOMPARE(jobFolderCount(box), 2);
+
+        bin.setMode("");
+        const JobOutcome done = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), env);
+        QVERIFY2(done.delivered, qPrintable(done.reason));
+        QCOMPARE(stagingFiles(box), QList<QByteArray>{"job/ctf.exe"});
+    }
+
+    // An archiver that exits 0 after writing seven bytes of garbage: the
+    // check before delivery catches it, for either target.
+    void garbageArchiveIsNotDelivered_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("windows");
+        for (const char* kind : {"map", "q1", "q2"})
+            for (const bool windows : {false, true})
+                QTest::newRow((QByteArray(kind) + (windows ? ", Windows" : ", Linux")).constData()) << kind << windows;
+    }
+    void garbageArchiveIsNotDelivered()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, windows);
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin bin(box);
+        bin.setMode("garbage");
+        PackEnvironment env = bin.environment();
+        env.verifyArchive = {}; // the real check
+        if (windows) {
+            // Windows archives come from Trelvik's own archiver only: the fake
+            // stands in for it there.
+            env.target = ArchiveTarget::Windows;
+            env.standInFolder = bin.folder();
+        }
+        const QByteArray input = kind == "map" ? "maps/e1m1.new.bsp" : kind == "q1" ? "Quake/ctf" : "Quake2/ctf";
+
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+
+        QVERIFY(!outcome.delivered);
+        qInfo().noquote() << outcome.reason;
+        QVERIFY(outcome.reason.contains(windows ? QLatin1String("not a Windows program")
+                                                : QLatin1String("not a Linux program")));
+        QVERIFY(fs::is_empty(box.path("out")));
+        QCOMPARE(readWholeFile(outcome.archive), QByteArray("GARBAGE"));
+        QVERIFY(outcome.reason.contains(toDisplay(outcome.archive)));
+        QCOMPARE(bin.calls().at(0).words.at(2), windows ? QByteArray("-sfxwindows.sfx") : QByteArray("-sfx"));
+    }
+
+    // The Windows target never runs an archiver from the search path.
+    void windowsTargetUsesOwnArchiver()
+    {
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin onPath(box, "bin");
+        ArchiverBin own(box, "own");
+        PackEnvironment env = onPath.environment();
+        env.target = ArchiveTarget::Windows;
+        env.standInFolder = own.folder();
+
+        const JobOutcome outcome = PackQ1Mod("ctf", box.path("Quake/"), box.path("out"), env);
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY(onPath.calls().empty());
+        QCOMPARE(own.calls().size(), std::size_t(1));
+    }
+
+    // Links and special files in a MOD. Fixture, below <box>/Quake/ctf:
+    //   progs.dat, sub/a.cfg                 always
+    //   <entry>                              the row's link or special file
+    //   <box>/secret.txt, <box>/outside/x    what lies outside the MOD
+    void linksInAMod_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QByteArray>("target"); // empty: a named pipe
+        QTest::addColumn<QString>("why");       // empty: it packs
+        QTest::newRow("file link inside") << QByteArray("link.cfg") << QByteArray("sub/a.cfg") << QString();
+        QTest::newRow("folder link inside") << QByteArray("lsub") << QByteArray("sub") << QString();
+        QTest::newRow("relative link inside, up and down")
+            << QByteArray("sub/up.dat") << QByteArray("../progs.dat") << QString();
+        QTest::newRow("relative file link out")
+            << QByteArray("secret") << QByteArray("../../secret.txt") << QString("outside");
+        QTest::newRow("absolute file link out")
+            << QByteArray("secret") << QByteArray("<box>/secret.txt") << QString("outside");
+        QTest::newRow("folder link out") << QByteArray("sub/out") << QByteArray("../../../outside")
+                                         << QString("outside");
+        QTest::newRow("dangling") << QByteArray("dang.txt") << QByteArray("nowhere.txt") << QString("dangling");
+        QTest::newRow("loop") << QByteArray("loop") << QByteArray("loop") << QString("loop");
+        QTest::newRow("named pipe") << QByteArray("pipe") << QByteArray() << QString("pipe");
+        QTest::newRow("link to a pipe outside")
+            << QByteArray("lpipe") << QByteArray("<box>/fifo") << QString("outside");
+    }
+    void linksInAMod()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, target);
+        QFETCH(QString, why);
+        Sandbox box;
+        makeExampleTree(box);
+        box.writeFile("Quake/ctf/sub/a.cfg", "a");
+        box.writeFile("secret.txt", "secret");
+        box.writeFile("outside/x", "x");
+        QCOMPARE(::mkfifo(box.path("fifo").c_str(), 0600), 0);
+        ArchiverBin bin(box);
+        const PathString at = box.path("Quake/ctf/" + entry.toStdString());
+        if (target.isEmpty())
+            QCOMPARE(::mkfifo(at.c_str(), 0600), 0);
+        else
+            fs::create_symlink(target.replace("<box>", bytes(box.rootString())).toStdString(), at);
+
+        for (const char* kind : {"q1", "q2"}) {
+            const JobOutcome outcome = runJob(box, kind, kind == QLatin1String("q1") ? "Quake/ctf" : "Quake/ctf",
+                                              box.path("out"), bin.environment());
+            if (why.isEmpty()) {
+                QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+                fs::remove(outcome.archive);
+                continue;
+            }
+            qInfo().noquote() << outcome.reason;
+            QVERIFY(!outcome.delivered);
+            QVERIFY(outcome.reason.contains(why));
+            QVERIFY(outcome.reason.contains(QString::fromUtf8(entry)));
+            if (!target.isEmpty())
+                QVERIFY(outcome.reason.contains(QString::fromUtf8(target)));
+            QVERIFY(outcome.archive.empty());
+        }
+        if (!why.isEmpty())
+            QVERIFY(bin.calls().empty());
+        QVERIFY(!fs::exists(box.path("staging")) || jobFolderCount(box) == 0);
     }
 
     // What earlier jobs left in the staging root stays out of a new job:
@@ -402,13 +654,15 @@ private slots:
 
         QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
         QCOMPARE(bytes(outcome.archive), bytes(box.path("out/" + n + ".exe")));
-        QList<QByteArray> words = {kind == "q1" ? "a" : kind == "q2" ? "a" : "m", "-r", "-sfx"};
-        if (endOfSwitches)
+        // The MOD archive's name is a path into the job folder, which never
+        // starts with "-"; only a name among the files needs "--" before it.
+        QList<QByteArray> words = {kind == "map" ? "m" : "a", "-r", "-sfx"};
+        if (endOfSwitches && kind != "q1")
             words << "--";
-        words << name;
+        words << (kind == "map" ? name : "<job>/" + name);
         if (kind == "q2")
             words << name;
-        QCOMPARE(bin.calls().at(0).words, words);
+        QVERIFY2(sameWords(box, bin.calls().at(0).words, words), bin.calls().at(0).words.join(' ').constData());
     }
 
     // The close-time clean-up of the staging tree:

@@ -4,6 +4,7 @@
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/ArchiveVerifier.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <csignal>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <sys/wait.h>
@@ -90,6 +92,7 @@ PackEnvironment standInOnly(const Sandbox& box)
     env.programSearchPath = {box.makeDir("empty bin")}; // a real RAR on PATH must not take over
     env.standInFolder = TRELVIK_STANDIN_DIR;
     env.stagingFolder = box.path("staging");
+    env.target = ArchiveTarget::Linux; // run here; Windows archives are tested under Wine
     return env;
 }
 
@@ -215,6 +218,186 @@ private slots:
         QCOMPARE(fs::exists(box.path("w/sub")), !recurse);
     }
 
+    // A MOD whose names are not text (Latin-1 bytes) packs into a Linux
+    // archive and passes the check before delivery.
+    void namesThatAreNotText()
+    {
+        Sandbox box;
+        box.writeFile("Quake/caf\xe9/progs.dat", "progs");
+        box.writeFile("Quake/caf\xe9/d\xe9j\xe0.cfg", "cfg");
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackQ1Mod("caf\xe9", box.path("Quake"), box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(bytes(outcome.archive), bytes(box.path("out/caf\xe9.exe")));
+        fs::remove_all(box.path("Quake/caf\xe9")); // a sandbox cannot remove such names itself
+        fs::remove(outcome.archive);
+    }
+
+    // A map keeps its date through the archive; a Quake 1 map unpacks under id1/maps.
+    void mapKeepsItsDateAndGame()
+    {
+        Sandbox box;
+        QByteArray map(4, '\0');
+        map[0] = 29;
+        map += noise(20000);
+        const PathString source = box.writeFile("maps/e1m1.bsp", map);
+        const auto date = fs::last_write_time(source) - std::chrono::hours(24 * 400);
+        fs::last_write_time(source, date);
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackMap(source, box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(extract(box, outcome.archive, "unpacked"), (Tree{{"id1/maps/e1m1.bsp", map}}));
+        const auto unpacked = fs::last_write_time(box.path("unpacked/id1/maps/e1m1.bsp"));
+        QVERIFY(std::chrono::abs(unpacked - date) < std::chrono::seconds(3));
+    }
+
+    // Links inside a MOD carry their target's content (the Linux console
+    // module cannot unpack stored links):
+    //   <box>/Quake/lnk/{progs.dat, sub/a.cfg, a.cfg -> sub/a.cfg, lsub -> sub}
+    void linksInsideCarryTheirContent()
+    {
+        Sandbox box;
+        box.writeFile("Quake/lnk/progs.dat", "progs");
+        box.writeFile("Quake/lnk/sub/a.cfg", "a");
+        fs::create_symlink("sub/a.cfg", box.path("Quake/lnk/a.cfg"));
+        fs::create_symlink("sub", box.path("Quake/lnk/lsub"));
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackQ1Mod("lnk", box.path("Quake"), box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(extract(box, outcome.archive, "unpacked"),
+                 (Tree{{"progs.dat", "progs"}, {"sub/a.cfg", "a"}, {"a.cfg", "a"}, {"lsub/a.cfg", "a"}}));
+    }
+
+    // A MOD on a read-only mount packs; nothing is written into it.
+    void readOnlyModPacks_data()
+    {
+        QTest::addColumn<bool>("q2");
+        QTest::newRow("Q1 MOD") << false;
+        QTest::newRow("Q2 MOD") << true;
+    }
+    void readOnlyModPacks()
+    {
+        QFETCH(bool, q2);
+        Sandbox box;
+        box.writeFile("src/ctf/progs.dat", noise(3000));
+        box.writeFile("src/ctf/gamex86.dll", noise(2000));
+        const PathString mount = box.makeDir("ro");
+        box.makeDir("out");
+        struct Unmount {
+            PathString at;
+            bool mounted = false;
+            ~Unmount()
+            {
+                if (mounted)
+                    QProcess::execute(QStringLiteral("umount"), {toDisplay(at)});
+            }
+        } guard{mount};
+        if (QProcess::execute(QStringLiteral("mount"), {"--bind", toDisplay(box.path("src")), toDisplay(mount)}) != 0)
+            QSKIP("bind mounts are not allowed here");
+        guard.mounted = true;
+        if (QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro,bind", toDisplay(mount)}) != 0)
+            QSKIP("read-only remounts are not allowed here");
+        QVERIFY(::access((mount + "/ctf").c_str(), W_OK) != 0 || errno == EROFS);
+        const Tree before = treeOf(box.path("src"));
+
+        const JobOutcome outcome = q2 ? PackQ2Mod("ctf", mount, box.path("out"), standInOnly(box))
+                                      : PackQ1Mod("ctf", mount, box.path("out"), standInOnly(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QCOMPARE(treeOf(box.path("src")), before);
+        Tree expected;
+        for (const auto& [path, content] : before)
+            expected[q2 ? path : path.mid(4)] = content;
+        QCOMPARE(extract(box, outcome.archive, "unpacked"), expected);
+    }
+
+    // The stand-in's one-line reasons carry the cause, with long paths
+    // shortened in the middle (Windows archives follow links, so meet them).
+    //   <box>/w/dang.txt -> nowhere      <box>/w/d/<long>/loop -> ..
+    void reasonsCarryTheCause_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("dangling link") << "dang.txt"
+                                       << "dangling link";
+        QTest::newRow("link loop") << "d"
+                                   << "link loop";
+    }
+    void reasonsCarryTheCause()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
+        Sandbox box;
+        const PathString w = box.makeDir("w");
+        fs::create_symlink("nowhere", box.path("w/dang.txt"));
+        const std::string deep = "d/" + std::string(60, 'x') + "/" + std::string(60, 'y');
+        box.makeDir("w/" + deep);
+        fs::create_symlink("../..", box.path("w/" + deep + "/loop"));
+        QByteArray err;
+
+        QVERIFY(run(standIn(), {"a", "-sfxwindows.sfx", "arc", name}, w, &err) > 0);
+
+        const QByteArray line = err.trimmed();
+        qInfo().noquote() << line;
+        QCOMPARE(line.count('\n'), 0);
+        QVERIFY(line.contains(cause.toUtf8()));
+        QVERIFY(line.size() < 260);
+        QVERIFY(!fs::exists(box.path("w/arc.exe")));
+        QCOMPARE(std::distance(fs::directory_iterator(w), fs::directory_iterator()), 2); // nothing left behind
+    }
+
+    // The check before delivery, on a real archive holding w/{f.txt, sub/g.txt}.
+    void verifier_data()
+    {
+        QTest::addColumn<QString>("damage"); // what is done to the archive first
+        QTest::addColumn<QByteArrayList>("expected");
+        QTest::addColumn<QString>("problem"); // empty: it passes
+        QTest::newRow("sound") << "" << QByteArrayList{"w/f.txt", "w/sub/g.txt"} << "";
+        QTest::newRow("a folder counts for what lies in it") << "" << QByteArrayList{"w/sub"} << "";
+        QTest::newRow("missing file") << "" << QByteArrayList{"w/f.txt", "w/h.txt"} << "does not hold \"w/h.txt\"";
+        QTest::newRow("cut off") << "truncate" << QByteArrayList{"w/f.txt"} << "cannot open it";
+        QTest::newRow("other target") << "windows" << QByteArrayList{"w/f.txt"} << "not a Windows program";
+        QTest::newRow("a program, no archive") << "strip" << QByteArrayList{"w/f.txt"} << "cannot open it";
+        QTest::newRow("damaged data") << "flip" << QByteArrayList{"w/f.txt"} << "damaged";
+    }
+    void verifier()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QByteArrayList, expected);
+        QFETCH(QString, problem);
+        Sandbox box;
+        box.writeFile("w/f.txt", noise(70000));
+        box.writeFile("w/sub/g.txt", "g");
+        QCOMPARE(run(standIn(), {"a", "-sfx", "arc", "w"}, box.rootString()), 0);
+        const PathString archive = box.path("arc.exe");
+        QByteArray content = readWholeFile(archive);
+        if (damage == "truncate")
+            content.chop(30000);
+        if (damage == "flip")
+            content[content.size() - 20000] = char(content[content.size() - 20000] ^ 0x55);
+        if (damage == "strip")
+            content = content.left(4000); // an ELF program 7-Zip cannot read as an archive
+        fs::remove(archive);
+        box.writeFile("arc.exe", content);
+        ExpectedArchive check{archive, damage == "windows" ? ArchiveTarget::Windows : ArchiveTarget::Linux, {}};
+        for (const QByteArray& e : expected)
+            check.files.push_back(e.toStdString());
+
+        const QString found = verifyArchive(check);
+
+        qInfo().noquote() << found;
+        if (problem.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found));
+        else
+            QVERIFY2(found.contains(problem), qPrintable(found));
+    }
+
     void commandLineErrors_data()
     {
         QTest::addColumn<QStringList>("words");
@@ -229,6 +412,7 @@ private slots:
         QTest::newRow("archive exists") << QStringList{"a", "-r", "-sfx", "arc"} << 9 << true;
         QTest::newRow("archive exists, move") << QStringList{"m", "-r", "-sfx", "arc"} << 9 << true;
         QTest::newRow("archive folder missing") << QStringList{"a", "-sfx", "nowhere/arc", "f.txt"} << 9 << true;
+        QTest::newRow("unknown SFX module") << QStringList{"a", "-sfxmac.sfx", "new", "f.txt"} << 7 << true;
     }
     void commandLineErrors()
     {

@@ -177,7 +177,11 @@ private slots:
         f.form->bgoClick();
         const auto calls = f.bin.calls();
         QCOMPARE(calls.size(), std::size_t(1));
-        QCOMPARE(calls[0].words, words);
+        // The archive's name is a path into the job's own staging folder.
+        QList<QByteArray> actual = calls[0].words;
+        QVERIFY(actual.size() > 3 && actual[3].startsWith(f.form->packEnvironment().stagingFolder.c_str()));
+        actual[3] = actual[3].mid(actual[3].lastIndexOf('/') + 1);
+        QCOMPARE(actual, words);
         QCOMPARE(QString::fromUtf8(calls[0].cwd), f.at(cwd.toStdString()));
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "ctf.exe"));
         QCOMPARE(f.form->selectedList().count(), 0);

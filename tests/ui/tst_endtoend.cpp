@@ -61,6 +61,8 @@ private:
         TForm1& form = *f.form;
         form.packEnvironment().programSearchPath = {f.box.makeDir("empty bin")};
         form.packEnvironment().standInFolder = TRELVIK_STANDIN_DIR;
+        // Run natively here; the Windows archives have their own tests under Wine.
+        form.packEnvironment().target = ArchiveTarget::Linux;
         f.pickMode(mode);
         TBrowseDirectoryDlg::setNextAnswer(f.at(start));
         form.bsClick();

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QSignalSpy>
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,9 +87,10 @@ private slots:
         QCOMPARE(form.lbf->palette().color(QPalette::Base), QColor(Qt::black));
         QCOMPARE(form.lbf->palette().color(QPalette::Text), QColor(255, 255, 172));
         const QList<QAction*> items = form.PopupMenu1->actions();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->text(), QStringLiteral("mInimIzE"));
         QCOMPARE(items[1]->text(), QStringLiteral("cLoSe"));
+        QCOMPARE(items[2]->objectName(), QStringLiteral("mTarget"));
         QVERIFY(form.Form2->isHidden());
         QCOMPARE(form.Form2->size(), QSize(315, 76));
         QCOMPARE(form.Form2->pos(), QPoint(350, 102));
@@ -541,6 +543,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.PopupMenu1->actions().at(1)->trigger(); // "cLoSe"
         QTRY_VERIFY(!form.isVisible());
+    }
+
+    // The menu's target item shows the target from the settings file and
+    // switches the jobs' target for the session.
+    void targetItem_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("windows");
+        QTest::newRow("no settings file") << QByteArray() << true;
+        QTest::newRow("Target=Linux") << QByteArray("[Archive]\nTarget=Linux\n") << false;
+        QTest::newRow("Target=windows") << QByteArray("[Archive]\nTarget=windows\n") << true;
+    }
+    void targetItem()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, windows);
+        MainWindowFixture f(settings);
+        TForm1& form = *f.form;
+        QAction* item = form.mTarget;
+        auto inUse = [&] { return form.packEnvironment().target == ArchiveTarget::Windows; };
+        QVERIFY(item->isCheckable());
+        QCOMPARE(item->isChecked(), windows);
+        QCOMPARE(inUse(), windows);
+        QCOMPARE(item->text().contains(QLatin1String("Linux")), !windows);
+
+        item->trigger();
+        QCOMPARE(item->isChecked(), !windows);
+        QCOMPARE(inUse(), !windows);
+        QCOMPARE(item->text().contains(QLatin1String("Linux")), windows);
+        item->trigger();
+        QCOMPARE(inUse(), windows);
     }
 };
 

@@ -21,22 +21,27 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("prompt");
-        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("mask");     // the first mask, in sorted order
+        QTest::addColumn<QString>("allMasks"); // every mask, as comma text
         QTest::newRow("maps") << "Maps"
                               << "Please specify a directory where I will start my search for Maps"
+                              << "*.bsp"
                               << "*.bsp";
         QTest::newRow("q1") << "Q1 MODs"
                             << "Please specify a directory where I will start my search for Quake 1 MODS"
+                            << "progs.dat"
                             << "progs.dat";
         QTest::newRow("q2") << "Q2 MODs"
                             << "Please specify a directory where I will start my search for Quake 2 MODS"
-                            << "gamex86.dll";
+                            << "gameaarch64.so"
+                            << "gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so";
     }
     void prompts()
     {
         QFETCH(QString, mode);
         QFETCH(QString, prompt);
         QFETCH(QString, mask);
+        QFETCH(QString, allMasks);
         MainWindowFixture f;
         f.pickMode(mode);
         QString shown;
@@ -52,7 +57,7 @@ private slots:
         QVERIFY(f.form->Form2->isHidden());
         QVERIFY(f.messages.empty());
         QCOMPARE(f.form->TreeScanner1->FileMask(), mask);
-        QCOMPARE(f.form->TreeScanner1->FileMaskCommaText(), mask);
+        QCOMPARE(f.form->TreeScanner1->FileMaskCommaText(), allMasks);
     }
 
     void rejectedFolder_data()
@@ -110,21 +115,27 @@ private slots:
 
     // root/
     //   baseq2/gamex86.dll
-    //   ctf/gamex86.dll
+    //   ctf/gamex86.dll, ctf/gamex86_64.dll, ctf/gamei386.so   (listed once)
     //   ctf/maps/q2ctf1.bsp
+    //   lithium/gamex86_64.so
+    //   rogue/GAMEAARCH64.SO
     //   docs/readme.txt
     void q2Mods()
     {
         MainWindowFixture f;
         f.box.writeFile("baseq2/gamex86.dll");
         f.box.writeFile("ctf/gamex86.dll");
+        f.box.writeFile("ctf/gamex86_64.dll");
+        f.box.writeFile("ctf/gamei386.so");
         f.box.writeFile("ctf/maps/q2ctf1.bsp");
+        f.box.writeFile("lithium/gamex86_64.so");
+        f.box.writeFile("rogue/GAMEAARCH64.SO");
         f.box.writeFile("docs/readme.txt");
         f.pickMode("Q2 MODs");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
-        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"baseq2", "ctf"}));
-        QCOMPARE(f.pathsOf(f.form->foundList()), (QStringList{f.at() + "/", f.at() + "/"}));
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"baseq2", "ctf", "lithium", "rogue"}));
+        QCOMPARE(f.pathsOf(f.form->foundList()), QStringList(4, f.at() + "/"));
     }
 
     // root/Games/Quake/mymod/PROGS.DAT   (letter case does not matter)

@@ -4,6 +4,7 @@
 //   (empty)  write <archive>.exe in the working folder; for "m" delete the inputs
 //   exit N   do that, then exit with N
 //   nowrite  write nothing, exit 0 (or N)
+//   garbage  as (empty), but the archive is the seven bytes "GARBAGE"
 //   hang     print "ready" and never end
 //   hangkids start a child that never ends, then hang (both pids logged)
 //   chatter  print a line every 20 ms forever, writing nothing
@@ -116,14 +117,18 @@ int main(int argc, char** argv)
         return 7;
     const std::string base = argv[i++];
     const std::string archive = base + ".exe";
+    // The archive may be named by a path; "slow" and "hangon" name the file.
+    const std::string baseName = fs::path(base).filename().native();
     for (const auto& w : said) {
-        if (w[0] == "slow" && w.size() > 2 && w[1] == base)
+        if (w[0] == "slow" && w.size() > 2 && w[1] == baseName)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w[2].c_str())));
-        if (w[0] == "hangon" && w.size() > 1 && w[1] == base)
+        if (w[0] == "hangon" && w.size() > 1 && w[1] == baseName)
             hang();
     }
     std::vector<fs::path> names(argv + i, argv + argc);
-    {
+    if (has("garbage"))
+        std::ofstream(archive, std::ios::binary) << "GARBAGE";
+    else {
         // The archive names its words and carries the bytes of the files it
         // saw, so a test can tell whose archive was delivered.
         std::ofstream out(archive, std::ios::binary);

@@ -1,0 +1,47 @@
+#include "Messages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace standin {
+
+namespace {
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+} // namespace
+
+std::string shortenedPath(const std::string& path, std::size_t limit)
+{
+    if (path.size() <= limit)
+        return path;
+    const std::string gap = "...";
+    std::size_t head = (limit - gap.size()) / 2;
+    std::size_t tail = path.size() - (limit - gap.size() - head);
+    while (head > 0 && isContinuation(path[head]))
+        --head;
+    while (tail < path.size() && isContinuation(path[tail]))
+        ++tail;
+    return path.substr(0, head) + gap + path.substr(tail);
+}
+
+std::string quotedPath(const std::string& path)
+{
+    std::string quoted(1, '"');
+    // Control characters (a line end in a name) would break the one line.
+    for (const char c : shortenedPath(path))
+        quoted += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    quoted += '"';
+    return quoted;
+}
+
+std::string readCause(const std::string& path, int err)
+{
+    struct stat st {};
+    if (err == ELOOP)
+        return "link loop";
+    if (err == ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return "dangling link";
+    return std::strerror(err);
+}
+
+} // namespace standin

@@ -1,0 +1,30 @@
+#pragma once
+// The [Archive] section of the settings file: what the archives run on and how
+// the batch runs its archivers. Read by the same INI rules as the rest of the
+// file; a missing or unusable value keeps its default.
+
+#include "core/IniFile.h"
+#include "platform/NativePath.h"
+
+// The system a self-extracting archive is a program for.
+enum class ArchiveTarget { Windows, Linux };
+
+struct ArchiveSettings {
+    // Target=Windows|Linux, without regard to case. Windows by default: the
+    // archives are named ".exe", and most players who receive them use it.
+    ArchiveTarget target = ArchiveTarget::Windows;
+    // StallSeconds=: an archiver that neither prints nor grows its output for
+    // this long is stopped. Positive whole numbers only.
+    int stallSeconds = 60;
+    // Jobs=: how many archivers run at once; 0 means one per processor core.
+    // Positive whole numbers only.
+    int jobs = 0;
+};
+
+ArchiveSettings readArchiveSettings(const IniFile& ini);
+
+// Reads settingsFile; the defaults when it is missing or cannot be read.
+ArchiveSettings readArchiveSettings(const PathString& settingsFile);
+
+// "Windows" or "Linux", as the setting spells it.
+QString archiveTargetName(ArchiveTarget target);

@@ -1,0 +1,30 @@
+#pragma once
+// What a map file's header says: which game it is for and its title. Only the
+// first bytes (and, for the title, the first entity) are read, and only when
+// asked: never during a search.
+
+#include "platform/NativePath.h"
+
+#include <QString>
+
+enum class MapGame { Quake1, Quake2, Unknown };
+
+// The game by the header: Quake 1 for BSP version 29, "BSP2" and "2PSB";
+// Quake 2 for "IBSP" version 38; Unknown for anything else, a file too short
+// to hold a header included, or one that cannot be read.
+MapGame readMapGame(const PathString& mapFile);
+
+// The folder a map of that game is played from: "id1" for Quake 1, else
+// "baseq2".
+PathString gameFolder(MapGame game);
+
+struct MapHeaderInfo {
+    MapGame game = MapGame::Unknown;
+    QString format; // "BSP 29", "BSP2", "2PSB", "IBSP 38", or what is wrong
+    QString title;  // the first entity's "message", empty when none
+};
+
+MapHeaderInfo readMapHeader(const PathString& mapFile);
+
+// The found list's tooltip for a map: its game and format, and its title.
+QString mapToolTip(const PathString& mapFile);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/NativePath.h"
+
+#include <QString>
+
+// A path as a message shows it: in full up to 100 characters, else its start
+// and end around "...", so that a long path (a link loop's, say) keeps the
+// message readable.
+QString messagePath(const PathString& path);
+QString messagePath(const QString& path);

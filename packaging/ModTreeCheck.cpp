@@ -1,0 +1,70 @@
+#include "packaging/ModTreeCheck.h"
+
+#include "packaging/MessagePath.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isInside(const fs::path& target, const fs::path& root)
+{
+    const PathString t = target.native();
+    const PathString r = root.native();
+    return t == r || (t.size() > r.size() && t.compare(0, r.size(), r) == 0 && t[r.size()] == kPathSeparator);
+}
+
+QString linkReason(const fs::path& link, const QString& why)
+{
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(link, ec);
+    return QStringLiteral("The link \"%1\" (to \"%2\") %3; nothing was packed.")
+        .arg(messagePath(link.native()), messagePath(target.native()), why);
+}
+
+} // namespace
+
+QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files)
+{
+    std::error_code ec;
+    const fs::path root = fs::canonical(modFolder, ec);
+    if (ec)
+        return QStringLiteral("The MOD folder \"%1\" cannot be read: %2.")
+            .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec)
+            break;
+        const PathString relative = prefix + p.lexically_relative(root).generic_string();
+        if (fs::is_symlink(st)) {
+            std::error_code lec;
+            const fs::path target = fs::canonical(p, lec);
+            if (lec.value() == ELOOP)
+                return linkReason(p, QStringLiteral("is a link loop"));
+            if (lec)
+                return linkReason(p, QStringLiteral("is a dangling link"));
+            if (!isInside(target, root))
+                return linkReason(p, QStringLiteral("leads outside the MOD folder"));
+            const fs::file_status ts = fs::status(target, lec);
+            if (!fs::is_regular_file(ts) && !fs::is_directory(ts))
+                return linkReason(p, QStringLiteral("leads to a named pipe, socket or device"));
+            files.push_back(relative);
+            continue;
+        }
+        if (fs::is_directory(st))
+            continue;
+        if (!fs::is_regular_file(st))
+            return QStringLiteral(
+                       "\"%1\" is a named pipe, socket or device, which cannot be packed; nothing was packed.")
+                .arg(messagePath(p.native()));
+        files.push_back(relative);
+    }
+    if (ec)
+        return QStringLiteral("The MOD folder \"%1\" cannot be read: %2.")
+            .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
+    return {};
+}

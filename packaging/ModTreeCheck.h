@@ -1,0 +1,17 @@
+#pragma once
+// What a MOD folder may hold to be packed: files, folders, and links that
+// stay inside it. Nothing is followed out of a MOD: a link leading outside
+// would put the outside file or folder into an archive the user shares.
+
+#include "platform/NativePath.h"
+
+#include <QString>
+#include <vector>
+
+// Walks modFolder without following links. Empty when everything may be
+// packed; else one sentence naming the first entry that may not: a link
+// whose target lies outside the folder (named with its target), a dangling
+// link, a link loop, a named pipe, socket or device. files receives every
+// file and link found, as prefix followed by its "/"-separated path relative
+// to modFolder.
+QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files);

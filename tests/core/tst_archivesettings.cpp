@@ -1,0 +1,65 @@
+// The [Archive] section of the settings file: target, stall time and job count.
+#include "Sandbox.h"
+#include "core/ArchiveSettings.h"
+#include "core/DestinationSuggestions.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ArchiveTarget)
+
+class TestArchiveSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void values_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<ArchiveTarget>("target");
+        QTest::addColumn<int>("stallSeconds");
+        QTest::addColumn<int>("jobs");
+        const auto W = ArchiveTarget::Windows;
+        const auto L = ArchiveTarget::Linux;
+        QTest::newRow("no section") << QByteArray("[Quake 1]\nMaps=/m\n") << W << 60 << 0;
+        QTest::newRow("all set") << QByteArray("[Archive]\nTarget=Linux\nStallSeconds=5\nJobs=3\n") << L << 5 << 3;
+        QTest::newRow("windows named") << QByteArray("[Archive]\nTarget=Windows\n") << W << 60 << 0;
+        QTest::newRow("any letter case") << QByteArray("[archive]\ntarget=lInUx\nstallseconds=7\nJOBS=2\n") << L << 7
+                                         << 2;
+        QTest::newRow("quotes and spaces")
+            << QByteArray("[Archive]\n Target = \"Linux\" \nJobs = '4'\n") << L << 60 << 4;
+        QTest::newRow("unknown target") << QByteArray("[Archive]\nTarget=Mac\n") << W << 60 << 0;
+        QTest::newRow("target with more") << QByteArray("[Archive]\nTarget=Linux64\n") << W << 60 << 0;
+        QTest::newRow("zero") << QByteArray("[Archive]\nStallSeconds=0\nJobs=0\n") << W << 60 << 0;
+        QTest::newRow("negative") << QByteArray("[Archive]\nStallSeconds=-5\nJobs=-1\n") << W << 60 << 0;
+        QTest::newRow("plus sign") << QByteArray("[Archive]\nStallSeconds=+5\n") << W << 60 << 0;
+        QTest::newRow("fraction") << QByteArray("[Archive]\nStallSeconds=1.5\nJobs=2e1\n") << W << 60 << 0;
+        QTest::newRow("trailing text") << QByteArray("[Archive]\nStallSeconds=30s\nJobs=2 cores\n") << W << 60 << 0;
+        QTest::newRow("too large") << QByteArray("[Archive]\nStallSeconds=99999999999\n") << W << 60 << 0;
+        QTest::newRow("empty values") << QByteArray("[Archive]\nTarget=\nStallSeconds=\nJobs=\n") << W << 60 << 0;
+        QTest::newRow("first key wins") << QByteArray("[Archive]\nTarget=Linux\nTarget=Windows\nJobs=1\nJobs=8\n") << L
+                                        << 60 << 1;
+        QTest::newRow("non-ASCII digits") << QByteArray("[Archive]\nJobs=\xd9\xa3\n") << W << 60 << 0;
+    }
+    void values()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(ArchiveTarget, target);
+        QFETCH(int, stallSeconds);
+        QFETCH(int, jobs);
+        Sandbox box;
+        const ArchiveSettings s = readArchiveSettings(box.writeFile(kSettingsFileName, content));
+        QCOMPARE(s.target, target);
+        QCOMPARE(s.stallSeconds, stallSeconds);
+        QCOMPARE(s.jobs, jobs);
+    }
+
+    void noFileGivesDefaults()
+    {
+        Sandbox box;
+        const ArchiveSettings s = readArchiveSettings(box.path("missing.ini"));
+        QCOMPARE(s.target, ArchiveTarget::Windows);
+        QCOMPARE(s.stallSeconds, 60);
+        QCOMPARE(s.jobs, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveSettings)
+#include "tst_archivesettings.moc"

@@ -1,0 +1,72 @@
+// The stand-in's one-line reasons from what 7-Zip reports: the file and 7-Zip's
+// own cause, long paths shortened in the middle.
+#include "Sandbox.h"
+#include "archiver/Messages.h"
+#include "archiver/SevenZip.h"
+
+#include <QtTest>
+#include <filesystem>
+
+class TestStandInReasons : public QObject {
+    Q_OBJECT
+private slots:
+    void sevenZipCause_data()
+    {
+        QTest::addColumn<QByteArray>("errors"); // "<box>" stands for the sandbox
+        QTest::addColumn<QByteArray>("reason");
+        const QByteArray loop = "./d" + QByteArray(30, 'x') + QByteArray("/loop").repeated(40);
+        QTest::newRow("permission denied") << QByteArray("\nWARNING: errno=13 : Permission denied\n./secret.pak\n\n")
+                                           << QByteArray("cannot read \"secret.pak\": Permission denied");
+        QTest::newRow("dangling link") << QByteArray("\nWARNING: errno=2 : No such file or directory\n<box>/dang.txt\n")
+                                       << QByteArray("cannot read \"<box>/dang.txt\": dangling link");
+        QTest::newRow("missing file, not a link")
+            << QByteArray("\nWARNING: errno=2 : No such file or directory\n<box>/gone.txt\n")
+            << QByteArray("cannot read \"<box>/gone.txt\": No such file or directory");
+        QTest::newRow("link loop, long path")
+            << QByteArray("\nWARNING: errno=40 : Too many levels of symbolic links\n" + loop + "\n")
+            << QByteArray("cannot read \"" + loop.mid(2, 48) + "..." + loop.right(49) + "\": link loop");
+        QTest::newRow("other error, last line")
+            << QByteArray("Open ERROR\nSystem ERROR:\nE_FAIL\n") << QByteArray("E_FAIL");
+        QTest::newRow("nothing said") << QByteArray("\n\n") << QByteArray();
+    }
+    void sevenZipCause()
+    {
+        QFETCH(QByteArray, errors);
+        QFETCH(QByteArray, reason);
+        Sandbox box;
+        std::filesystem::create_symlink("nowhere", box.path("dang.txt"));
+        const QByteArray root = QByteArray::fromStdString(box.rootString());
+        errors.replace("<box>", root);
+        reason.replace("<box>", root);
+        QCOMPARE(QByteArray::fromStdString(standin::sevenZipCause(errors.toStdString())), reason);
+    }
+
+    void shortenedPath_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("maxBytes");
+        QTest::newRow("short stays") << QByteArray("/a/b.txt") << 8;
+        QTest::newRow("exactly 100") << QByteArray(100, 'a') << 100;
+        QTest::newRow("long ASCII") << QByteArray(250, 'a') << 100;
+        QTest::newRow("long, two-byte letters") << QByteArray("\xc3\xa6").repeated(120) << 100;
+        QTest::newRow("long, three-byte letters") << QByteArray("\xe2\x82\xac").repeated(80) << 100;
+    }
+    void shortenedPath()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(int, maxBytes);
+        const QByteArray shown = QByteArray::fromStdString(standin::shortenedPath(path.toStdString()));
+        QVERIFY(shown.size() <= maxBytes);
+        // Cut between whole characters only.
+        QCOMPARE(QString::fromUtf8(shown).toUtf8(), shown);
+        QVERIFY(!QString::fromUtf8(shown).contains(QChar::ReplacementCharacter));
+        if (path.size() > 100) {
+            QVERIFY(shown.contains("..."));
+            QVERIFY(path.startsWith(shown.left(shown.indexOf("..."))));
+            QVERIFY(path.endsWith(shown.mid(shown.indexOf("...") + 3)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandInReasons)
+#include "tst_standinreasons.moc"
