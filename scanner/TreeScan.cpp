@@ -3,21 +3,27 @@
 #include "platform/DirectoryListing.h"
 #include "platform/PathRules.h"
 #include "scanner/CommaText.h"
+#include "scanner/FolderContents.h"
+#include "scanner/FolderReadAhead.h"
 #include "scanner/WildcardMatch.h"
 
 #include <QCollator>
-#include <algorithm>
+#include <QLocale>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 // What one search needs besides the scanner's own state. Masks cannot change
 // while a search runs, so they are compiled once; the listing buffer is reused
-// from folder to folder (it is never in use while a handler runs).
+// from folder to folder (it is never in use while a handler runs). The
+// read-ahead threads are stopped and joined first when a search ends, also
+// when a handler's exception ends it.
 struct TTreeScanner::Search {
     std::vector<WildcardMatch> masks;
     QCollator collator;
     DirectoryListing listing;
     bool atStart = true;
+    std::unique_ptr<FolderReadAhead> readAhead;
 };
 
 struct TTreeScanner::FoundFile {
@@ -25,35 +31,16 @@ struct TTreeScanner::FoundFile {
     qint32 size;
 };
 
+struct TTreeScanner::Subfolder {
+    PathString path;
+    std::uint32_t index; // among all the folder's subfolders, hidden ones too
+};
+
 namespace {
 
-// Sorts full paths that share the prefix of length prefix by the rest of the
-// path, case-insensitively in the locale; equal keys fall back to the bytes.
-// Keys are built only for the entries kept, never per comparison.
-template <class T, class PathOf>
-void sortByName(std::vector<T>& items, std::size_t prefix, const QCollator& collator, PathOf pathOf)
-{
-    if (items.size() < 2)
-        return;
-    struct Keyed {
-        QString key;
-        std::size_t index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        keyed.push_back({toDisplay(pathOf(items[i]).substr(prefix)), i});
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (const int c = collator.compare(a.key, b.key); c != 0)
-            return c < 0;
-        return pathOf(items[a.index]) < pathOf(items[b.index]);
-    });
-    std::vector<T> sorted;
-    sorted.reserve(items.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(std::move(items[k.index]));
-    items = std::move(sorted);
-}
+// Enough folders being read at once to keep a disk's queue busy, few enough
+// to cost nothing worth mentioning on a warm cache.
+constexpr unsigned kReadAheadThreads = 4;
 
 PathString currentFolder()
 {
@@ -110,14 +97,18 @@ void TTreeScanner::StartSearch()
     for (const QString& mask : Masks_.entries())
         search.masks.emplace_back(mask);
     search.collator.setCaseSensitivity(Qt::CaseInsensitive);
+    if (ReadAhead_ && DirectoryListing::stampsSupported())
+        search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
 
-    ScanDirectory(InitialDirectory_, search);
+    FolderReadAhead::Place place;
+    ScanDirectory(InitialDirectory_, place, search);
+    search.readAhead.reset();
 
     SearchInProgress_ = false;
     Fire(OnSearchDone_);
 }
 
-void TTreeScanner::ScanDirectory(const PathString& dir, Search& search)
+void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search)
 {
     if (ProcessPendingEvents_)
         ProcessPendingEvents_();
@@ -125,12 +116,12 @@ void TTreeScanner::ScanDirectory(const PathString& dir, Search& search)
     FileFound_ = dir;
     Fire(OnDirectoryFound_);
 
-    std::vector<PathString> subfolders;
+    std::vector<Subfolder> subfolders;
     {
         // Released before the first subfolder is entered, so only the
         // subfolder lists of the folders on the current path stay in memory.
         std::vector<FoundFile> files;
-        ListDirectory(dir, search, subfolders, files);
+        ListDirectory(dir, place, search, subfolders, files);
         for (FoundFile& file : files) {
             FileFound_ = std::move(file.path);
             FileSize_ = file.size;
@@ -139,60 +130,87 @@ void TTreeScanner::ScanDirectory(const PathString& dir, Search& search)
     }
     FileSize_ = 0;
 
-    for (const PathString& subfolder : subfolders) {
+    place.push_back(0);
+    for (const Subfolder& subfolder : subfolders) {
         if (Recursive_) {
-            ScanDirectory(subfolder, search);
+            place.back() = subfolder.index;
+            ScanDirectory(subfolder.path, place, search);
         } else {
-            FileFound_ = subfolder;
+            FileFound_ = subfolder.path;
             Fire(OnDirectoryFound_);
         }
     }
+    place.pop_back();
     subfolders = {};
+    if (search.readAhead)
+        search.readAhead->dropBelow(place); // whatever was read ahead below and not entered
     Fire(OnDirectoryDone_);
 }
 
-void TTreeScanner::ListDirectory(const PathString& dir, Search& search, std::vector<PathString>& subfolders,
-                                 std::vector<FoundFile>& files) const
+void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
+                                 std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const
 {
+    FolderReadAhead* const readAhead = search.readAhead.get();
+    std::optional<FolderContents> ahead;
+    if (readAhead) {
+        readAhead->setSwitches(Recursive_, FindHiddenFolders_);
+        ahead = readAhead->take(place);
+    }
+
+    // A listing read ahead holds only while the folder keeps the stamp it
+    // had then (and the sizes are looked up now, as they stand); otherwise,
+    // or without a stamp, the folder is read now, and whatever was read
+    // ahead below it is dropped.
+    if (ahead && ahead->stamp && DirectoryListing::stampOf(dir) == ahead->stamp) {
+        collectEntries(dir, *ahead, subfolders, files,
+                       [&](const PathString& name) { return DirectoryListing::fileSizeAt(dir + name); });
+        return;
+    }
+
     DirectoryListing& listing = search.listing;
     // The start folder may be given as a link to a folder; below it, links to
     // folders are never entered.
     const bool followLink = search.atStart;
     search.atStart = false;
-    if (!listing.open(dir, followLink))
+    if (!listing.openHandle(dir, followLink)) {
+        if (readAhead)
+            readAhead->dropBelow(place);
         return;
+    }
+    if (readAhead)
+        readAhead->openGate(); // no handler runs while this folder is read
+    listing.readEntries();
+    if (readAhead)
+        readAhead->closeGate();
+    const FolderContents contents = folderContentsOf(listing, search.masks, search.collator);
+    if (readAhead) {
+        readAhead->dropBelow(place);
+        readAhead->queueSubfolders(place, dir, contents);
+    }
+    collectEntries(dir, contents, subfolders, files,
+                   [&](const PathString& name) { return listing.fileSizeOf(name.c_str()); });
+    listing.close();
+}
 
-    for (std::size_t i = 0; i < listing.count(); ++i) {
-        const auto kind = listing.kind(i);
-        const auto name = listing.name(i);
-        if (kind == DirectoryListing::Kind::Folder) {
-            if (!listing.hidden(i) || FindHiddenFolders_) {
-                PathString path = dir;
-                path.append(name);
-                path.push_back(kPathSeparator);
-                subfolders.push_back(std::move(path));
-            }
+template <class SizeOf>
+void TTreeScanner::collectEntries(const PathString& dir, const FolderContents& contents,
+                                  std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files,
+                                  SizeOf sizeOf) const
+{
+    // The indices in a place count every subfolder, hidden ones too, so the
+    // read-ahead and the walk agree on them whatever the switches say.
+    for (std::size_t i = 0; i < contents.subfolders.size(); ++i) {
+        const FolderContents::Name& sub = contents.subfolders[i];
+        if (sub.hidden && !FindHiddenFolders_)
             continue;
-        }
-        if (kind != DirectoryListing::Kind::File && kind != DirectoryListing::Kind::Link)
+        subfolders.push_back({dir + sub.name, std::uint32_t(i)});
+    }
+    for (const FolderContents::Name& file : contents.files) {
+        if (file.hidden && !FindHiddenFiles_)
             continue;
-        if (listing.hidden(i) && !FindHiddenFiles_)
-            continue;
-        // One listing serves every mask, so a name matched by several masks
-        // is kept once.
-        const bool matched = std::any_of(search.masks.begin(), search.masks.end(),
-                                         [&](const WildcardMatch& m) { return m.matches(name); });
-        if (!matched)
-            continue;
-        const auto size = listing.fileSize(i);
+        const auto size = sizeOf(file.name);
         if (!size)
             continue; // a link to something other than a file, or gone meanwhile
-        PathString path = dir;
-        path.append(name);
-        files.push_back({std::move(path), qint32(quint32(*size & 0xFFFFFFFFu))});
+        files.push_back({dir + file.name, qint32(quint32(*size & 0xFFFFFFFFu))});
     }
-    listing.close();
-
-    sortByName(subfolders, dir.size(), search.collator, [](const PathString& p) -> const PathString& { return p; });
-    sortByName(files, dir.size(), search.collator, [](const FoundFile& f) -> const PathString& { return f.path; });
 }

@@ -39,10 +39,12 @@
 #include "scanner/MaskList.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 class DirectoryListing;
+struct FolderContents;
 class QCollator;
 class WildcardMatch;
 
@@ -98,13 +100,27 @@ public:
     // Runs one whole search; returns after OnSearchDone has run.
     void StartSearch();
 
+    // Whether a few threads read folder listings ahead of the walk (on by
+    // default). It changes how fast a search is, never what it reports or in
+    // which order: handlers still run in the calling thread only, no folder
+    // handle is open while one runs, and a folder is reported as it stands at
+    // its turn. Read at the start of a search.
+    bool ReadAhead() const { return ReadAhead_; }
+    void setReadAhead(bool on) { ReadAhead_ = on; }
+
 private:
     struct Search;
     struct FoundFile;
+    struct Subfolder;
 
-    void ScanDirectory(const PathString& dir, Search& search);
-    void ListDirectory(const PathString& dir, Search& search, std::vector<PathString>& subfolders,
-                       std::vector<FoundFile>& files) const;
+    // place: where dir stands in the walk (see FolderReadAhead).
+    void ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search);
+    void ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
+                       std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const;
+    // Applies the hidden switches as they stand and looks up the files' sizes.
+    template <class SizeOf>
+    void collectEntries(const PathString& dir, const FolderContents& contents, std::vector<Subfolder>& subfolders,
+                        std::vector<FoundFile>& files, SizeOf sizeOf) const;
     void Fire(const NotifyEvent& event);
 
     NotifyEvent OnDirectoryFound_;
@@ -121,4 +137,5 @@ private:
     bool Recursive_ = true;
     bool FindHiddenFiles_ = false;
     bool FindHiddenFolders_ = false;
+    bool ReadAhead_ = true;
 };
