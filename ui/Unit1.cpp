@@ -218,7 +218,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::LoadSettings()
 {
-    suggestions_ = readDestinationSuggestions(programFolder_ + PathString(TPATH("Omvard.ini")));
+    suggestions_ = readDestinationSuggestions(settingsFile(programFolder_));
 }
 
 void TForm1::SetBusy(bool enabled)
