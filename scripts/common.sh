@@ -11,6 +11,8 @@ TRELVIK_PACKAGES=(
   7zip p7zip-full
   fonts-comic-neue fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
+  dpkg-dev lintian desktop-file-utils appstream
+  fd-find
 )
 
 trelvik_install_missing() {
