@@ -84,9 +84,6 @@ public:
     // (the target's size); nullopt for anything else or when it vanished.
     // Only valid while the listing is open.
     std::optional<std::uint64_t> fileSize(std::size_t i) const;
-    // The same for any name in the open folder (a name kept from an earlier
-    // listing of it), terminated by a NUL.
-    std::optional<std::uint64_t> fileSizeOf(const PathChar* name) const;
 
     // Releases the folder handle; the entries stay readable until the next open().
     void close();

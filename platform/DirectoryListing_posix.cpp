@@ -162,15 +162,8 @@ std::optional<std::uint64_t> DirectoryListing::fileSize(std::size_t i) const
     const Kind k = entries_[i].kind;
     if (k != Kind::File && k != Kind::Link)
         return std::nullopt;
-    return fileSizeOf(name(i).data());
-}
-
-std::optional<std::uint64_t> DirectoryListing::fileSizeOf(const PathChar* name) const
-{
-    if (handle_ < 0)
-        return std::nullopt;
     struct stat st;
-    if (::fstatat(int(handle_), name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(int(handle_), name(i).data(), &st, 0) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return std::uint64_t(st.st_size);
 }

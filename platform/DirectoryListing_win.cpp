@@ -25,14 +25,6 @@ bool DirectoryListing::openHandle(const PathString& folder, bool followLink) { r
 
 void DirectoryListing::readEntries() {}
 
-std::optional<std::uint64_t> DirectoryListing::fileSizeOf(const PathChar* name) const
-{
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (this->name(i) == NameView(name))
-            return fileSize(i);
-    return std::nullopt;
-}
-
 bool DirectoryListing::open(const PathString& folder, bool followLink)
 {
     close();

@@ -55,7 +55,7 @@ FolderContents folderContentsOf(const DirectoryListing& listing, const std::vect
         if (kind == DirectoryListing::Kind::Folder) {
             PathString path(name);
             path.push_back(kPathSeparator);
-            contents.subfolders.push_back({std::move(path), listing.hidden(i)});
+            contents.subfolders.push_back({std::move(path), listing.hidden(i), std::uint32_t(i)});
             continue;
         }
         if (kind != DirectoryListing::Kind::File && kind != DirectoryListing::Kind::Link)
@@ -63,7 +63,7 @@ FolderContents folderContentsOf(const DirectoryListing& listing, const std::vect
         // One listing serves every mask, so a name matched by several masks
         // is kept once.
         if (std::any_of(masks.begin(), masks.end(), [&](const WildcardMatch& m) { return m.matches(name); }))
-            contents.files.push_back({PathString(name), listing.hidden(i)});
+            contents.files.push_back({PathString(name), listing.hidden(i), std::uint32_t(i)});
     }
     sortByName(contents.subfolders, collator);
     sortByName(contents.files, collator);

@@ -13,6 +13,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/NativePath.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct FolderContents {
     struct Name {
         PathString name; // subfolders end with the separator
         bool hidden;
+        std::uint32_t entry; // its index in the listing it was read from
     };
     std::vector<Name> subfolders;
     std::vector<Name> files; // regular files and links whose target is still to be looked at

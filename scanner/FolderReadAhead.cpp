@@ -185,7 +185,7 @@ void FolderReadAhead::run()
                 // looking now brings them into the cache, so that it does not
                 // wait for the disk one file at a time.
                 for (const FolderContents::Name& file : contents.files)
-                    (void)listing.fileSizeOf(file.name.c_str());
+                    (void)listing.fileSize(file.entry);
             }
         } catch (...) {
             contents = FolderContents{}; // no stamp: the scanner reads the folder itself

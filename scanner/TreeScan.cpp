@@ -163,7 +163,7 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     // ahead below it is dropped.
     if (ahead && ahead->stamp && DirectoryListing::stampOf(dir) == ahead->stamp) {
         collectEntries(dir, *ahead, subfolders, files,
-                       [&](const PathString& name) { return DirectoryListing::fileSizeAt(dir + name); });
+                       [&](const FolderContents::Name& file) { return DirectoryListing::fileSizeAt(dir + file.name); });
         return;
     }
 
@@ -188,7 +188,7 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
         readAhead->queueSubfolders(place, dir, contents);
     }
     collectEntries(dir, contents, subfolders, files,
-                   [&](const PathString& name) { return listing.fileSizeOf(name.c_str()); });
+                   [&](const FolderContents::Name& file) { return listing.fileSize(file.entry); });
     listing.close();
 }
 
@@ -208,7 +208,7 @@ void TTreeScanner::collectEntries(const PathString& dir, const FolderContents& c
     for (const FolderContents::Name& file : contents.files) {
         if (file.hidden && !FindHiddenFiles_)
             continue;
-        const auto size = sizeOf(file.name);
+        const auto size = sizeOf(file);
         if (!size)
             continue; // a link to something other than a file, or gone meanwhile
         files.push_back({dir + file.name, qint32(quint32(*size & 0xFFFFFFFFu))});

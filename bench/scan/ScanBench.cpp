@@ -5,8 +5,8 @@
 // (VmHWM).
 //
 // scan --compare [--cold] DIR [ROUNDS]: the scanner against
-// `fdfind --no-ignore -t f -i -g '*.bsp' DIR` and `find DIR -iname '*.bsp'`,
-// all three in every round, their order turning from round to round so that
+// `fdfind --no-ignore -t f -i -g '*.bsp' DIR`, `find DIR -iname '*.bsp'` and
+// itself without read-ahead, all four in every round, their order turning from round to round so that
 // load changes fall on each of them alike. With --cold the page cache is
 // dropped before every run (needs root). Prints each median and the ratios.
 #include "scanner/TreeScan.h"
@@ -121,20 +121,23 @@ int compare(const char* dir, int rounds, bool cold)
     }
     const std::vector<std::string> fd = {"fdfind", "--no-ignore", "-t", "f", "-i", "-g", "*.bsp", ".", dir};
     const std::vector<std::string> find = {"find", dir, "-iname", "*.bsp"};
-    const char* const names[] = {"scanner", "fd", "find"};
-    std::vector<double> seconds[3];
-    long counts[3] = {0, 0, 0};
+    // The scanner without read-ahead runs too, so that one run shows what
+    // the read-ahead gains under the same load.
+    constexpr int kSides = 4;
+    const char* const names[kSides] = {"scanner", "fd", "find", "scanner-without-read-ahead"};
+    std::vector<double> seconds[kSides];
+    long counts[kSides] = {0, 0, 0, 0};
     std::vector<PathString> found;
     std::size_t folders = 0;
     for (int round = 0; round < rounds; ++round) {
-        for (int k = 0; k < 3; ++k) {
-            const int which = (round + k) % 3;
+        for (int k = 0; k < kSides; ++k) {
+            const int which = (round + k) % kSides;
             if (cold)
                 dropPageCache();
             const auto start = Clock::now();
             long count = 0;
-            if (which == 0)
-                count = long(scanOnce(dir, "*.bsp", true, found, folders));
+            if (which == 0 || which == 3)
+                count = long(scanOnce(dir, "*.bsp", which == 0, found, folders));
             else
                 count = runCountingLines(which == 1 ? fd : find);
             const std::chrono::duration<double> took = Clock::now() - start;
@@ -144,14 +147,15 @@ int compare(const char* dir, int rounds, bool cold)
             }
             counts[which] = count;
             seconds[which].push_back(took.count());
-            std::printf("round %d %-7s %.3f s (%ld files)\n", round + 1, names[which], took.count(), count);
+            std::printf("round %d %-26s %.3f s (%ld files)\n", round + 1, names[which], took.count(), count);
         }
     }
-    const double m[3] = {median(seconds[0]), median(seconds[1]), median(seconds[2])};
-    std::printf("\n%s cache, %d rounds, medians: scanner %.3f s, fd %.3f s, find %.3f s\n", cold ? "cold" : "warm",
-                rounds, m[0], m[1], m[2]);
-    if (counts[0] != counts[1] || counts[0] != counts[2])
-        std::printf("WARNING: the three found different numbers of files\n");
+    const double m[kSides] = {median(seconds[0]), median(seconds[1]), median(seconds[2]), median(seconds[3])};
+    std::printf("\n%s cache, %d rounds, medians: scanner %.3f s, fd %.3f s, find %.3f s, "
+                "scanner without read-ahead %.3f s\n",
+                cold ? "cold" : "warm", rounds, m[0], m[1], m[2], m[3]);
+    if (counts[0] != counts[1] || counts[0] != counts[2] || counts[0] != counts[3])
+        std::printf("WARNING: they found different numbers of files\n");
     if (cold) {
         std::printf("scanner / fd   = %.2f  (target at most 0.90)\n", m[0] / m[1]);
         std::printf("scanner / find = %.2f\n", m[0] / m[2]);
@@ -159,6 +163,8 @@ int compare(const char* dir, int rounds, bool cold)
         std::printf("scanner / fd   = %.2f  (target at most 0.75)\n", m[0] / m[1]);
         std::printf("scanner / find = %.2f  (target at most 0.50)\n", m[0] / m[2]);
     }
+    std::printf("scanner / scanner without read-ahead = %.2f  (%s)\n", m[0] / m[3],
+                cold ? "what the read-ahead gains" : "target at most 1.00: no worse warm");
     return 0;
 }
 
