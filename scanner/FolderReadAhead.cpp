@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 // ready (or nothing more can be read): each time it closes the gate the
 // threads stop, so it should have plenty to report before that.
 constexpr std::size_t kBatch = 64;
+
+// A read quicker than this came from the cache.
+constexpr std::chrono::microseconds kFastRead{40};
 
 bool isBelow(const FolderReadAhead::Place& candidate, const FolderReadAhead::Place& place)
 {
@@ -176,7 +180,9 @@ void FolderReadAhead::run()
         lock.unlock();
 
         // Links to folders are never entered, so never read through one.
+        const auto started = std::chrono::steady_clock::now();
         const bool read = listing.open(path, false);
+        const bool fast = std::chrono::steady_clock::now() - started < kFastRead;
         FolderContents contents;
         try {
             if (read) {
@@ -191,6 +197,11 @@ void FolderReadAhead::run()
             contents = FolderContents{}; // no stamp: the scanner reads the folder itself
         }
         listing.close();
+
+        if (fast)
+            fastReadsInARow_.fetch_add(1, std::memory_order_relaxed);
+        else
+            fastReadsInARow_.store(0, std::memory_order_relaxed);
 
         lock.lock();
         if (--holdingFolders_ == 0 && !gateOpen_)

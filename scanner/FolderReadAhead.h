@@ -75,6 +75,11 @@ public:
     void openGate();
     void closeGate();
 
+    // True once the last kFastReadsToStop folder reads of the threads were
+    // each as quick as a read from the cache.
+    bool diskLooksFast() const { return fastReadsInARow_.load(std::memory_order_relaxed) >= kFastReadsToStop; }
+    static constexpr unsigned kFastReadsToStop = 1024;
+
 private:
     enum class State : std::uint8_t { Queued, Reading, Ready };
     struct Slot {
@@ -96,6 +101,7 @@ private:
     const QLocale locale_;
     std::atomic<bool> recursive_{true};
     std::atomic<bool> hiddenFolders_{false};
+    std::atomic<unsigned> fastReadsInARow_{0};
 
     std::mutex mutex_;
     std::condition_variable workerWake_;

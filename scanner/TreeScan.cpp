@@ -9,6 +9,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -24,6 +25,11 @@ struct TTreeScanner::Search {
     DirectoryListing listing;
     bool atStart = true;
     std::unique_ptr<FolderReadAhead> readAhead;
+    TTreeScanner::ReadAheadMode readAheadMode = TTreeScanner::ReadAheadMode::Off;
+    // Folder reads of the walk itself that were slow, within the current
+    // window of reads (see startsReadAhead).
+    int slowReads = 0;
+    int readsInWindow = 0;
 };
 
 struct TTreeScanner::FoundFile {
@@ -42,6 +48,23 @@ namespace {
 // to cost nothing worth mentioning on a warm cache.
 constexpr unsigned kReadAheadThreads = 4;
 
+// A folder read that takes longer than this went to the disk. With the
+// folder in the cache it takes a few microseconds; a stretch of time when the
+// scanner's thread is not running can make one read slow, several rarely.
+constexpr std::chrono::microseconds kSlowRead{40};
+constexpr int kSlowReadsToStart = 4; // within one window of reads
+constexpr int kReadWindow = 32;
+
+TTreeScanner::ReadAheadMode defaultReadAheadMode()
+{
+    const QByteArray mode = qgetenv("TRELVIK_READ_AHEAD");
+    if (mode == "off")
+        return TTreeScanner::ReadAheadMode::Off;
+    if (mode == "always")
+        return TTreeScanner::ReadAheadMode::Always;
+    return TTreeScanner::ReadAheadMode::WhenDiskIsSlow;
+}
+
 PathString currentFolder()
 {
     std::error_code ec;
@@ -53,7 +76,10 @@ PathString currentFolder()
 
 } // namespace
 
-TTreeScanner::TTreeScanner() = default;
+TTreeScanner::TTreeScanner()
+    : ReadAhead_(defaultReadAheadMode())
+{
+}
 TTreeScanner::~TTreeScanner() = default;
 
 QString TTreeScanner::FileMask() const { return Masks_.first(); }
@@ -97,7 +123,9 @@ void TTreeScanner::StartSearch()
     for (const QString& mask : Masks_.entries())
         search.masks.emplace_back(mask);
     search.collator.setCaseSensitivity(Qt::CaseInsensitive);
-    if (ReadAhead_ && DirectoryListing::stampsSupported())
+    if (DirectoryListing::stampsSupported())
+        search.readAheadMode = ReadAhead_;
+    if (search.readAheadMode == ReadAheadMode::Always)
         search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
 
     FolderReadAhead::Place place;
@@ -150,7 +178,11 @@ void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_
 void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
                                  std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const
 {
-    FolderReadAhead* const readAhead = search.readAhead.get();
+    // Threads whose reads have all been fast for a while are not worth
+    // their hand-over: stop them; the walk reads on by itself.
+    if (search.readAhead && search.readAheadMode == ReadAheadMode::WhenDiskIsSlow && search.readAhead->diskLooksFast())
+        search.readAhead.reset();
+    FolderReadAhead* readAhead = search.readAhead.get();
     std::optional<FolderContents> ahead;
     if (readAhead) {
         readAhead->setSwitches(Recursive_, FindHiddenFolders_);
@@ -172,6 +204,8 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     // folders are never entered.
     const bool followLink = search.atStart;
     search.atStart = false;
+    const bool timed = !readAhead && search.readAheadMode == ReadAheadMode::WhenDiskIsSlow;
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     if (!listing.openHandle(dir, followLink)) {
         if (readAhead)
             readAhead->dropBelow(place);
@@ -182,6 +216,11 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     listing.readEntries();
     if (readAhead)
         readAhead->closeGate();
+    if (timed && startsReadAhead(std::chrono::steady_clock::now() - started, search)) {
+        search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
+        readAhead = search.readAhead.get();
+        readAhead->setSwitches(Recursive_, FindHiddenFolders_);
+    }
     const FolderContents contents = folderContentsOf(listing, search.masks, search.collator);
     if (readAhead) {
         readAhead->dropBelow(place);
@@ -190,6 +229,19 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     collectEntries(dir, contents, subfolders, files,
                    [&](const FolderContents::Name& file) { return listing.fileSize(file.entry); });
     listing.close();
+}
+
+bool TTreeScanner::startsReadAhead(std::chrono::steady_clock::duration took, Search& search)
+{
+    if (took > kSlowRead)
+        ++search.slowReads;
+    if (search.slowReads >= kSlowReadsToStart) {
+        search.slowReads = search.readsInWindow = 0;
+        return true;
+    }
+    if (++search.readsInWindow == kReadWindow)
+        search.slowReads = search.readsInWindow = 0;
+    return false;
 }
 
 template <class SizeOf>

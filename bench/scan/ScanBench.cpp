@@ -4,6 +4,9 @@
 // reported, the size of the collected results and the process's peak memory
 // (VmHWM).
 //
+// The scanner reads ahead as it does by default (when the disk is slow);
+// TRELVIK_READ_AHEAD=always or =off in the environment changes that.
+//
 // scan --compare [--cold] DIR [ROUNDS]: the scanner against
 // `fdfind --no-ignore -t f -i -g '*.bsp' DIR`, `find DIR -iname '*.bsp'` and
 // itself without read-ahead, all four in every round, their order turning from round to round so that
@@ -54,7 +57,8 @@ std::size_t scanOnce(const char* dir, const char* masks, bool readAhead, std::ve
     found = {};
     folders = 0;
     TTreeScanner scanner;
-    scanner.setReadAhead(readAhead);
+    if (!readAhead)
+        scanner.setReadAhead(TTreeScanner::ReadAheadMode::Off);
     scanner.setInitialDirectory(std::filesystem::path(dir).native());
     scanner.setFileMaskCommaText(QString::fromLocal8Bit(masks));
     scanner.setOnFileFound([&](TTreeScanner* s) { found.push_back(s->FileFound()); });
@@ -216,7 +220,7 @@ int main(int argc, char** argv)
             resultBytes += p.capacity() + 1;
 
     std::printf("median wall time: %.3f s over %d run(s), read-ahead %s\n", median(seconds), runs,
-                readAhead ? "on" : "off");
+                readAhead ? "by default" : "off");
     std::printf("folders: %zu\nfiles reported: %zu\n", folders, found.size());
     std::printf("collected results: %zu KiB\n", resultBytes / 1024);
     std::printf("peak memory (VmHWM): %ld KiB\n", peakMemoryKiB());

@@ -1,7 +1,9 @@
 // What reading folders ahead of the walk could break: a folder changed after
 // it was read ahead and before its turn, handlers flipping the switches, and a
 // handler that throws while the read-ahead threads are busy. Each search runs
-// once with read-ahead and once without; the two must report the same.
+// once with read-ahead always on and once with it off; the two must report
+// the same. (By default the threads start only on a slow disk, which a test
+// tree in the cache never is.)
 //
 // A listing read ahead is trusted only for folders last changed before the
 // clock's current step, so every tree here is left to settle before the
@@ -49,7 +51,7 @@ using Change = std::function<void(TTreeScanner&, const PathString& file)>;
 QStringList searchLog(const Sandbox& box, bool readAhead, const Change& change, bool hiddenFolders = false)
 {
     TTreeScanner s;
-    s.setReadAhead(readAhead);
+    s.setReadAhead(readAhead ? TTreeScanner::ReadAheadMode::Always : TTreeScanner::ReadAheadMode::Off);
     s.setInitialDirectory(box.rootString());
     s.setFileMaskCommaText(QStringLiteral("*.bsp"));
     s.setFindHiddenFolders(hiddenFolders);
@@ -196,6 +198,7 @@ private slots:
         settle();
         const int threadsBefore = threadsOfThisProcess();
         TTreeScanner s;
+        s.setReadAhead(TTreeScanner::ReadAheadMode::Always);
         s.setInitialDirectory(box.rootString());
         s.setFileMask(QStringLiteral("*.bsp"));
         EventLog log(s, box.rootString());
