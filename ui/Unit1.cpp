@@ -216,10 +216,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 // ---- settings and state -------------------------------------------------
 
-void TForm1::LoadSettings()
-{
-    suggestions_ = readDestinationSuggestions(settingsFile(programFolder_));
-}
+void TForm1::LoadSettings() { suggestions_ = readDestinationSuggestions(settingsFile(programFolder_)); }
 
 void TForm1::SetBusy(bool enabled)
 {
