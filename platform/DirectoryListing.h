@@ -33,6 +33,12 @@ struct FolderStamp {
     friend bool operator==(const FolderStamp&, const FolderStamp&) = default;
 };
 
+// How many times the calling thread has waited (for the disk, for a lock)
+// rather than been interrupted; -1 where the platform does not say. Tells a
+// read that went to the disk from one that was slow because other programs
+// had the processor.
+long threadWaitCount();
+
 class DirectoryListing {
 public:
     enum class Kind : std::uint8_t { Folder, File, Link, Other };

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,6 +43,12 @@ PathString withoutTrailingSeparator(const PathString& folder)
 }
 
 } // namespace
+
+long threadWaitCount()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? long(usage.ru_nvcsw) : -1;
+}
 
 bool DirectoryListing::stampsSupported() { return true; }
 

@@ -8,6 +8,8 @@
 
 DirectoryListing::~DirectoryListing() { close(); }
 
+long threadWaitCount() { return -1; }
+
 bool DirectoryListing::stampsSupported() { return false; }
 
 std::optional<FolderStamp> DirectoryListing::stampOf(const PathString&) { return std::nullopt; }

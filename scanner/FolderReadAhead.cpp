@@ -181,8 +181,11 @@ void FolderReadAhead::run()
 
         // Links to folders are never entered, so never read through one.
         const auto started = std::chrono::steady_clock::now();
+        const long waitsBefore = threadWaitCount();
         const bool read = listing.open(path, false);
-        const bool fast = std::chrono::steady_clock::now() - started < kFastRead;
+        // Fast: quick, or slow only because the thread had to give up the
+        // processor (a busy machine), not because it waited for the disk.
+        const bool fast = std::chrono::steady_clock::now() - started < kFastRead || threadWaitCount() == waitsBefore;
         FolderContents contents;
         try {
             if (read) {

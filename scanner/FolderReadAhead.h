@@ -76,9 +76,10 @@ public:
     void closeGate();
 
     // True once the last kFastReadsToStop folder reads of the threads were
-    // each as quick as a read from the cache.
+    // each as quick as a read from the cache, or slow without waiting for
+    // the disk.
     bool diskLooksFast() const { return fastReadsInARow_.load(std::memory_order_relaxed) >= kFastReadsToStop; }
-    static constexpr unsigned kFastReadsToStop = 1024;
+    static constexpr unsigned kFastReadsToStop = 256;
 
 private:
     enum class State : std::uint8_t { Queued, Reading, Ready };

@@ -30,6 +30,7 @@ struct TTreeScanner::Search {
     // window of reads (see startsReadAhead).
     int slowReads = 0;
     int readsInWindow = 0;
+    long waitsAtWindowStart = -1;
 };
 
 struct TTreeScanner::FoundFile {
@@ -233,14 +234,23 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
 
 bool TTreeScanner::startsReadAhead(std::chrono::steady_clock::duration took, Search& search)
 {
+    if (search.waitsAtWindowStart < 0)
+        search.waitsAtWindowStart = threadWaitCount();
     if (took > kSlowRead)
         ++search.slowReads;
     if (search.slowReads >= kSlowReadsToStart) {
+        // Slow because the thread waited for the disk, or only because it
+        // was not given the processor (a busy machine)? Only waiting counts.
+        const long waits = threadWaitCount();
+        const bool waited = waits - search.waitsAtWindowStart >= kSlowReadsToStart;
         search.slowReads = search.readsInWindow = 0;
-        return true;
+        search.waitsAtWindowStart = waits;
+        return waited;
     }
-    if (++search.readsInWindow == kReadWindow)
+    if (++search.readsInWindow == kReadWindow) {
         search.slowReads = search.readsInWindow = 0;
+        search.waitsAtWindowStart = -1;
+    }
     return false;
 }
 
