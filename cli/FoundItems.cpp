@@ -13,7 +13,7 @@ std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathStr
     std::vector<Entry> entries;
     for (const PathString& folder : folders) {
         TTreeScanner scanner;
-        scanner.setFileMask(mode.scannerMask);
+        scanner.setFileMaskCommaText(mode.scannerMask);
         scanner.setInitialDirectory(folder);
         scanner.setOnFileFound([&](TTreeScanner* s) {
             if (std::optional<Entry> entry = foundEntry(mode, s->FileFound()))

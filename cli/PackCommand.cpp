@@ -3,6 +3,7 @@
 #include "cli/FoundItems.h"
 #include "cli/ProgressReport.h"
 
+#include "core/ArchiveSettings.h"
 #include "packaging/Batch.h"
 #include "packaging/BatchItems.h"
 #include "packaging/BatchReport.h"
@@ -159,8 +160,16 @@ int runPack(const CliOptions& options)
         hooks.finished = [&](int, const JobOutcome&) { progress.finished(); };
     }
     hooks.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    const PackEnvironment env;
-    const BatchResult result = runBatch(items, env, batchJobCount(0), hooks, &stop);
+    // The same settings file as the window's; --target overrides its target.
+    const ArchiveSettings settings = readArchiveSettings(settingsFile());
+    PackEnvironment env;
+    env.target = settings.target;
+    if (options.target == QLatin1String("windows"))
+        env.target = ArchiveTarget::Windows;
+    else if (options.target == QLatin1String("linux"))
+        env.target = ArchiveTarget::Linux;
+    env.stallMs = settings.stallSeconds * 1000;
+    const BatchResult result = runBatch(items, env, batchJobCount(settings.jobs), hooks, &stop);
     progress.close();
     removeStagingFolderIfEmpty(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder);
 

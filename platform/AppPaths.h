@@ -1,6 +1,7 @@
 #pragma once
 // Where Trelvik's own things are: its program folder, the stand-in archiver
-// shipped with it, and the per-user staging folder for maps.
+// shipped with it, the per-user staging folder for maps, and the settings
+// file.
 
 #include "platform/NativePath.h"
 
@@ -18,6 +19,20 @@ PathString homeFolder();
 // The staging folder: "omvd.tmp" in the user's cache folder ($XDG_CACHE_HOME,
 // else ~/.cache), without trailing separator. It is not created here.
 PathString stagingFolder();
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config; without trailing separator.
+PathString userConfigFolder();
+
+// The settings file to read: "Omvard.ini" beside the program when there is
+// one; otherwise "trelvik/Omvard.ini" in the user's configuration folder;
+// otherwise the one in the system's configuration folder (/etc/xdg). Only a
+// regular file (or a link to one) counts as being there. When there is none
+// at all, the one beside the program, which then reads as empty. The folders
+// can be given, so that tests need not touch the real ones.
+PathString settingsFile(const PathString& programFolder = executableFolder(),
+                        const PathString& userConfig = userConfigFolder(),
+                        const PathString& systemConfig = PathString(TPATH("/etc/xdg")));
 
 // Close-time clean-up: makes "/" the working folder, then removes the staging
 // tree as far as it is empty. Anything holding a file stays, with the file.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef TRELVIK_STANDIN_RELDIR
@@ -39,19 +40,48 @@ PathString homeFolder()
     return folder;
 }
 
-PathString stagingFolder()
+namespace {
+
+// $variable when it holds an absolute path (relative values are to be
+// ignored), else fallback below the home folder; without trailing separator.
+PathString xdgFolder(const char* variable, const char* fallback)
 {
-    PathString cache;
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/') { // relative values are to be ignored
-        cache = xdg;
+    PathString folder;
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') {
+        folder = xdg;
     } else {
         const PathString home = homeFolder();
-        cache = (home.empty() ? PathString("/tmp") : home) + "/.cache";
+        folder = (home.empty() ? PathString("/tmp") : home) + fallback;
     }
-    while (cache.size() > 1 && cache.back() == '/')
-        cache.pop_back();
-    return cache + "/omvd.tmp";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+constexpr const char kSettingsName[] = "Omvard.ini";
+
+bool isRegularFile(const PathString& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+PathString stagingFolder() { return xdgFolder("XDG_CACHE_HOME", "/.cache") + "/omvd.tmp"; }
+
+PathString userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
+
+PathString settingsFile(const PathString& programFolder, const PathString& userConfig, const PathString& systemConfig)
+{
+    const PathString beside = paths::withTrailingSeparator(programFolder, kPathSeparator) + kSettingsName;
+    for (const PathString& candidate :
+         {beside, paths::withTrailingSeparator(userConfig, kPathSeparator) + "trelvik/" + kSettingsName,
+          paths::withTrailingSeparator(systemConfig, kPathSeparator) + "trelvik/" + kSettingsName})
+        if (isRegularFile(candidate))
+            return candidate;
+    return beside;
 }
 
 void removeStagingFolderIfEmpty(const PathString& staging)

@@ -4,6 +4,10 @@
 // they need (kinds, sizes of the files they keep) in between, so no folder
 // handle stays open while other code runs.
 //
+// A listing read ahead of time can be checked later against the folder's
+// stamp (its identity and last change): when the folder still has the stamp
+// it had when it was read, its entries are still the same.
+//
 // Kinds follow the platform's idea of "a folder to enter" and "a file":
 // - Folder: a real folder. A symbolic link to a folder (a reparse point on
 //   Windows) is never a Folder, so a walk never enters one and cannot loop.
@@ -20,10 +24,35 @@
 #include <string_view>
 #include <vector>
 
+// Which folder, and when its entries last changed.
+struct FolderStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+    friend bool operator==(const FolderStamp&, const FolderStamp&) = default;
+};
+
+// How many times the calling thread has waited (for the disk, for a lock)
+// rather than been interrupted; -1 where the platform does not say. Tells a
+// read that went to the disk from one that was slow because other programs
+// had the processor.
+long threadWaitCount();
+
 class DirectoryListing {
 public:
     enum class Kind : std::uint8_t { Folder, File, Link, Other };
     using NameView = std::basic_string_view<PathChar>;
+
+    // Whether this platform gives folder stamps (without them a listing read
+    // ahead can never be trusted later).
+    static bool stampsSupported();
+    // The stamp of folder as it stands, without opening it; nullopt when it
+    // is not a folder (a symbolic link to one is not) or cannot be looked at.
+    static std::optional<FolderStamp> stampOf(const PathString& folder);
+    // The size of the regular file at path (following a symbolic link);
+    // nullopt for anything else.
+    static std::optional<std::uint64_t> fileSizeAt(const PathString& path);
 
     DirectoryListing() = default;
     ~DirectoryListing();
@@ -36,6 +65,19 @@ public:
     // after its parent was listed is not entered). Returns false, with no
     // entries, when the folder cannot be listed.
     bool open(const PathString& folder, bool followLink);
+
+    // open() in two steps: openHandle() opens the folder and takes its stamp
+    // without reading any entry; readEntries() then reads them.
+    bool openHandle(const PathString& folder, bool followLink);
+    void readEntries();
+
+    // The stamp the open folder had when openHandle() opened it.
+    std::optional<FolderStamp> stamp() const { return stamp_; }
+    // The stamp, but only when the folder's last change lies before the
+    // moment it was opened by at least the clock's step: then any later change
+    // is sure to give a different stamp. A folder changed just before it was
+    // opened cannot be told from one changed again just after, so it has none.
+    std::optional<FolderStamp> settledStamp() const { return settled_ ? stamp_ : std::nullopt; }
 
     std::size_t count() const { return entries_.size(); }
     NameView name(std::size_t i) const { return NameView(names_.data() + entries_[i].offset, entries_[i].length); }
@@ -74,4 +116,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::uint64_t> buffer_; // raw listing records, where the platform needs them
     std::intptr_t handle_ = -1;         // open folder (a file descriptor on POSIX)
+    std::optional<FolderStamp> stamp_;
+    bool settled_ = false;
 };

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -22,17 +24,70 @@ DirectoryListing::Kind kindOfMode(mode_t mode)
 
 DirectoryListing::~DirectoryListing() { close(); }
 
+namespace {
+
+FolderStamp stampOfStat(const struct stat& st)
+{
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_ctim.tv_sec),
+            std::int64_t(st.st_ctim.tv_nsec)};
+}
+
+// The path without trailing separators, so that a link in the last place is
+// looked at rather than followed (the root "/" stays as it is).
+PathString withoutTrailingSeparator(const PathString& folder)
+{
+    PathString target = folder;
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    return target;
+}
+
+} // namespace
+
+long threadWaitCount()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? long(usage.ru_nvcsw) : -1;
+}
+
+bool DirectoryListing::stampsSupported() { return true; }
+
+std::optional<FolderStamp> DirectoryListing::stampOf(const PathString& folder)
+{
+    const PathString target = withoutTrailingSeparator(folder);
+    struct stat st;
+    if (target.empty() || ::lstat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return stampOfStat(st);
+}
+
+std::optional<std::uint64_t> DirectoryListing::fileSizeAt(const PathString& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return std::uint64_t(st.st_size);
+}
+
 bool DirectoryListing::open(const PathString& folder, bool followLink)
+{
+    if (!openHandle(folder, followLink))
+        return false;
+    readEntries();
+    return true;
+}
+
+bool DirectoryListing::openHandle(const PathString& folder, bool followLink)
 {
     close();
     names_.clear();
     entries_.clear();
+    stamp_.reset();
+    settled_ = false;
 
     // O_NOFOLLOW looks at the last component only when there is no trailing
-    // separator, so drop it (the root "/" stays as it is).
-    PathString target = folder;
-    while (target.size() > 1 && target.back() == '/')
-        target.pop_back();
+    // separator.
+    const PathString target = withoutTrailingSeparator(folder);
     if (target.empty())
         return false;
 
@@ -43,6 +98,27 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
     if (fd < 0)
         return false;
     handle_ = fd;
+
+    // The file system stamps changes with the coarse real-time clock; read it
+    // before the folder's own stamp, so a change stamped in this very step of
+    // the clock counts as not settled.
+    timespec openedAt{};
+    const bool haveClock = ::clock_gettime(CLOCK_REALTIME_COARSE, &openedAt) == 0;
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+        stamp_ = stampOfStat(st);
+        settled_ = haveClock
+            && (st.st_ctim.tv_sec < openedAt.tv_sec
+                || (st.st_ctim.tv_sec == openedAt.tv_sec && st.st_ctim.tv_nsec < openedAt.tv_nsec));
+    }
+    return true;
+}
+
+void DirectoryListing::readEntries()
+{
+    if (handle_ < 0)
+        return;
+    const int fd = int(handle_);
 
     // getdents64 straight into a reused buffer: opendir would add an fstat,
     // two fcntl calls and a fresh buffer for every folder.
@@ -84,7 +160,6 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
             add(NameView(n), kind, n[0] == '.');
         }
     }
-    return true;
 }
 
 std::optional<std::uint64_t> DirectoryListing::fileSize(std::size_t i) const

@@ -3,9 +3,29 @@
 #include <windows.h>
 
 // Windows lists names, attributes and sizes in one pass, so the whole listing
-// is read and closed inside open(); sizes come from the find data.
+// is read and closed inside open(); sizes come from the find data. There are
+// no folder stamps here, so a listing read ahead is never trusted later.
 
 DirectoryListing::~DirectoryListing() { close(); }
+
+long threadWaitCount() { return -1; }
+
+bool DirectoryListing::stampsSupported() { return false; }
+
+std::optional<FolderStamp> DirectoryListing::stampOf(const PathString&) { return std::nullopt; }
+
+std::optional<std::uint64_t> DirectoryListing::fileSizeAt(const PathString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)
+        || (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return std::nullopt;
+    return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool DirectoryListing::openHandle(const PathString& folder, bool followLink) { return open(folder, followLink); }
+
+void DirectoryListing::readEntries() {}
 
 bool DirectoryListing::open(const PathString& folder, bool followLink)
 {

@@ -3,21 +3,34 @@
 #include "platform/DirectoryListing.h"
 #include "platform/PathRules.h"
 #include "scanner/CommaText.h"
+#include "scanner/FolderContents.h"
+#include "scanner/FolderReadAhead.h"
 #include "scanner/WildcardMatch.h"
 
 #include <QCollator>
-#include <algorithm>
+#include <QLocale>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 // What one search needs besides the scanner's own state. Masks cannot change
 // while a search runs, so they are compiled once; the listing buffer is reused
-// from folder to folder (it is never in use while a handler runs).
+// from folder to folder (it is never in use while a handler runs). The
+// read-ahead threads are stopped and joined first when a search ends, also
+// when a handler's exception ends it.
 struct TTreeScanner::Search {
     std::vector<WildcardMatch> masks;
     QCollator collator;
     DirectoryListing listing;
     bool atStart = true;
+    std::unique_ptr<FolderReadAhead> readAhead;
+    TTreeScanner::ReadAheadMode readAheadMode = TTreeScanner::ReadAheadMode::Off;
+    // Folder reads of the walk itself that were slow, within the current
+    // window of reads (see startsReadAhead).
+    int slowReads = 0;
+    int readsInWindow = 0;
+    long waitsAtWindowStart = -1;
 };
 
 struct TTreeScanner::FoundFile {
@@ -25,34 +38,32 @@ struct TTreeScanner::FoundFile {
     qint32 size;
 };
 
+struct TTreeScanner::Subfolder {
+    PathString path;
+    std::uint32_t index; // among all the folder's subfolders, hidden ones too
+};
+
 namespace {
 
-// Sorts full paths that share the prefix of length prefix by the rest of the
-// path, case-insensitively in the locale; equal keys fall back to the bytes.
-// Keys are built only for the entries kept, never per comparison.
-template <class T, class PathOf>
-void sortByName(std::vector<T>& items, std::size_t prefix, const QCollator& collator, PathOf pathOf)
+// Enough folders being read at once to keep a disk's queue busy, few enough
+// to cost nothing worth mentioning on a warm cache.
+constexpr unsigned kReadAheadThreads = 4;
+
+// A folder read that takes longer than this went to the disk. With the
+// folder in the cache it takes a few microseconds; a stretch of time when the
+// scanner's thread is not running can make one read slow, several rarely.
+constexpr std::chrono::microseconds kSlowRead{40};
+constexpr int kSlowReadsToStart = 4; // within one window of reads
+constexpr int kReadWindow = 32;
+
+TTreeScanner::ReadAheadMode defaultReadAheadMode()
 {
-    if (items.size() < 2)
-        return;
-    struct Keyed {
-        QString key;
-        std::size_t index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        keyed.push_back({toDisplay(pathOf(items[i]).substr(prefix)), i});
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (const int c = collator.compare(a.key, b.key); c != 0)
-            return c < 0;
-        return pathOf(items[a.index]) < pathOf(items[b.index]);
-    });
-    std::vector<T> sorted;
-    sorted.reserve(items.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(std::move(items[k.index]));
-    items = std::move(sorted);
+    const QByteArray mode = qgetenv("TRELVIK_READ_AHEAD");
+    if (mode == "off")
+        return TTreeScanner::ReadAheadMode::Off;
+    if (mode == "always")
+        return TTreeScanner::ReadAheadMode::Always;
+    return TTreeScanner::ReadAheadMode::WhenDiskIsSlow;
 }
 
 PathString currentFolder()
@@ -66,7 +77,10 @@ PathString currentFolder()
 
 } // namespace
 
-TTreeScanner::TTreeScanner() = default;
+TTreeScanner::TTreeScanner()
+    : ReadAhead_(defaultReadAheadMode())
+{
+}
 TTreeScanner::~TTreeScanner() = default;
 
 QString TTreeScanner::FileMask() const { return Masks_.first(); }
@@ -110,14 +124,20 @@ void TTreeScanner::StartSearch()
     for (const QString& mask : Masks_.entries())
         search.masks.emplace_back(mask);
     search.collator.setCaseSensitivity(Qt::CaseInsensitive);
+    if (DirectoryListing::stampsSupported())
+        search.readAheadMode = ReadAhead_;
+    if (search.readAheadMode == ReadAheadMode::Always)
+        search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
 
-    ScanDirectory(InitialDirectory_, search);
+    FolderReadAhead::Place place;
+    ScanDirectory(InitialDirectory_, place, search);
+    search.readAhead.reset();
 
     SearchInProgress_ = false;
     Fire(OnSearchDone_);
 }
 
-void TTreeScanner::ScanDirectory(const PathString& dir, Search& search)
+void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search)
 {
     if (ProcessPendingEvents_)
         ProcessPendingEvents_();
@@ -125,12 +145,12 @@ void TTreeScanner::ScanDirectory(const PathString& dir, Search& search)
     FileFound_ = dir;
     Fire(OnDirectoryFound_);
 
-    std::vector<PathString> subfolders;
+    std::vector<Subfolder> subfolders;
     {
         // Released before the first subfolder is entered, so only the
         // subfolder lists of the folders on the current path stay in memory.
         std::vector<FoundFile> files;
-        ListDirectory(dir, search, subfolders, files);
+        ListDirectory(dir, place, search, subfolders, files);
         for (FoundFile& file : files) {
             FileFound_ = std::move(file.path);
             FileSize_ = file.size;
@@ -139,60 +159,120 @@ void TTreeScanner::ScanDirectory(const PathString& dir, Search& search)
     }
     FileSize_ = 0;
 
-    for (const PathString& subfolder : subfolders) {
+    place.push_back(0);
+    for (const Subfolder& subfolder : subfolders) {
         if (Recursive_) {
-            ScanDirectory(subfolder, search);
+            place.back() = subfolder.index;
+            ScanDirectory(subfolder.path, place, search);
         } else {
-            FileFound_ = subfolder;
+            FileFound_ = subfolder.path;
             Fire(OnDirectoryFound_);
         }
     }
+    place.pop_back();
     subfolders = {};
+    if (search.readAhead)
+        search.readAhead->dropBelow(place); // whatever was read ahead below and not entered
     Fire(OnDirectoryDone_);
 }
 
-void TTreeScanner::ListDirectory(const PathString& dir, Search& search, std::vector<PathString>& subfolders,
-                                 std::vector<FoundFile>& files) const
+void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
+                                 std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const
 {
+    // Threads whose reads have all been fast for a while are not worth
+    // their hand-over: stop them; the walk reads on by itself.
+    if (search.readAhead && search.readAheadMode == ReadAheadMode::WhenDiskIsSlow && search.readAhead->diskLooksFast())
+        search.readAhead.reset();
+    FolderReadAhead* readAhead = search.readAhead.get();
+    std::optional<FolderContents> ahead;
+    if (readAhead) {
+        readAhead->setSwitches(Recursive_, FindHiddenFolders_);
+        ahead = readAhead->take(place);
+    }
+
+    // A listing read ahead holds only while the folder keeps the stamp it
+    // had then (and the sizes are looked up now, as they stand); otherwise,
+    // or without a stamp, the folder is read now, and whatever was read
+    // ahead below it is dropped.
+    if (ahead && ahead->stamp && DirectoryListing::stampOf(dir) == ahead->stamp) {
+        collectEntries(dir, *ahead, subfolders, files,
+                       [&](const FolderContents::Name& file) { return DirectoryListing::fileSizeAt(dir + file.name); });
+        return;
+    }
+
     DirectoryListing& listing = search.listing;
     // The start folder may be given as a link to a folder; below it, links to
     // folders are never entered.
     const bool followLink = search.atStart;
     search.atStart = false;
-    if (!listing.open(dir, followLink))
+    const bool timed = !readAhead && search.readAheadMode == ReadAheadMode::WhenDiskIsSlow;
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    if (!listing.openHandle(dir, followLink)) {
+        if (readAhead)
+            readAhead->dropBelow(place);
         return;
+    }
+    if (readAhead)
+        readAhead->openGate(); // no handler runs while this folder is read
+    listing.readEntries();
+    if (readAhead)
+        readAhead->closeGate();
+    if (timed && startsReadAhead(std::chrono::steady_clock::now() - started, search)) {
+        search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
+        readAhead = search.readAhead.get();
+        readAhead->setSwitches(Recursive_, FindHiddenFolders_);
+    }
+    const FolderContents contents = folderContentsOf(listing, search.masks, search.collator);
+    if (readAhead) {
+        readAhead->dropBelow(place);
+        readAhead->queueSubfolders(place, dir, contents);
+    }
+    collectEntries(dir, contents, subfolders, files,
+                   [&](const FolderContents::Name& file) { return listing.fileSize(file.entry); });
+    listing.close();
+}
 
-    for (std::size_t i = 0; i < listing.count(); ++i) {
-        const auto kind = listing.kind(i);
-        const auto name = listing.name(i);
-        if (kind == DirectoryListing::Kind::Folder) {
-            if (!listing.hidden(i) || FindHiddenFolders_) {
-                PathString path = dir;
-                path.append(name);
-                path.push_back(kPathSeparator);
-                subfolders.push_back(std::move(path));
-            }
+bool TTreeScanner::startsReadAhead(std::chrono::steady_clock::duration took, Search& search)
+{
+    if (search.waitsAtWindowStart < 0)
+        search.waitsAtWindowStart = threadWaitCount();
+    if (took > kSlowRead)
+        ++search.slowReads;
+    if (search.slowReads >= kSlowReadsToStart) {
+        // Slow because the thread waited for the disk, or only because it
+        // was not given the processor (a busy machine)? Only waiting counts.
+        const long waits = threadWaitCount();
+        const bool waited = waits - search.waitsAtWindowStart >= kSlowReadsToStart;
+        search.slowReads = search.readsInWindow = 0;
+        search.waitsAtWindowStart = waits;
+        return waited;
+    }
+    if (++search.readsInWindow == kReadWindow) {
+        search.slowReads = search.readsInWindow = 0;
+        search.waitsAtWindowStart = -1;
+    }
+    return false;
+}
+
+template <class SizeOf>
+void TTreeScanner::collectEntries(const PathString& dir, const FolderContents& contents,
+                                  std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files,
+                                  SizeOf sizeOf) const
+{
+    // The indices in a place count every subfolder, hidden ones too, so the
+    // read-ahead and the walk agree on them whatever the switches say.
+    for (std::size_t i = 0; i < contents.subfolders.size(); ++i) {
+        const FolderContents::Name& sub = contents.subfolders[i];
+        if (sub.hidden && !FindHiddenFolders_)
             continue;
-        }
-        if (kind != DirectoryListing::Kind::File && kind != DirectoryListing::Kind::Link)
+        subfolders.push_back({dir + sub.name, std::uint32_t(i)});
+    }
+    for (const FolderContents::Name& file : contents.files) {
+        if (file.hidden && !FindHiddenFiles_)
             continue;
-        if (listing.hidden(i) && !FindHiddenFiles_)
-            continue;
-        // One listing serves every mask, so a name matched by several masks
-        // is kept once.
-        const bool matched = std::any_of(search.masks.begin(), search.masks.end(),
-                                         [&](const WildcardMatch& m) { return m.matches(name); });
-        if (!matched)
-            continue;
-        const auto size = listing.fileSize(i);
+        const auto size = sizeOf(file);
         if (!size)
             continue; // a link to something other than a file, or gone meanwhile
-        PathString path = dir;
-        path.append(name);
-        files.push_back({std::move(path), qint32(quint32(*size & 0xFFFFFFFFu))});
+        files.push_back({dir + file.name, qint32(quint32(*size & 0xFFFFFFFFu))});
     }
-    listing.close();
-
-    sortByName(subfolders, dir.size(), search.collator, [](const PathString& p) -> const PathString& { return p; });
-    sortByName(files, dir.size(), search.collator, [](const FoundFile& f) -> const PathString& { return f.path; });
 }

@@ -39,10 +39,13 @@
 #include "scanner/MaskList.h"
 
 #include <QString>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 class DirectoryListing;
+struct FolderContents;
 class QCollator;
 class WildcardMatch;
 
@@ -98,13 +101,37 @@ public:
     // Runs one whole search; returns after OnSearchDone has run.
     void StartSearch();
 
+    // Whether a few threads read folder listings ahead of the walk. It
+    // changes how fast a search is, never what it reports or in which order:
+    // handlers still run in the calling thread only, no folder handle is open
+    // while one runs, and a folder is reported as it stands at its turn.
+    // Reading ahead pays on a slow (cold) disk only: with the folders in the
+    // cache, handing listings between threads costs more than reading them.
+    // So by default (WhenDiskIsSlow) the threads start once the walk meets
+    // slow folder reads, and stop once their reads have all been fast for a
+    // good while. The environment variable TRELVIK_READ_AHEAD (off, always)
+    // changes the default, for measuring and testing. Read at the start of a
+    // search.
+    enum class ReadAheadMode { Off, WhenDiskIsSlow, Always };
+    ReadAheadMode ReadAhead() const { return ReadAhead_; }
+    void setReadAhead(ReadAheadMode mode) { ReadAhead_ = mode; }
+
 private:
     struct Search;
     struct FoundFile;
+    struct Subfolder;
 
-    void ScanDirectory(const PathString& dir, Search& search);
-    void ListDirectory(const PathString& dir, Search& search, std::vector<PathString>& subfolders,
-                       std::vector<FoundFile>& files) const;
+    // place: where dir stands in the walk (see FolderReadAhead).
+    void ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search);
+    void ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
+                       std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const;
+    // Counts a folder read of the walk itself; true when enough of them were
+    // slow that reading ahead should start.
+    static bool startsReadAhead(std::chrono::steady_clock::duration took, Search& search);
+    // Applies the hidden switches as they stand and looks up the files' sizes.
+    template <class SizeOf>
+    void collectEntries(const PathString& dir, const FolderContents& contents, std::vector<Subfolder>& subfolders,
+                        std::vector<FoundFile>& files, SizeOf sizeOf) const;
     void Fire(const NotifyEvent& event);
 
     NotifyEvent OnDirectoryFound_;
@@ -121,4 +148,5 @@ private:
     bool Recursive_ = true;
     bool FindHiddenFiles_ = false;
     bool FindHiddenFolders_ = false;
+    ReadAheadMode ReadAhead_;
 };

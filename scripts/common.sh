@@ -13,6 +13,8 @@ TRELVIK_PACKAGES=(
   xvfb xauth x11-utils imagemagick
   bsdutils
   openbox xdotool
+  dpkg-dev lintian desktop-file-utils appstream
+  fd-find
 )
 
 trelvik_install_missing() {

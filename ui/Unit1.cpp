@@ -332,8 +332,9 @@ void TForm1::showConvertAsStop(bool stopping)
 
 void TForm1::LoadSettings()
 {
-    suggestions_ = readDestinationSuggestions(programFolder_ + PathString(TPATH("Omvard.ini")));
-    const ArchiveSettings archive = readArchiveSettings(programFolder_ + PathString(TPATH("Omvard.ini")));
+    const PathString file = settingsFile(programFolder_);
+    suggestions_ = readDestinationSuggestions(file);
+    const ArchiveSettings archive = readArchiveSettings(file);
     packEnv_.target = archive.target;
     packEnv_.stallMs = archive.stallSeconds * 1000;
     batchJobs_ = archive.jobs;

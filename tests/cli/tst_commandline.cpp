@@ -80,6 +80,11 @@ struct CliFixture {
             box.makeDir(folder);
         fs::create_directory_symlink("games/quake/id1", box.path("id1 link"));
         games = treeOf(box.path("games"));
+        // The fake is used only for Linux archives, and its archives must
+        // pass the check before delivery: it hands each call on to the
+        // stand-in after logging it.
+        box.writeFile("config/trelvik/Omvard.ini", "[Archive]\nTarget=Linux\n");
+        bin.setMode("standin\n");
     }
 
     QString root() const { return toDisplay(box.rootString()); }

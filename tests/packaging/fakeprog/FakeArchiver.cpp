@@ -9,6 +9,8 @@
 //   hangkids start a child that never ends, then hang (both pids logged)
 //   chatter  print a line every 20 ms forever, writing nothing
 //   crash    abort
+//   standin  hand the call on to the real stand-in archiver (after "slow"
+//            and "hangon"), so that its archives are real
 //   slow NAME MS   (a line of its own) wait MS ms first when the archive is NAME
 //   hangon NAME    (a line of its own) hang when the archive is NAME
 // Each call is logged in one write, so calls running at once do not mix.
@@ -124,6 +126,10 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w[2].c_str())));
         if (w[0] == "hangon" && w.size() > 1 && w[1] == baseName)
             hang();
+    }
+    if (has("standin")) {
+        ::execv(TRELVIK_FAKE_STANDIN, argv);
+        return 2;
     }
     std::vector<fs::path> names(argv + i, argv + argc);
     if (has("garbage"))

@@ -1,0 +1,239 @@
+// What reading folders ahead of the walk could break: a folder changed after
+// it was read ahead and before its turn, handlers flipping the switches, and a
+// handler that throws while the read-ahead threads are busy. Each search runs
+// once with read-ahead always on and once with it off; the two must report
+// the same. (By default the threads start only on a slow disk, which a test
+// tree in the cache never is.)
+//
+// A listing read ahead is trusted only for folders last changed before the
+// clock's current step, so every tree here is left to settle before the
+// search; otherwise the scanner would simply read each folder again.
+#include "EventLog.h"
+#include "Sandbox.h"
+#include "scanner/TreeScan.h"
+
+#include <QtTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// prefix followed by the number (built by appending: g++ 12 warns wrongly
+// about "text" + std::string).
+std::string numbered(const char* prefix, int i)
+{
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+
+int threadsOfThisProcess()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0)
+            return std::atoi(line.c_str() + 8);
+    return -1;
+}
+
+// The event log of one search of the sandbox; change runs in OnFileFound
+// (before the file is logged) and may change the tree or the scanner.
+using Change = std::function<void(TTreeScanner&, const PathString& file)>;
+QStringList searchLog(const Sandbox& box, bool readAhead, const Change& change, bool hiddenFolders = false)
+{
+    TTreeScanner s;
+    s.setReadAhead(readAhead ? TTreeScanner::ReadAheadMode::Always : TTreeScanner::ReadAheadMode::Off);
+    s.setInitialDirectory(box.rootString());
+    s.setFileMaskCommaText(QStringLiteral("*.bsp"));
+    s.setFindHiddenFolders(hiddenFolders);
+    EventLog log(s, box.rootString());
+    s.setOnFileFound([&](TTreeScanner* sender) {
+        change(*sender, sender->FileFound());
+        log.record("file", sender);
+    });
+    s.StartSearch();
+    if (log.openListings != 0)
+        log.lines.append(QStringLiteral("a folder was open during a handler"));
+    return log.lines;
+}
+
+// ~/
+//   a/  first.bsp              the handler runs when it sees this file
+//   m/  m.bsp  keep.bsp  deep/ d.bsp
+//   z/  z.bsp
+//       .h/ h.bsp              hidden
+// Built twice (once per search), so that each search starts from the same tree.
+void buildTree(const Sandbox& box)
+{
+    box.writeFile("a/first.bsp");
+    box.writeFile("m/m.bsp", "12");
+    box.writeFile("m/keep.bsp", "1");
+    box.writeFile("m/deep/d.bsp");
+    box.writeFile("z/z.bsp");
+    box.writeFile("z/.h/h.bsp");
+    // Enough folders that the threads are still busy when the walk starts.
+    for (int i = 0; i < 150; ++i)
+        box.makeDir(numbered("m/deep/n", i) + "/o");
+}
+
+} // namespace
+
+class TestReadAhead : public QObject {
+    Q_OBJECT
+private slots:
+    void changedBeforeItsTurn_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* c : {"add file", "remove file", "grow file", "remove folder", "folder to file",
+                              "folder to link", "rename folder", "replace folder", "add subfolder", "recursive off",
+                              "hidden folders on", "hidden files on"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    // The handler changes the tree (or a switch) while "a" is reported: the
+    // later folders were read ahead by then, and must be reported as they
+    // stand at their turn, exactly as without read-ahead.
+    void changedBeforeItsTurn()
+    {
+        QFETCH(QString, change);
+        QStringList logs[2];
+        for (const bool readAhead : {false, true}) {
+            Sandbox box;
+            buildTree(box);
+            settle();
+            const fs::path root = box.root();
+            const Change apply = [&](TTreeScanner& s, const PathString& file) {
+                if (file != box.path("a/first.bsp"))
+                    return;
+                if (change == "add file")
+                    box.writeFile("m/new.bsp");
+                else if (change == "remove file")
+                    fs::remove(root / "m/keep.bsp");
+                else if (change == "grow file")
+                    box.writeFile("m/m.bsp", "123456");
+                else if (change == "remove folder")
+                    fs::remove_all(root / "m");
+                else if (change == "folder to file") {
+                    fs::remove_all(root / "m/deep");
+                    box.writeFile("m/deep");
+                } else if (change == "folder to link") {
+                    fs::remove_all(root / "m/deep");
+                    fs::create_directory_symlink(root / "z", root / "m/deep");
+                } else if (change == "rename folder")
+                    fs::rename(root / "m/deep", root / "m/zz");
+                else if (change == "replace folder") { // same name, another folder
+                    fs::rename(root / "z", root / "old-z");
+                    fs::rename(root / "m", root / "z");
+                } else if (change == "add subfolder")
+                    box.writeFile("m/deep/n3/o/p/late.bsp");
+                else if (change == "recursive off")
+                    s.setRecursive(false);
+                else if (change == "hidden folders on")
+                    s.setFindHiddenFolders(true);
+                else if (change == "hidden files on") {
+                    box.writeFile("z/.dot.bsp");
+                    s.setFindHiddenFiles(true);
+                }
+            };
+            logs[readAhead] = searchLog(box, readAhead, apply);
+        }
+        QCOMPARE(logs[true], logs[false]);
+    }
+
+    // The opposite switch flip: hidden folders were being read ahead, and a
+    // handler turns them off; then Recursive back on after it was off.
+    void switchesFlippedBack()
+    {
+        QStringList logs[2];
+        for (const bool readAhead : {false, true}) {
+            Sandbox box;
+            buildTree(box);
+            box.writeFile(".top/t.bsp");
+            settle();
+            int calls = 0;
+            logs[readAhead] = searchLog(
+                box, readAhead,
+                [&](TTreeScanner& s, const PathString&) {
+                    ++calls;
+                    if (calls == 1)
+                        s.setFindHiddenFolders(false);
+                    if (calls == 2)
+                        s.setRecursive(false);
+                    if (calls == 3)
+                        s.setRecursive(true);
+                },
+                true);
+        }
+        QCOMPARE(logs[true], logs[false]);
+    }
+
+    void throwsWhileThreadsBusy_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("first file") << 1;
+        QTest::newRow("tenth file") << 10;
+        QTest::newRow("hundredth file") << 100;
+    }
+    // ~/ f0/ … f399/, each holding x.bsp and two empty folders. A handler
+    // throws at the at-th file: the exception reaches the caller, and no
+    // thread and no folder handle is left behind.
+    void throwsWhileThreadsBusy()
+    {
+        QFETCH(int, at);
+        Sandbox box;
+        for (int i = 0; i < 400; ++i) {
+            const std::string f = numbered("f", i);
+            box.writeFile(f + "/x.bsp");
+            box.makeDir(f + "/g/h");
+            box.makeDir(f + "/k");
+        }
+        settle();
+        const int threadsBefore = threadsOfThisProcess();
+        TTreeScanner s;
+        s.setReadAhead(TTreeScanner::ReadAheadMode::Always);
+        s.setInitialDirectory(box.rootString());
+        s.setFileMask(QStringLiteral("*.bsp"));
+        EventLog log(s, box.rootString());
+        const int openBefore = log.openFoldersUnderRoot();
+        int files = 0;
+        s.setOnFileFound([&](TTreeScanner*) {
+            if (++files == at)
+                throw std::runtime_error("handler failed");
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, s.StartSearch());
+        QCOMPARE(files, at);
+        QVERIFY(s.SearchInProgress());
+        // A joined thread leaves the process list a moment after the join.
+        QTRY_COMPARE(threadsOfThisProcess(), threadsBefore);
+        QCOMPARE(log.openFoldersUnderRoot(), openBefore);
+        QVERIFY(!log.lines.contains(QStringLiteral("search done")));
+    }
+
+    // ~/ 3000 folders in one folder and 40 levels deep: more than the
+    // read-ahead keeps waiting at once. Same events either way.
+    void wideAndDeepTree()
+    {
+        Sandbox box;
+        for (int i = 0; i < 3000; ++i)
+            box.makeDir(numbered("w/d", i));
+        box.writeFile("w/d2999/last.bsp");
+        std::string deep = "deep";
+        for (int i = 0; i < 40; ++i)
+            deep += numbered("/l", i);
+        box.writeFile(deep + "/bottom.bsp");
+        settle();
+        const Change none = [](TTreeScanner&, const PathString&) {};
+        QCOMPARE(searchLog(box, true, none), searchLog(box, false, none));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadAhead)
+#include "tst_readahead.moc"
