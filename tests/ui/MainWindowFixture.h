@@ -27,6 +27,8 @@ public:
             box.writeFile("Omvard.ini", settings);
         // The close-time clean-up works on the staging folder below here.
         qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(box.makeDir("cache")));
+        // Nor may a settings file of the machine's user reach the test.
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(box.makeDir("config")));
         MessageDialog::setInterceptor([this](const QString& title, const QString& text) {
             messages.push_back({title, text});
         });
