@@ -6,10 +6,10 @@
 
 # Where the project lives on the web: AppStream wants a homepage and the
 # screenshot as an http(s) address. Set these when publishing elsewhere.
-set(TRELVIK_HOMEPAGE "https://github.com/trelvik/trelvik" CACHE STRING "Project homepage (AppStream)")
-set(TRELVIK_SCREENSHOT_URL "https://raw.githubusercontent.com/trelvik/trelvik/main/docs/screenshot.png"
+set(TRELVIK_HOMEPAGE "https://trelvik.example.org" CACHE STRING "Project homepage (AppStream)")
+set(TRELVIK_SCREENSHOT_URL "https://trelvik.example.org/screenshot.png"
   CACHE STRING "Address of docs/screenshot.png as published (AppStream)")
-set(TRELVIK_APPSTREAM_ID io.github.trelvik.trelvik)
+set(TRELVIK_APPSTREAM_ID org.example.trelvik)
 
 set(TRELVIK_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
 set(TRELVIK_DIST_OUT ${CMAKE_BINARY_DIR}/dist)

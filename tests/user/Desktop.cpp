@@ -1,11 +1,14 @@
 #include "Desktop.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -153,6 +156,41 @@ bool Desktop::startTrelvik()
 }
 
 bool Desktop::trelvikRunning() const { return trelvik_ && trelvik_->state() != QProcess::NotRunning; }
+
+qint64 Desktop::trelvikPid() const { return trelvik_ ? trelvik_->processId() : 0; }
+
+qint64 Desktop::waitForTrelvikExit(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!trelvik_ || !trelvik_->waitForFinished(timeoutMs))
+        return -1;
+    return timer.elapsed();
+}
+
+std::vector<int> Desktop::processesStartedByTrelvik() const
+{
+    const QByteArray mark = "HOME=" + QFile::encodeName(home_.path()) + '\0';
+    const qint64 own[]
+        = {trelvikPid(), xvfb_ ? xvfb_->processId() : 0, windowManager_ ? windowManager_->processId() : 0};
+    std::vector<int> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number || std::find(std::begin(own), std::end(own), qint64(pid)) != std::end(own))
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        const bool zombie = close > 0 && close + 2 < line.size() && line[close + 2] == 'Z';
+        if (!zombie && (QByteArray(1, '\0') + environ.readAll()).contains(QByteArray(1, '\0') + mark))
+            found.push_back(pid);
+    }
+    return found;
+}
 
 QString Desktop::run(const QString& program, const QStringList& args, int timeoutMs)
 {

@@ -85,6 +85,13 @@ public:
 
     // Whether trelvik is still running; its exit status once it has ended.
     bool trelvikRunning() const;
+    qint64 trelvikPid() const;
+    // Waits for trelvik to end; how long that took in ms, or -1 if it did not.
+    qint64 waitForTrelvikExit(int timeoutMs);
+    // The processes this desktop's trelvik started, found by process id in
+    // /proc: those whose environment holds this desktop's home folder, but
+    // trelvik itself, the X server and the window manager.
+    std::vector<int> processesStartedByTrelvik() const;
 
 private:
     QProcessEnvironment displayEnvironment() const;

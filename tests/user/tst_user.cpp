@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QTest>
+#include <csignal>
 #include <map>
 
 // Like QVERIFY2, but the screenshot (the costly part of the message) is only
@@ -50,6 +51,7 @@ const QPoint kOutputText(260, 285);
 const QPoint kLeftEar(90, 20);
 const QPoint kRightEar(380, 4);
 const QPoint kMinimise(364, 20);
+const QPoint kClose(396, 20);
 
 QByteArray noise(int size, quint32 seed)
 {
@@ -361,6 +363,42 @@ private slots:
                                {{QStringLiteral("ctf/gamex86.dll"), source(QStringLiteral("quake2/ctf/gamex86.dll"))},
                                 {QStringLiteral("ctf/pak0.pak"), source(QStringLiteral("quake2/ctf/pak0.pak"))}}));
         }
+    }
+
+    // A big MOD is being packed when the user closes the window (or the
+    // desktop's session asks trelvik to end): trelvik is gone within two
+    // seconds, no archiver or 7-Zip is left running, nothing is delivered,
+    // and the MOD is as it was.
+    void stopMidBatch_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("closed by its hot spot") << "close";
+        QTest::newRow("SIGTERM") << "sigterm";
+    }
+    void stopMidBatch()
+    {
+        QFETCH(QString, how);
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(writeFile(d->path(QStringLiteral("games/big/pak%1.pak").arg(i)), noise(4 * 1024 * 1024, 100 + i)));
+        QVERIFY(writeFile(d->path(QStringLiteral("games/big/progs.dat")), noise(1000, 99)));
+        games_ = treeOf(d->path(QStringLiteral("games")));
+        STEP(pickModeByMouse(QStringLiteral("Q1 MODs")));
+        STEP(searchIn(QStringLiteral("games")));
+        d->click(at(kFoundRow0)); // "big" comes first
+        d->click(at(kRightButton));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        d->click(at(kConvertButton));
+        USER_VERIFY(waitFor([&] { return d->processesStartedByTrelvik().size() >= 2; }, 60000),
+                    QStringLiteral("no archiver started"));
+        if (how == QLatin1String("close"))
+            d->click(at(kClose));
+        else
+            ::kill(pid_t(d->trelvikPid()), SIGTERM);
+        const qint64 took = d->waitForTrelvikExit(10000);
+        USER_VERIFY(took >= 0 && took <= 2000, QStringLiteral("trelvik took %1 ms to end").arg(took));
+        USER_VERIFY(waitFor([&] { return d->processesStartedByTrelvik().empty(); }, 2000),
+                    QStringLiteral("processes left running: %1").arg(d->processesStartedByTrelvik().size()));
+        QVERIFY(QDir(d->path(QStringLiteral("out"))).isEmpty());
     }
 
     void dragsAndArrows_data()
