@@ -49,7 +49,8 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     const PathString watched = outputFolder.empty() ? workingFolder : outputFolder;
     const qint64 printingLimitMs = qint64(env.stallMs) * std::max(1, env.printingStallFactor);
     qint64 largest = fileops::bytesBelow(watched, kOutputDepth);
-    qint64 cpuBefore = process.groupCpuMs();
+    // Measured from the first interval on: most archivers are done before.
+    qint64 cpuBefore = -1;
     QElapsedTimer sincePrint, sinceGrowth, sinceMeasure;
     sincePrint.start();
     sinceGrowth.start();

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -146,35 +147,52 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
         return false;
     }
 
-    // fork rather than posix_spawn: the child must ask to die with us, so
-    // that an archiver never outlives a Trelvik that was killed. Between fork
-    // and exec only async-signal-safe calls are made.
+    // Not posix_spawn: the child must ask to die with us, so that an
+    // archiver never outlives a Trelvik that was killed. vfork, as
+    // posix_spawn itself does: the child borrows our memory until it execs,
+    // so a start costs the same however large Trelvik is. Every signal stays
+    // blocked across it, so no handler of ours can run in the child, and the
+    // child makes only system calls before its exec.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    const char* const programPath = program.c_str();
+    const char* const folderPath = workingFolder.c_str();
+    char* const* const argvData = argv.data();
+    const int reportFd = report[1];
+    const int outFd = outPipe[1];
+    const int errFd = errPipe[1];
+    const pid_t pid = ::vfork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127); // we were orphaned before the request took hold
         ::setpgid(0, 0);
         const int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(errPipe[1], 2) < 0
-            || ::chdir(workingFolder.c_str()) != 0) {
+        if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0
+            || ::chdir(folderPath) != 0) {
             const int e = errno;
-            [[maybe_unused]] auto n = ::write(report[1], &e, sizeof e);
+            [[maybe_unused]] auto n = ::write(reportFd, &e, sizeof e);
             ::_exit(127);
         }
-        // Signals the program may ignore or catch must not stay so for the child.
+        // Signals the program ignores must not stay ignored for the child;
+        // the ones it catches fall back to their defaults at the exec.
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
         for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            ::signal(sig, SIG_DFL);
+            ::sigaction(sig, &dfl, nullptr);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(program.c_str(), argv.data(), environ);
+        ::execve(programPath, argvData, environ);
         const int e = errno;
-        [[maybe_unused]] auto n = ::write(report[1], &e, sizeof e);
+        [[maybe_unused]] auto n = ::write(reportFd, &e, sizeof e);
         ::_exit(127);
     }
     const int forkErrno = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::close(report[1]);
     ::close(outPipe[1]);
     ::close(errPipe[1]);

@@ -4,8 +4,10 @@
 // 100); "mods": three 10 MB Quake MODs. With no argument, both. Prints both
 // wall times and their ratio; the window runs as many jobs at once as the
 // machine has cores (or TRELVIK_JOBS).
+#include "core/ArchiveSettings.h"
 #include "core/EntryListModel.h"
 #include "packaging/Batch.h"
+#include "packaging/SfxSwitch.h"
 #include "platform/AppPaths.h"
 #include "ui/Unit1.h"
 
@@ -54,6 +56,14 @@ void writeMod(const fs::path& folder, quint32 seed)
     }
 }
 
+// Linux archives unless TRELVIK_BENCH_TARGET=windows.
+ArchiveTarget benchTarget()
+{
+    return qgetenv("TRELVIK_BENCH_TARGET") == "windows" ? ArchiveTarget::Windows : ArchiveTarget::Linux;
+}
+
+QString sfxWord() { return toDisplay(sfxSwitch(benchTarget())); }
+
 double runAlone(const std::string& program, const QStringList& words, const fs::path& folder)
 {
     QProcess p;
@@ -77,6 +87,11 @@ struct Window {
         : form(nullptr, fromDisplay(programFolder.path()) + "/")
     {
         form.setBatchJobs(qEnvironmentVariableIntValue("TRELVIK_JOBS"));
+        form.packEnvironment().target = benchTarget(); // the same archives as the archiver alone makes
+        // TRELVIK_BENCH_NO_CHECK=1 skips the check before delivery, to show
+        // what it costs; never how Trelvik runs.
+        if (qEnvironmentVariableIntValue("TRELVIK_BENCH_NO_CHECK") == 1)
+            form.packEnvironment().verifyArchive = [](const ExpectedArchive&) { return QString(); };
         form.packEnvironment().programSearchPath = {(root / "empty bin").native()};
         form.packEnvironment().stagingFolder = (root / "staging").native();
         form.show();
@@ -115,7 +130,7 @@ int benchMaps(int count)
         const fs::path job = root / "alone" / std::to_string(i);
         fs::create_directories(job / "baseq2" / "maps");
         fs::copy_file(maps[std::size_t(i)], job / "baseq2" / "maps" / maps[std::size_t(i)].filename());
-        return runAlone(winrar, {"m", "-r", "-sfx", QStringLiteral("map%1").arg(i)}, job);
+        return runAlone(winrar, {"m", "-r", sfxWord(), QStringLiteral("map%1").arg(i)}, job);
     };
 
     Window w(root, QStringLiteral("Maps"));
@@ -140,6 +155,7 @@ int benchMaps(int count)
         left += w.form.selectedList().count();
     }
     const int made = delivered(root / "out");
+    std::printf("%s archives. ", benchTarget() == ArchiveTarget::Windows ? "Windows" : "Linux");
     std::printf("%d maps, %d jobs at once: batch %.0f ms (%.1f ms a map), archiver alone %.0f ms (%.1f ms a map), "
                 "ratio %.3f (target <= 0.6)\n",
                 count, batchJobCount(qEnvironmentVariableIntValue("TRELVIK_JOBS")), batchMs, batchMs / count, aloneMs,
@@ -164,8 +180,8 @@ int benchMods()
     const std::string rar = standInFolder() + "/rar";
     double aloneMs = 0;
     for (int i = 0; i < kMods; ++i)
-        aloneMs
-            += runAlone(rar, {"a", "-r", "-sfx", QStringLiteral("mod%1").arg(i)}, root / "alone" / std::to_string(i));
+        aloneMs += runAlone(rar, {"a", "-r", sfxWord(), QStringLiteral("mod%1").arg(i)},
+                            root / "alone" / std::to_string(i));
 
     Window w(root, QStringLiteral("Q1 MODs"));
     for (int i = 0; i < kMods; ++i)
