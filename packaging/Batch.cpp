@@ -65,35 +65,61 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
     std::vector<State> state(n, State::waiting);
     std::vector<JobOutcome> outcomes(n);
     std::vector<bool> endedByStop(n, false);
-    std::vector<std::thread> threads(n);
+    std::vector<std::thread> threads; // the workers
     auto stopping = [&] {
         if (stop && stop->load())
             stopNow = true;
         return stopNow.load();
     };
 
-    auto work = [&](int i) {
-        JobOutcome outcome;
-        try {
-            outcome = items[std::size_t(i)].pack(workerEnv);
-        } catch (const std::exception& e) {
-            outcome = {};
-            outcome.reason = QStringLiteral("Packing failed: %1.").arg(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            outcome = {};
-            outcome.reason = QStringLiteral("Packing failed.");
-        }
-        const bool byStop = stopNow.load() || (stop && stop->load());
-        std::lock_guard lock(mutex);
-        outcomes[std::size_t(i)] = std::move(outcome);
-        endedByStop[std::size_t(i)] = byStop;
-        state[std::size_t(i)] = State::done;
-        changed.notify_all();
-    };
-
     BatchResult result;
     int next = 0;     // the next item to start
     int reported = 0; // items before this one have been handed to `finished`
+
+    // Under the lock: the next item that may start, in display order, within
+    // the job limit and never beside an earlier item of the same archive
+    // name; -1 when none may now.
+    auto claim = [&]() -> int {
+        if (stopping() || next >= count)
+            return -1;
+        int running = 0;
+        const PathString& name = items[std::size_t(next)].outputName;
+        for (int i = reported; i < next; ++i)
+            if (state[std::size_t(i)] == State::running) {
+                ++running;
+                if (items[std::size_t(i)].outputName == name)
+                    return -1;
+            }
+        if (running >= jobs)
+            return -1;
+        state[std::size_t(next)] = State::running;
+        return next++;
+    };
+
+    // A worker packs its item, then goes straight on with the next one that
+    // may start, so no job waits for the calling thread to come round.
+    auto work = [&](int i) {
+        while (i >= 0) {
+            JobOutcome outcome;
+            try {
+                outcome = items[std::size_t(i)].pack(workerEnv);
+            } catch (const std::exception& e) {
+                outcome = {};
+                outcome.reason = QStringLiteral("Packing failed: %1.").arg(QString::fromLocal8Bit(e.what()));
+            } catch (...) {
+                outcome = {};
+                outcome.reason = QStringLiteral("Packing failed.");
+            }
+            const bool byStop = stopNow.load() || (stop && stop->load());
+            std::lock_guard lock(mutex);
+            outcomes[std::size_t(i)] = std::move(outcome);
+            endedByStop[std::size_t(i)] = byStop;
+            state[std::size_t(i)] = State::done;
+            changed.notify_all();
+            i = claim();
+        }
+    };
+
     std::vector<int> shown;
     std::unique_lock lock(mutex, std::defer_lock);
     auto joinAll = [&] {
@@ -104,30 +130,14 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
     try {
         lock.lock();
         while (reported < count) {
-            // Start what may start: in display order, within the job limit, and
-            // never beside an earlier item of the same archive name.
-            int running = 0;
-            for (int i = reported; i < next; ++i)
-                running += state[std::size_t(i)] == State::running ? 1 : 0;
-            while (!stopping() && next < count && running < jobs) {
-                const PathString& name = items[std::size_t(next)].outputName;
-                bool clash = false;
-                for (int i = reported; i < next && !clash; ++i)
-                    clash = state[std::size_t(i)] == State::running && items[std::size_t(i)].outputName == name;
-                if (clash)
-                    break;
-                state[std::size_t(next)] = State::running;
-                threads[std::size_t(next)] = std::thread(work, next);
-                ++next;
-                ++running;
-            }
+            for (int i = claim(); i >= 0; i = claim())
+                threads.emplace_back(work, i);
 
             // Hand over what is done, in display order only.
             while (reported < count && state[std::size_t(reported)] == State::done) {
                 const int i = reported++;
                 state[std::size_t(i)] = State::reported;
                 lock.unlock();
-                threads[std::size_t(i)].join();
                 const JobOutcome& outcome = outcomes[std::size_t(i)];
                 if (outcome.delivered)
                     ++result.delivered;
