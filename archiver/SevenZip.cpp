@@ -84,7 +84,7 @@ std::string sevenZipCause(const std::string& errors)
     return shortenedPath(lastLine(errors), 2 * kMaxShownPathLength);
 }
 
-std::string sevenZipProgram()
+std::string programOnPath(const std::string& name, const std::string& fallback)
 {
     if (const char* path = std::getenv("PATH")) {
         std::string all(path);
@@ -94,13 +94,15 @@ std::string sevenZipProgram()
             if (to == std::string::npos)
                 to = all.size();
             const std::string dir = all.substr(from, to - from);
-            if (!dir.empty() && isExecutableFile(dir + "/7zz"))
-                return dir + "/7zz";
+            if (!dir.empty() && isExecutableFile(dir + "/" + name))
+                return dir + "/" + name;
             from = to + 1;
         }
     }
-    return "/usr/bin/7zz";
+    return fallback;
 }
+
+std::string sevenZipProgram() { return programOnPath("7zz", "/usr/bin/7zz"); }
 
 std::string sfxModule()
 {

@@ -13,6 +13,9 @@ namespace standin {
 // The 7-Zip program: "7zz" on PATH, else the Debian location.
 std::string sevenZipProgram();
 
+// The first executable name in the folders of PATH, else fallback.
+std::string programOnPath(const std::string& name, const std::string& fallback);
+
 // The console self-extracting module Linux archives start with; empty when
 // none is installed.
 std::string sfxModule();

@@ -49,23 +49,7 @@ std::string upper(std::string s)
     return s;
 }
 
-std::string makensisProgram()
-{
-    if (const char* path = std::getenv("PATH")) {
-        std::string all(path);
-        std::size_t from = 0;
-        while (from <= all.size()) {
-            std::size_t to = all.find(':', from);
-            if (to == std::string::npos)
-                to = all.size();
-            const std::string candidate = all.substr(from, to - from) + "/makensis";
-            if (to > from && ::access(candidate.c_str(), X_OK) == 0)
-                return candidate;
-            from = to + 1;
-        }
-    }
-    return "/usr/bin/makensis";
-}
+std::string makensisProgram() { return programOnPath("makensis", "/usr/bin/makensis"); }
 
 struct Item {
     std::string source;  // absolute path of the content (links resolved by the system when read)

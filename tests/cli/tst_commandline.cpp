@@ -32,15 +32,6 @@ Tree treeOf(const fs::path& root)
     return t;
 }
 
-QByteArray noise(int size, quint32 seed)
-{
-    QByteArray b(size, '\0');
-    QRandomGenerator gen(seed);
-    for (auto& c : b)
-        c = char(gen.bounded(256));
-    return b;
-}
-
 struct Run {
     int exitCode = -1;
     QByteArray out;

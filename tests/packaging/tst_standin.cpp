@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <sys/wait.h>
@@ -33,15 +33,6 @@ Tree treeOf(const PathString& root)
         if (e.is_regular_file())
             tree[bytes(e.path().lexically_relative(root).native())] = readWholeFile(e.path().native());
     return tree;
-}
-
-QByteArray noise(int size)
-{
-    QByteArray b(size, '\0');
-    QRandomGenerator gen(size);
-    for (auto& c : b)
-        c = char(gen.bounded(256));
-    return b;
 }
 
 // The processes whose working folder lies in folder.

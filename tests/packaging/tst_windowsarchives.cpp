@@ -35,15 +35,6 @@ Tree treeOf(const PathString& root, const QByteArray& skip = {})
     return tree;
 }
 
-QByteArray noise(int size)
-{
-    QByteArray b(size, '\0');
-    QRandomGenerator gen(size);
-    for (auto& c : b)
-        c = char(gen.bounded(256));
-    return b;
-}
-
 int run(const QString& program, const QStringList& words, const PathString& folder,
         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), QByteArray* output = nullptr)
 {

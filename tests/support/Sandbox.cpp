@@ -1,5 +1,7 @@
 #include "Sandbox.h"
 
+#include <QRandomGenerator>
+
 #include <QDir>
 #include <fstream>
 #include <iterator>
@@ -38,4 +40,13 @@ QByteArray readWholeFile(const PathString& path)
         return {};
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QByteArray noise(int size, quint32 seed)
+{
+    QByteArray b(size, '\0');
+    QRandomGenerator gen(seed);
+    for (auto& c : b)
+        c = char(gen.bounded(256));
+    return b;
 }

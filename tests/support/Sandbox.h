@@ -37,3 +37,8 @@ private:
 
 // The whole content of a file, or an empty array when it cannot be read.
 QByteArray readWholeFile(const PathString& path);
+
+// size bytes of noise, the same for the same seed: content that does not
+// compress, for files a test packs and compares.
+QByteArray noise(int size, quint32 seed);
+inline QByteArray noise(int size) { return noise(size, quint32(size)); }

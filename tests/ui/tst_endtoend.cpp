@@ -27,15 +27,6 @@ Tree treeOf(const fs::path& root)
     return t;
 }
 
-QByteArray noise(int size, quint32 seed)
-{
-    QByteArray b(size, '\0');
-    QRandomGenerator gen(seed);
-    for (auto& c : b)
-        c = char(gen.bounded(256));
-    return b;
-}
-
 // Runs a produced archive in a fresh empty folder; what it unpacked there.
 Tree unpack(const Sandbox& box, const PathString& archive, const std::string& into)
 {
