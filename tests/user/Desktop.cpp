@@ -205,6 +205,17 @@ QString Desktop::run(const QString& program, const QStringList& args, int timeou
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+double Desktop::brightestIn(const QRect& rect)
+{
+    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+    const QString out = run(QStringLiteral("import"),
+                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop,
+                             QStringLiteral("-format"), QStringLiteral("%[fx:maxima]"), QStringLiteral("info:")});
+    bool ok = false;
+    const double value = out.trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
 QString Desktop::screenshot(const QString& tag)
 {
     const QString folder = QStringLiteral(TRELVIK_USER_SHOTS_DIR);

@@ -52,6 +52,8 @@ public:
     // Saves the whole screen under the build folder and returns what to put
     // in a failure message: `what` and the screenshot's path.
     QString failure(const QString& what);
+    // The brightest red, green or blue value (0 to 1) on screen in rect.
+    double brightestIn(const QRect& rect);
     // Saves the whole screen as `tag` and returns the file's path.
     QString screenshot(const QString& tag);
 

@@ -213,6 +213,16 @@ private:
     {
         d->click(at(kSearchButton));
         chooseFolderInDialog(d->path(folder));
+        // The search runs after the dialog has gone: wait, as a user does,
+        // until the found list shows its first entry and the search button
+        // is live again, so that what follows is not lost on a busy window.
+        USER_VERIFY(
+            waitFor([&] { return d->brightestIn(QRect(at(kFoundRow0) - QPoint(40, 5), QSize(150, 10))) > 0.5; }, 60000),
+            QStringLiteral("the found list did not fill"));
+        USER_VERIFY(
+            waitFor([&] { return d->brightestIn(QRect(at(kSearchButton) - QPoint(10, 10), QSize(20, 20))) > 0.6; },
+                    60000),
+            QStringLiteral("the search did not end"));
     }
 
     void minimiseAndRestore()
