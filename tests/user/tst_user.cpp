@@ -209,10 +209,8 @@ private:
 
     QByteArray source(const QString& relative) const { return games_.at(relative); }
 
-    void searchIn(const QString& folder)
+    void waitForSearchToEnd()
     {
-        d->click(at(kSearchButton));
-        chooseFolderInDialog(d->path(folder));
         // The search runs after the dialog has gone: wait, as a user does,
         // until the found list shows its first entry and the search button
         // is live again, so that what follows is not lost on a busy window.
@@ -223,6 +221,13 @@ private:
             waitFor([&] { return d->brightestIn(QRect(at(kSearchButton) - QPoint(10, 10), QSize(20, 20))) > 0.6; },
                     60000),
             QStringLiteral("the search did not end"));
+    }
+
+    void searchIn(const QString& folder)
+    {
+        d->click(at(kSearchButton));
+        chooseFolderInDialog(d->path(folder));
+        waitForSearchToEnd();
     }
 
     void minimiseAndRestore()
@@ -465,6 +470,7 @@ private slots:
         d->key(QStringLiteral("Tab Tab Tab"));
         d->key(QStringLiteral("ctrl+f"));
         STEP(chooseFolderInDialog(d->path(QStringLiteral("games/quake"))));
+        STEP(waitForSearchToEnd());
         d->screenshot(QStringLiteral("focus-on-found-list"));
         d->key(QStringLiteral("ctrl+a Return"));
         // On to the output box: br, bl, add, selected, bs, mode, output.
