@@ -2,15 +2,18 @@
 
 #include "core/IniFile.h"
 
-DestinationSuggestions readDestinationSuggestions(const PathString& settingsFile)
+DestinationSuggestions readDestinationSuggestions(const IniFile& ini)
 {
     DestinationSuggestions s;
-    const auto ini = IniFile::load(settingsFile);
-    if (!ini)
-        return s;
-    s.Q1PatchDir = ini->value(QStringLiteral("Quake 1"), QStringLiteral("Patch"));
-    s.Q1MapsDir = ini->value(QStringLiteral("Quake 1"), QStringLiteral("Maps"));
-    s.Q2PatchDir = ini->value(QStringLiteral("Quake 2"), QStringLiteral("Patch"));
-    s.Q2MapsDir = ini->value(QStringLiteral("Quake 2"), QStringLiteral("Maps"));
+    s.Q1PatchDir = ini.value(QStringLiteral("Quake 1"), QStringLiteral("Patch"));
+    s.Q1MapsDir = ini.value(QStringLiteral("Quake 1"), QStringLiteral("Maps"));
+    s.Q2PatchDir = ini.value(QStringLiteral("Quake 2"), QStringLiteral("Patch"));
+    s.Q2MapsDir = ini.value(QStringLiteral("Quake 2"), QStringLiteral("Maps"));
     return s;
+}
+
+DestinationSuggestions readDestinationSuggestions(const PathString& settingsFile)
+{
+    const auto ini = IniFile::load(settingsFile);
+    return ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class IniFile;
+
 inline constexpr const char* kSettingsFileName = "Omvard.ini";
 
 struct DestinationSuggestions {
@@ -17,3 +19,4 @@ struct DestinationSuggestions {
 // Reads the four suggestions from settingsFile; each is empty when the file,
 // its section or its key is missing, or the file cannot be read.
 DestinationSuggestions readDestinationSuggestions(const PathString& settingsFile);
+DestinationSuggestions readDestinationSuggestions(const IniFile& ini);

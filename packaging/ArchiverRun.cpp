@@ -28,7 +28,7 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
 {
     const QString name = toDisplay(program);
     if (stopRaised(env))
-        return {false, QStringLiteral("Stopped before the archiver started."), true};
+        return {false, QStringLiteral("Stopped before the archiver started.")};
     // Only Trelvik's own archiver makes Windows archives: no search path then.
     const auto searchPath = env.target == ArchiveTarget::Windows ? std::vector<PathString>{}
         : env.programSearchPath.empty()                          ? systemSearchPath()
@@ -65,7 +65,7 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
             break;
         if (stopRaised(env)) {
             process.kill();
-            return {false, QStringLiteral("Stopped."), true};
+            return {false, QStringLiteral("Stopped.")};
         }
         if (process.takeActivity())
             sincePrint.restart();

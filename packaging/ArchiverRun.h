@@ -10,8 +10,7 @@
 
 struct ArchiverRun {
     bool ok = false;
-    QString reason;       // empty when ok
-    bool stopped = false; // ended by env.stop
+    QString reason; // empty when ok
 };
 
 // Runs program (looked up by name: search path, then the stand-in folder)

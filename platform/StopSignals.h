@@ -14,9 +14,6 @@ public:
     explicit StopSignals(QObject* parent = nullptr);
     ~StopSignals() override;
 
-    // True once any of the signals has arrived.
-    static bool received();
-
 signals:
     void stopRequested(int signalNumber);
 

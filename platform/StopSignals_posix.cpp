@@ -1,7 +1,6 @@
 #include "platform/StopSignals.h"
 
 #include <QSocketNotifier>
-#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,20 +8,16 @@
 namespace {
 
 int gPipe[2] = {-1, -1};
-std::atomic<bool> gReceived{false};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only async-signal-safe work here: note it and wake the event loop.
 void onSignal(int sig)
 {
-    gReceived = true;
     const unsigned char byte = static_cast<unsigned char>(sig);
     [[maybe_unused]] const auto n = ::write(gPipe[1], &byte, 1);
 }
 
 } // namespace
-
-bool StopSignals::received() { return gReceived.load(); }
 
 StopSignals::StopSignals(QObject* parent)
     : QObject(parent)

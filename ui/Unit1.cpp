@@ -7,16 +7,16 @@
 #include "components/FontByName.h"
 #include "components/LblEffct.h"
 #include "components/MessageDialog.h"
+#include "core/ArchiveSettings.h"
 #include "core/EntryListModel.h"
 #include "core/FoundEntry.h"
 #include "core/Modes.h"
+#include "packaging/ArchiveJobs.h"
 #include "packaging/Batch.h"
 #include "packaging/BatchItems.h"
 #include "packaging/BatchReport.h"
-#include "packaging/OutputFolder.h"
-#include "core/ArchiveSettings.h"
-#include "packaging/ArchiveJobs.h"
 #include "packaging/BspHeader.h"
+#include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
@@ -28,11 +28,11 @@
 #include "ui/Unit2.h"
 #include "ui/assets/SkinAssets.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QAction>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -332,9 +332,10 @@ void TForm1::showConvertAsStop(bool stopping)
 
 void TForm1::LoadSettings()
 {
-    const PathString file = settingsFile(programFolder_);
-    suggestions_ = readDestinationSuggestions(file);
-    const ArchiveSettings archive = readArchiveSettings(file);
+    // One read of the file serves both parts; no file leaves the defaults.
+    const std::optional<IniFile> ini = IniFile::load(settingsFile(programFolder_));
+    suggestions_ = ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
+    const ArchiveSettings archive = ini ? readArchiveSettings(*ini) : ArchiveSettings{};
     packEnv_.target = archive.target;
     packEnv_.stallMs = archive.stallSeconds * 1000;
     batchJobs_ = archive.jobs;
@@ -644,11 +645,8 @@ void TForm1::runBatch(MakeItem makeItem)
 
     SetBusy(false);
     std::vector<BatchItem> items;
-    std::vector<Entry> entries;
-    for (int row = 0; row < total; ++row) {
-        entries.push_back(selected_->at(row));
-        items.push_back(makeItem(entries.back(), output.folder));
-    }
+    for (int row = 0; row < total; ++row)
+        items.push_back(makeItem(selected_->at(row), output.folder));
     stop_ = false;
     batchRunning_ = true;
     bgo->setEnabled(true);
