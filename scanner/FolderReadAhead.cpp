@@ -42,12 +42,6 @@ void FolderReadAhead::addThreadsLocked(unsigned count)
     }
 }
 
-unsigned FolderReadAhead::threadCount()
-{
-    std::lock_guard lock(mutex_);
-    return unsigned(threads_.size());
-}
-
 FolderReadAhead::~FolderReadAhead()
 {
     {

@@ -87,9 +87,6 @@ public:
     bool diskLooksFast() const { return fastReadsInARow_.load(std::memory_order_relaxed) >= kFastReadsToStop; }
     static constexpr unsigned kFastReadsToStop = 256;
 
-    // How many threads read now (for measuring).
-    unsigned threadCount();
-
 private:
     enum class State : std::uint8_t { Queued, Reading, Ready };
     struct Slot {
