@@ -228,8 +228,9 @@ int main(int argc, char** argv)
     bool loadGiven = false;
     if (const auto it = std::find(args.begin(), args.end(), "--load"); it != args.end()) {
         loadGiven = true;
-        load = std::next(it) != args.end() ? std::atoi(std::next(it)->c_str()) : -1;
-        args.erase(it, std::min(args.end(), it + 2));
+        const bool hasValue = std::next(it) != args.end();
+        load = hasValue ? std::atoi(std::next(it)->c_str()) : -1;
+        args.erase(it, it + (hasValue ? 2 : 1));
     }
     if (compareMode || cold || loadGiven) {
         if (args.empty() || args.size() > 2 || load < 0) {
