@@ -11,6 +11,8 @@
 //   comes after "--";
 // - a job is done only once the archiver has ended successfully and its
 //   archive is there, not empty, and passes its check (ArchiveVerifier.h);
+// - an item whose archive name is already taken in the output folder fails
+//   before anything is staged or run (see NameTaken.h);
 // - delivery never replaces a file in the output folder; a failed delivery
 //   leaves the archive complete where it was, and the outcome says where;
 // - every archive is written into the job's own fresh folder in the staging

@@ -1,5 +1,7 @@
 #include "packaging/Batch.h"
 
+#include "platform/UsableProcessors.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -21,7 +23,7 @@ int batchJobCount(int setting)
 {
     if (setting > 0)
         return setting;
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    return usableProcessorCount();
 }
 
 QString batchProgressText(const std::vector<int>& running, const std::vector<BatchItem>& items)

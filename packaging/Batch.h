@@ -53,7 +53,8 @@ struct BatchResult {
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
                      const std::atomic<bool>* stop = nullptr);
 
-// The number of jobs to run at once: setting when positive, else the cores.
+// The number of jobs to run at once: setting when positive, else the
+// processors this process may run on (usableProcessorCount).
 int batchJobCount(int setting);
 
 // "Packing 2 of 7: dm3.bsp" or "Packing 3–4 of 7: dm3.bsp, e1m1.bsp"; running

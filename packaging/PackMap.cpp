@@ -5,6 +5,7 @@
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
+#include "packaging/NameTaken.h"
 #include "packaging/SfxSwitch.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -31,6 +32,8 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
                               .arg(toDisplay(mapPath)));
     if (!fileops::isFile(mapPath))
         return failedWith(QStringLiteral("The map \"%1\" is not there.").arg(toDisplay(mapPath)));
+    if (auto taken = nameTakenReason(outputFolder, base + TPATH(".exe")); !taken.isEmpty())
+        return failedWith(taken);
 
     // The map unpacks where its game looks for it.
     const PathString game = gameFolder(readMapGame(mapPath));

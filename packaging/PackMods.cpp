@@ -5,6 +5,7 @@
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
 #include "packaging/ModTreeCheck.h"
+#include "packaging/NameTaken.h"
 #include "packaging/SfxSwitch.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -47,6 +48,8 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const PathString prefix = kind == ModKind::Q2 ? name + TPATH("/") : PathString();
     if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
         return failedWith(refused);
+    if (auto taken = nameTakenReason(outputFolder, name + TPATH(".exe")); !taken.isEmpty())
+        return failedWith(taken);
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;

@@ -1,6 +1,7 @@
 #include "scanner/FolderReadAhead.h"
 
 #include "platform/DirectoryListing.h"
+#include "scanner/FolderReadAheadTrigger.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -14,9 +15,6 @@ namespace {
 // threads stop, so it should have plenty to report before that.
 constexpr std::size_t kBatch = 64;
 
-// A read quicker than this came from the cache.
-constexpr std::chrono::microseconds kFastRead{40};
-
 bool isBelow(const FolderReadAhead::Place& candidate, const FolderReadAhead::Place& place)
 {
     return candidate.size() > place.size() && std::equal(place.begin(), place.end(), candidate.begin());
@@ -28,11 +26,17 @@ FolderReadAhead::FolderReadAhead(const std::vector<WildcardMatch>& masks, const 
     : masks_(masks),
       locale_(locale)
 {
-    threads_.reserve(threads);
+    std::lock_guard lock(mutex_);
+    addThreadsLocked(std::min(threads, kMaxThreads));
+}
+
+void FolderReadAhead::addThreadsLocked(unsigned count)
+{
     try {
-        for (unsigned i = 0; i < threads; ++i)
+        threads_.reserve(threads_.size() + count);
+        for (unsigned i = 0; i < count; ++i)
             threads_.emplace_back([this] { run(); });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         // Fewer threads only means less reading ahead; the scanner reads
         // whatever was not read ahead itself.
     }
@@ -119,6 +123,13 @@ std::optional<FolderContents> FolderReadAhead::take(const Place& place)
     if (slot.state != State::Ready) {
         // Everything before this folder has been taken, so a queued one is
         // the next a thread picks up: wait for it with the rest of a batch.
+        // The threads do not keep up; when that is because their reads all
+        // wait for the disk, more reads at once shorten the wait.
+        const auto running = unsigned(threads_.size());
+        if (running < kMaxThreads && diskReadsInARow_ >= 2 * running) {
+            addThreadsLocked(std::min(running, kMaxThreads - running));
+            diskReadsInARow_ = 0;
+        }
         gateOpen_ = true;
         awaited_ = &place;
         workerWake_.notify_all();
@@ -183,9 +194,9 @@ void FolderReadAhead::run()
         const auto started = std::chrono::steady_clock::now();
         const long waitsBefore = threadWaitCount();
         const bool read = listing.open(path, false);
-        // Fast: quick, or slow only because the thread had to give up the
-        // processor (a busy machine), not because it waited for the disk.
-        const bool fast = std::chrono::steady_clock::now() - started < kFastRead || threadWaitCount() == waitsBefore;
+        const bool fast
+            = !FolderReadAheadTrigger::wentToDisk(std::chrono::steady_clock::now() - started, waitsBefore,
+                                                  threadWaitCount());
         FolderContents contents;
         try {
             if (read) {
@@ -207,6 +218,7 @@ void FolderReadAhead::run()
             fastReadsInARow_.store(0, std::memory_order_relaxed);
 
         lock.lock();
+        diskReadsInARow_ = fast ? 0 : diskReadsInARow_ + 1;
         if (--holdingFolders_ == 0 && !gateOpen_)
             scannerWake_.notify_all();
         lock.unlock();

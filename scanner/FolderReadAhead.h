@@ -24,6 +24,10 @@
 //   that folders are simply not read ahead and the scanner reads them itself.
 // - The destructor stops and joins the threads, also when a handler's
 //   exception unwinds the search.
+//
+// More reads in flight pay while the reads wait for the disk: when the
+// scanner has to wait for a listing and the threads' recent reads all waited,
+// their number doubles, up to kMaxThreads.
 
 #include "platform/NativePath.h"
 #include "scanner/FolderContents.h"
@@ -48,8 +52,10 @@ public:
     static constexpr std::size_t kMaxReady = 512;
     static constexpr std::size_t kMaxReadyBytes = 2 * 1024 * 1024;
     static constexpr std::size_t kMaxQueued = 1 << 16;
+    static constexpr unsigned kMaxThreads = 16;
 
-    // masks must outlive this object. The gate starts closed.
+    // masks must outlive this object. The gate starts closed; threads is
+    // the number the reading starts with.
     FolderReadAhead(const std::vector<WildcardMatch>& masks, const QLocale& locale, unsigned threads);
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
@@ -75,9 +81,9 @@ public:
     void openGate();
     void closeGate();
 
-    // True once the last kFastReadsToStop folder reads of the threads were
-    // each as quick as a read from the cache, or slow without waiting for
-    // the disk.
+    // True once none of the last kFastReadsToStop folder reads of the
+    // threads waited for the disk (see FolderReadAheadTrigger.h; a read made
+    // slow only by a busy processor did not).
     bool diskLooksFast() const { return fastReadsInARow_.load(std::memory_order_relaxed) >= kFastReadsToStop; }
     static constexpr unsigned kFastReadsToStop = 256;
 
@@ -92,6 +98,7 @@ private:
     };
 
     void run();
+    void addThreadsLocked(unsigned count);
     bool roomForMore() const;
     bool enoughRead() const;
     bool mayRead() const;
@@ -103,6 +110,7 @@ private:
     std::atomic<bool> recursive_{true};
     std::atomic<bool> hiddenFolders_{false};
     std::atomic<unsigned> fastReadsInARow_{0};
+    unsigned diskReadsInARow_ = 0; // under the lock
 
     std::mutex mutex_;
     std::condition_variable workerWake_;

@@ -5,6 +5,7 @@
 #include "scanner/CommaText.h"
 #include "scanner/FolderContents.h"
 #include "scanner/FolderReadAhead.h"
+#include "scanner/FolderReadAheadTrigger.h"
 #include "scanner/WildcardMatch.h"
 
 #include <QCollator>
@@ -26,11 +27,7 @@ struct TTreeScanner::Search {
     bool atStart = true;
     std::unique_ptr<FolderReadAhead> readAhead;
     TTreeScanner::ReadAheadMode readAheadMode = TTreeScanner::ReadAheadMode::Off;
-    // Folder reads of the walk itself that were slow, within the current
-    // window of reads (see startsReadAhead).
-    int slowReads = 0;
-    int readsInWindow = 0;
-    long waitsAtWindowStart = -1;
+    FolderReadAheadTrigger trigger; // watches the walk's reads while no threads read ahead
 };
 
 struct TTreeScanner::FoundFile {
@@ -48,13 +45,6 @@ namespace {
 // Enough folders being read at once to keep a disk's queue busy, few enough
 // to cost nothing worth mentioning on a warm cache.
 constexpr unsigned kReadAheadThreads = 4;
-
-// A folder read that takes longer than this went to the disk. With the
-// folder in the cache it takes a few microseconds; a stretch of time when the
-// scanner's thread is not running can make one read slow, several rarely.
-constexpr std::chrono::microseconds kSlowRead{40};
-constexpr int kSlowReadsToStart = 4; // within one window of reads
-constexpr int kReadWindow = 32;
 
 TTreeScanner::ReadAheadMode defaultReadAheadMode()
 {
@@ -207,6 +197,7 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     search.atStart = false;
     const bool timed = !readAhead && search.readAheadMode == ReadAheadMode::WhenDiskIsSlow;
     const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const long waitsBefore = timed ? threadWaitCount() : -1;
     if (!listing.openHandle(dir, followLink)) {
         if (readAhead)
             readAhead->dropBelow(place);
@@ -217,7 +208,9 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     listing.readEntries();
     if (readAhead)
         readAhead->closeGate();
-    if (timed && startsReadAhead(std::chrono::steady_clock::now() - started, search)) {
+    if (timed
+        && search.trigger.startsAfter(FolderReadAheadTrigger::wentToDisk(std::chrono::steady_clock::now() - started,
+                                                                         waitsBefore, threadWaitCount()))) {
         search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
         readAhead = search.readAhead.get();
         readAhead->setSwitches(Recursive_, FindHiddenFolders_);
@@ -230,28 +223,6 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     collectEntries(dir, contents, subfolders, files,
                    [&](const FolderContents::Name& file) { return listing.fileSize(file.entry); });
     listing.close();
-}
-
-bool TTreeScanner::startsReadAhead(std::chrono::steady_clock::duration took, Search& search)
-{
-    if (search.waitsAtWindowStart < 0)
-        search.waitsAtWindowStart = threadWaitCount();
-    if (took > kSlowRead)
-        ++search.slowReads;
-    if (search.slowReads >= kSlowReadsToStart) {
-        // Slow because the thread waited for the disk, or only because it
-        // was not given the processor (a busy machine)? Only waiting counts.
-        const long waits = threadWaitCount();
-        const bool waited = waits - search.waitsAtWindowStart >= kSlowReadsToStart;
-        search.slowReads = search.readsInWindow = 0;
-        search.waitsAtWindowStart = waits;
-        return waited;
-    }
-    if (++search.readsInWindow == kReadWindow) {
-        search.slowReads = search.readsInWindow = 0;
-        search.waitsAtWindowStart = -1;
-    }
-    return false;
 }
 
 template <class SizeOf>

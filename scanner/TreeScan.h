@@ -107,9 +107,10 @@ public:
     // while one runs, and a folder is reported as it stands at its turn.
     // Reading ahead pays on a slow (cold) disk only: with the folders in the
     // cache, handing listings between threads costs more than reading them.
-    // So by default (WhenDiskIsSlow) the threads start once the walk meets
-    // slow folder reads, and stop once their reads have all been fast for a
-    // good while. The environment variable TRELVIK_READ_AHEAD (off, always)
+    // So by default (WhenDiskIsSlow) the threads start once the walk's folder
+    // reads wait for the disk (however busy the processor is, see
+    // FolderReadAheadTrigger.h), and stop once their reads have not waited
+    // for a good while. The environment variable TRELVIK_READ_AHEAD (off, always)
     // changes the default, for measuring and testing. Read at the start of a
     // search.
     enum class ReadAheadMode { Off, WhenDiskIsSlow, Always };
@@ -125,9 +126,6 @@ private:
     void ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search);
     void ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
                        std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const;
-    // Counts a folder read of the walk itself; true when enough of them were
-    // slow that reading ahead should start.
-    static bool startsReadAhead(std::chrono::steady_clock::duration took, Search& search);
     // Applies the hidden switches as they stand and looks up the files' sizes.
     template <class SizeOf>
     void collectEntries(const PathString& dir, const FolderContents& contents, std::vector<Subfolder>& subfolders,

@@ -1,9 +1,15 @@
-// convert [maps [N] | mods]: batches through the real main window offscreen,
-// with the stand-in archiver and 7-Zip, against running the archiver alone,
-// one run after another, on the same input. "maps": N small maps (default
-// 100); "mods": three 10 MB Quake MODs. With no argument, both. Prints both
-// wall times and their ratio; the window runs as many jobs at once as the
-// machine has cores (or TRELVIK_JOBS).
+// convert [maps [N] | mods | player]: batches through the real main window
+// offscreen, with the stand-in archiver and 7-Zip, against running the
+// archiver alone, one run after another, on the same input. "maps": N small
+// maps (default 100); "mods": three 10 MB Quake MODs. With no argument, both.
+// Prints both wall times and their ratio; the window runs as many jobs at once
+// as this process may use processors (or TRELVIK_JOBS).
+//
+// "player": a player's folder of 30 maps of 0.2 to 2 MB, Quake and Quake 2,
+// through the `trelvik pack` command with its default (Windows) target,
+// against the stand-in alone on the same maps staged as the jobs stage them;
+// then the same command again into the same output folder, which must build
+// nothing and leave nothing in the cache.
 #include "core/ArchiveSettings.h"
 #include "core/EntryListModel.h"
 #include "packaging/Batch.h"
@@ -17,6 +23,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +205,150 @@ int benchMods()
     return made == kMods ? 0 : 1;
 }
 
+// A map of about size bytes: a BSP header of its game whose entities lump
+// holds a short worldspawn, then half noise, half repeated text.
+void writePlayerMap(const fs::path& file, bool quake2, std::size_t size, quint32 seed)
+{
+    const std::string entities = "{\n\"classname\" \"worldspawn\"\n\"message\" \"A player's map\"\n}\n";
+    const std::size_t lumps = quake2 ? 19 : 15;
+    const std::size_t header = (quake2 ? 8 : 4) + lumps * 8;
+    std::string bytes(std::max(size, header + entities.size()), '\0');
+    auto put32 = [&](std::size_t at, quint32 v) { qToLittleEndian(v, bytes.data() + at); };
+    std::size_t at = 0;
+    if (quake2) {
+        bytes.replace(0, 4, "IBSP");
+        put32(4, 38);
+        at = 8;
+    } else {
+        put32(0, 29);
+        at = 4;
+    }
+    // The entities lump first, the others share the rest.
+    put32(at, quint32(header));
+    put32(at + 4, quint32(entities.size()));
+    const std::size_t body = header + entities.size();
+    const std::size_t share = (bytes.size() - body) / (lumps - 1);
+    for (std::size_t l = 1; l < lumps; ++l) {
+        put32(at + l * 8, quint32(body + (l - 1) * share));
+        put32(at + l * 8 + 4, quint32(share));
+    }
+    bytes.replace(header, entities.size(), entities);
+    QRandomGenerator gen(seed);
+    const std::size_t noiseEnd = body + (bytes.size() - body) / 2;
+    for (std::size_t i = body; i < noiseEnd; ++i)
+        bytes[i] = char(gen.bounded(256));
+    for (std::size_t i = noiseEnd; i < bytes.size(); ++i)
+        bytes[i] = "brushes faces texinfo "[i % 22];
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs trelvik with words, the cache in cacheHome; returns the wall time in ms.
+double runTrelvik(const QStringList& words, const fs::path& cacheHome, int& exitCode)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(TRELVIK_PROGRAM));
+    p.setArguments(words);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), toDisplay(cacheHome.native()));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start();
+    p.waitForFinished(-1);
+    exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+qint64 bytesIn(const fs::path& folder)
+{
+    qint64 n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            n += qint64(it->file_size(ec));
+    return n;
+}
+
+int benchPlayer()
+{
+    constexpr int kMaps = 30;
+    QTemporaryDir tmp;
+    const fs::path root = fromDisplay(tmp.path());
+    const fs::path player = root / "player";
+    const fs::path cache = root / "cache";
+    fs::create_directories(root / "out");
+    struct Map {
+        fs::path path;
+        bool quake2;
+    };
+    std::vector<Map> maps;
+    qint64 total = 0;
+    for (int i = 0; i < kMaps; ++i) {
+        // Sizes spread over 0.2 to 2 MB, in an order that mixes them.
+        const std::size_t size = 200 * 1024 + std::size_t((i * 7) % kMaps) * (1800 * 1024) / (kMaps - 1);
+        const bool quake2 = i % 2 == 1;
+        const fs::path file = quake2 ? player / "quake2" / "baseq2" / "maps" / ("q2map" + std::to_string(i) + ".bsp")
+                                     : player / "quake" / "id1" / "maps" / ("q1map" + std::to_string(i) + ".bsp");
+        writePlayerMap(file, quake2, size, quint32(1000 + i));
+        maps.push_back({file, quake2});
+        total += qint64(size);
+    }
+    const std::string winrar = standInFolder() + "/winrar95";
+    const QString sfx = toDisplay(sfxSwitch(ArchiveTarget::Windows));
+
+    auto alone = [&](int i) {
+        const Map& m = maps[std::size_t(i)];
+        const fs::path job = root / "alone" / std::to_string(i);
+        const fs::path staged = job / (m.quake2 ? "baseq2" : "id1") / "maps" / m.path.filename();
+        fs::create_directories(staged.parent_path());
+        fs::copy_file(m.path, staged);
+        fs::last_write_time(staged, fs::last_write_time(m.path));
+        return runAlone(winrar, {"m", "-r", sfx, toDisplay(m.path.stem().native())}, job);
+    };
+
+    // Alternating rounds, so that a change in the machine's load falls on
+    // both sides alike; each round's maps are named on the command line.
+    constexpr int kRounds = 3;
+    double aloneMs = 0;
+    double packMs = 0;
+    int failedRuns = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        const int first = r * kMaps / kRounds;
+        const int last = (r + 1) * kMaps / kRounds;
+        for (int i = first; i < last; ++i)
+            aloneMs += alone(i);
+        QStringList words{"pack", "maps", "-q", "-o", toDisplay((root / "out").native())};
+        for (int i = first; i < last; ++i)
+            words << toDisplay(maps[std::size_t(i)].path.native());
+        int rc = 0;
+        packMs += runTrelvik(words, cache, rc);
+        failedRuns += rc != 0;
+    }
+    const int made = delivered(root / "out");
+    const qint64 cachedAfterFirst = bytesIn(cache);
+
+    // The same player's folder again: every archive is there already.
+    int rerunRc = 0;
+    const double rerunMs = runTrelvik(
+        {"pack", "maps", "-q", "-o", toDisplay((root / "out").native()), "--find", toDisplay(player.native())}, cache,
+        rerunRc);
+    const qint64 cachedAfterRerun = bytesIn(cache);
+
+    std::printf("Windows archives, trelvik pack. %d maps of 0.2-2 MB (%.1f MB, Quake and Quake 2), %d jobs at once: "
+                "trelvik pack %.0f ms, archiver alone %.0f ms, ratio %.3f (target <= 0.6)\n",
+                kMaps, double(total) / (1024 * 1024), batchJobCount(0), packMs, aloneMs, packMs / aloneMs);
+    std::printf("delivered %d archives, %d run(s) failed, %lld bytes left in the cache\n", made, failedRuns,
+                static_cast<long long>(cachedAfterFirst));
+    std::printf("again into the same folder: %.0f ms, exit %d (1: every item failed), %lld bytes added to the "
+                "cache\n",
+                rerunMs, rerunRc, static_cast<long long>(cachedAfterRerun - cachedAfterFirst));
+    return made == kMaps && failedRuns == 0 && rerunRc == 1 && cachedAfterRerun == cachedAfterFirst ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,5 +366,11 @@ int main(int argc, char** argv)
         rc |= benchMaps(argc > 2 ? std::max(1, atoi(argv[2])) : 100);
     if (part.empty() || part == "mods")
         rc |= benchMods();
+    if (part == "player")
+        rc |= benchPlayer();
+    if (!part.empty() && part != "maps" && part != "mods" && part != "player") {
+        std::fprintf(stderr, "usage: convert [maps [N] | mods | player]\n");
+        return 2;
+    }
     return rc;
 }

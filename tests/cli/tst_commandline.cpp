@@ -218,13 +218,13 @@ private slots:
         QTest::newRow("a failing item among good ones")
             << QStringList{"pack", "maps", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
             << QStringList{"out/dm1.exe"} << 1 << QByteArray()
-            << QStringList{"trelvik: dm1.bsp: The archive was not delivered", "/cache/omvd.tmp/job-",
+            << QStringList{"trelvik: dm1.bsp: The archive was not delivered", "already exists and is not replaced).",
                            "2 archives written, 1 failed."}
-            << false << QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"} << 3;
+            << false << QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"} << 2;
         QTest::newRow("a failure, quietly")
             << QStringList{"pack", "maps", "-q", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"} << "here"
             << QStringList{"out/dm1.exe"} << 1 << QByteArray() << QStringList{"dm1.bsp: The archive was not delivered"}
-            << false << QStringList{"out/dm1.exe"} << 1;
+            << false << QStringList{"out/dm1.exe"} << 0;
 
         // --dry-run: says what it would write, starts nothing.
         QTest::newRow("dry run")

@@ -196,8 +196,59 @@ private slots:
         QVERIFY(fs::is_empty(box.path("staging")));
     }
 
-    void existingTargetIsKept_data() { addJobRows(); }
-    void existingTargetIsKept()
+    // A name already taken in the output folder (by a file, or by a link
+    // leading nowhere) fails the job before it stages or runs anything: the
+    // archive could never be delivered.
+    void takenNameFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<bool>("danglingLink");
+        for (const bool link : {false, true}) {
+            const char* by = link ? ", taken by a dangling link" : ", taken by a file";
+            QTest::addRow("map%s", by) << "map" << QByteArray("Quake2/baseq2/maps/q2dm1.bsp") << QByteArray("q2dm1.exe")
+                                        << link;
+            QTest::addRow("Q1 MOD%s", by) << "q1" << QByteArray("Quake/ctf") << QByteArray("ctf.exe") << link;
+            QTest::addRow("Q2 MOD%s", by) << "q2" << QByteArray("Quake2/ctf") << QByteArray("ctf.exe") << link;
+        }
+    }
+    void takenNameFailsAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, archive);
+        QFETCH(bool, danglingLink);
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin bin(box);
+        const PathString target = box.path("out/" + archive.toStdString());
+        if (danglingLink)
+            fs::create_symlink(box.path("nowhere"), target);
+        else
+            box.writeFile("out/" + archive.toStdString(), "OLD");
+
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), bin.environment());
+
+        QVERIFY(!outcome.delivered);
+        QVERIFY(outcome.archive.empty());
+        QVERIFY(outcome.leftover.empty());
+        QCOMPARE(outcome.reason, QStringLiteral("The archive was not delivered (\"%1\" already exists and is not "
+                                                "replaced).")
+                                     .arg(toDisplay(target)));
+        QVERIFY(bin.calls().empty());
+        QCOMPARE(jobFolderCount(box), 0);
+        QVERIFY(stagingFiles(box).isEmpty());
+        if (danglingLink)
+            QVERIFY(fs::is_symlink(target));
+        else
+            QCOMPARE(readWholeFile(target), QByteArray("OLD"));
+    }
+
+    // A file that takes the name while the job runs is not replaced either:
+    // the archive stays complete in the job folder and the reason says where.
+    void nameTakenMeanwhileIsKept_data() { addJobRows(); }
+    void nameTakenMeanwhileIsKept()
     {
         QFETCH(QString, kind);
         QFETCH(QByteArray, input);
@@ -205,16 +256,22 @@ private slots:
         Sandbox box;
         makeExampleTree(box);
         ArchiverBin bin(box);
-        const PathString target = box.writeFile("out/" + archive.toStdString(), "OLD");
+        const std::string taken = "out/" + archive.toStdString();
+        PackEnvironment env = bin.environment();
+        env.verifyArchive = [&](const ExpectedArchive&) {
+            box.writeFile(taken, "OLD"); // after the build, before delivery
+            return QString();
+        };
 
-        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), bin.environment());
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
 
         QVERIFY(!outcome.delivered);
-        QCOMPARE(readWholeFile(target), QByteArray("OLD"));
+        QCOMPARE(bin.calls().size(), std::size_t(1));
+        QCOMPARE(readWholeFile(box.path(taken)), QByteArray("OLD"));
         QVERIFY2(writtenWhereExpected(box, outcome.archive), bytes(outcome.archive).constData());
         QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
         QVERIFY(outcome.reason.contains(toDisplay(outcome.archive)));
-        QVERIFY(outcome.reason.contains(QLatin1String("already exists")));
+        QVERIFY(outcome.reason.contains(QLatin1String("already exists and is not replaced")));
     }
 
     void outputFolderMissing()

@@ -211,8 +211,8 @@ private slots:
 
     void failureInTheMiddle()
     {
-        // b.exe is already in the output folder: b's delivery must fail,
-        // leave the old b.exe alone, and the batch must go on with c.
+        // b.exe is already in the output folder: b must fail without being
+        // built, leave the old b.exe alone, and the batch must go on with c.
         ConvertFixture f;
         f.bin.setMode("slow a 200\n"); // with jobs at once, b fails while a runs
         f.box.writeFile("out/b.exe", "older archive");
@@ -222,7 +222,7 @@ private slots:
                   {"c.bsp", f.box.writeFile("m/c.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
-        QCOMPARE(f.archived(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(f.archived(), (QStringList{"a", "c"}));
         QCOMPARE(f.displays(f.form->selectedList()), QStringList{"b.bsp"});
         QCOMPARE(readWholeFile(f.box.path("out/b.exe")), QByteArray("older archive"));
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "c.exe"));

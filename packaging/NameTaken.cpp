@@ -1,0 +1,13 @@
+#include "packaging/NameTaken.h"
+
+#include "platform/FileOps.h"
+#include "platform/PathRules.h"
+
+QString nameTakenReason(const PathString& outputFolder, const PathString& archiveName)
+{
+    const PathString target = paths::withTrailingSeparator(outputFolder, kPathSeparator) + archiveName;
+    if (!fileops::exists(target))
+        return {};
+    return QStringLiteral("The archive was not delivered (\"%1\" already exists and is not replaced).")
+        .arg(toDisplay(target));
+}
