@@ -2,7 +2,7 @@
 // found list asks for the tooltip only when one shows.
 #include "Sandbox.h"
 #include "core/EntryListModel.h"
-#include "packaging/BspHeader.h"
+#include "mapfile/BspHeader.h"
 
 #include <QtTest>
 

@@ -1,0 +1,164 @@
+#include "packaging/MapContents.h"
+
+#include "mapfile/BspHeader.h"
+#include "mapfile/MapReferences.h"
+#include "packaging/LooseFiles.h"
+
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCompanionExtensions[] = {".lit", ".vis", ".ent", ".loc", ".txt"};
+
+std::string folded(const PathString& name)
+{
+    const std::u8string u = fs::path(name).u8string();
+    return LooseFiles::foldedKey(std::string(u.begin(), u.end()));
+}
+
+bool foldedIs(const PathString& name, const char* lowerAscii) { return folded(name) == lowerAscii; }
+
+bool isPak(const PathString& name)
+{
+    const std::string f = folded(name);
+    return f.size() > 4 && f.compare(f.size() - 4, 4, ".pak") == 0;
+}
+
+// See the header for what counts as a game or MOD folder. names: the
+// folder's own listing.
+bool isGameOrModFolder(const fs::path& folder, LooseFiles& loose)
+{
+    const PathString name = folder.filename().native();
+    if (foldedIs(name, "id1") || foldedIs(name, "baseq2"))
+        return true;
+    for (const auto& f : loose.filesIn({}))
+        if (f.lookup.result == LooseFiles::Result::Found
+            && (foldedIs(f.name, "progs.dat") || foldedIs(f.name, "gamex86.dll") || isPak(f.name)))
+            return true;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const PathString sibling = it->path().filename().native();
+        std::error_code dec;
+        if ((foldedIs(sibling, "id1") || foldedIs(sibling, "baseq2")) && it->is_directory(dec))
+            return true;
+    }
+    return false;
+}
+
+// The map's name without its ".bsp" (or whatever its last extension is).
+PathString stem(const PathString& fileName)
+{
+    const auto dot = fileName.rfind(PathChar('.'));
+    return dot == PathString::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
+class Builder {
+public:
+    explicit Builder(MapContents& c)
+        : c_(c)
+    {
+    }
+    void add(const PathString& source, const PathString& inArchive)
+    {
+        if (taken_.insert(folded(inArchive)).second)
+            c_.files.push_back({source, inArchive});
+    }
+
+private:
+    MapContents& c_;
+    // Windows holds one of two names that differ only in case.
+    std::set<std::string> taken_;
+};
+
+} // namespace
+
+MapContents mapContents(const PathString& mapPath, bool withCompanions)
+{
+    MapContents c;
+    const fs::path map(mapPath);
+    const fs::path mapsFolder = map.parent_path();
+    const fs::path game = mapsFolder.parent_path();
+    const bool inMaps = foldedIs(mapsFolder.filename().native(), "maps") && !game.filename().empty();
+
+    std::ifstream in(map, std::ios::binary);
+    BspReader reader(in);
+    LooseFiles loose(inMaps ? game : mapsFolder);
+    const bool inGame = inMaps && isGameOrModFolder(game, loose);
+    const PathString top = inGame ? game.filename().native() : gameFolder(reader.header().game);
+    const PathString mapsName = inGame ? mapsFolder.filename().native() : PathString(TPATH("maps"));
+    const PathString fileName = map.filename().native();
+    const PathString archiveMaps = top + TPATH("/") + mapsName + TPATH("/");
+
+    Builder files(c);
+    files.add(mapPath, archiveMaps + fileName);
+    if (!withCompanions)
+        return c;
+    MapReferences refs = readMapReferences(reader);
+    if (!refs.problem.isEmpty()) {
+        c.packedAlone = refs.problem;
+        return c;
+    }
+
+    // Companions, in the order of their extensions.
+    const PathString inRoot = inMaps ? mapsFolder.filename().native() : PathString();
+    const std::vector<LooseFiles::Listed> beside = loose.filesIn(inRoot);
+    for (const char* ext : kCompanionExtensions) {
+        const std::string wanted = folded(stem(fileName) + fs::path(ext).native());
+        for (const LooseFiles::Listed& f : beside) {
+            if (folded(f.name) != wanted)
+                continue;
+            if (f.lookup.result == LooseFiles::Result::Refused)
+                c.leftOut << f.lookup.refusal;
+            else if (f.lookup.result == LooseFiles::Result::Found)
+                files.add((mapsFolder / f.name).native(), archiveMaps + f.name);
+        }
+    }
+
+    for (const QString& r : refs.refused)
+        c.leftOut << QStringLiteral("the name %1").arg(r);
+    if (!inMaps) {
+        // No game folder to find the named files in.
+        c.inPaks = int(refs.files.size());
+        return c;
+    }
+    for (const NamedFile& named : refs.files) {
+        bool found = false;
+        for (const QByteArray& candidate : named.candidates) {
+            const LooseFiles::Lookup l = loose.find(candidate);
+            if (l.result == LooseFiles::Result::Found) {
+                files.add((game / l.relative).native(), top + TPATH("/") + l.relative);
+                found = true;
+            } else if (l.result == LooseFiles::Result::Refused) {
+                c.leftOut << l.refusal;
+            }
+        }
+        c.inPaks += found ? 0 : 1;
+    }
+    // A link on the way refuses every name that passes it: say so once.
+    c.leftOut.removeDuplicates();
+    return c;
+}
+
+PathString mapArchiveFolder(const MapContents& contents)
+{
+    const PathString& first = contents.files.front().inArchive;
+    return first.substr(0, first.rfind(PathChar('/')));
+}
+
+QStringList mapContentsNotes(const MapContents& contents)
+{
+    QStringList notes;
+    if (!contents.packedAlone.isEmpty())
+        notes << QStringLiteral("packed alone: %1").arg(contents.packedAlone);
+    for (const QString& l : contents.leftOut)
+        notes << QStringLiteral("left out: %1").arg(l);
+    if (contents.inPaks == 1)
+        notes << QStringLiteral("1 named file is not loose (taken to be in the game's .pak files)");
+    else if (contents.inPaks > 1)
+        notes << QStringLiteral("%1 named files are not loose (taken to be in the game's .pak files)")
+                     .arg(contents.inPaks);
+    return notes;
+}
