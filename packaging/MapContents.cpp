@@ -126,6 +126,7 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     }
     for (const NamedFile& named : refs.files) {
         bool found = false;
+        bool refused = false;
         for (const QByteArray& candidate : named.candidates) {
             const LooseFiles::Lookup l = loose.find(candidate);
             if (l.result == LooseFiles::Result::Found) {
@@ -133,9 +134,10 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
                 found = true;
             } else if (l.result == LooseFiles::Result::Refused) {
                 c.leftOut << l.refusal;
+                refused = true;
             }
         }
-        c.inPaks += found ? 0 : 1;
+        c.inPaks += found || refused ? 0 : 1;
     }
     // A link on the way refuses every name that passes it: say so once.
     c.leftOut.removeDuplicates();
