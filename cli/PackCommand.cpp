@@ -17,6 +17,7 @@
 #include "platform/Terminal.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -94,6 +95,7 @@ QStringList archiveListing(const ModeInfo& mode, const Entry& e, bool companions
     std::vector<PathString> files;
     refused = checkModTree(paths::withTrailingSeparator(e.path, kPathSeparator) + name,
                            mode.name == kModeQ2Mods ? name + TPATH("/") : PathString(), files);
+    std::sort(files.begin(), files.end());
     for (const PathString& f : files)
         lines << toDisplay(f);
     return lines;

@@ -231,10 +231,23 @@ private slots:
             << QStringList{"pack", "maps", "--dry-run", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
             << none << 0
             << QByteArray("would write: {box}/out/dm1.exe from {box}/games/quake/id1/maps/dm1.bsp\n"
+                          "    id1/maps/dm1.bsp\n"
+                          "    (packed alone: no known map header)\n"
                           "would write: {box}/out/e1m1.exe from "
                           "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
-                          "would write: {box}/out/Zed.exe from {box}/games/quake/id1/maps/Zed.bsp\n")
+                          "    id1/maps/e1m1.new.bsp\n"
+                          "    (packed alone: no known map header)\n"
+                          "would write: {box}/out/Zed.exe from {box}/games/quake/id1/maps/Zed.bsp\n"
+                          "    id1/maps/Zed.bsp\n"
+                          "    (packed alone: no known map header)\n")
             << QStringList{"Dry run: 3 archives would be written, 0 would fail."} << false << none << 0;
+        QTest::newRow("dry run, a Q2 MOD's files")
+            << QStringList{"pack", "q2mods", "--dry-run", "-o", "{box}/out", "{box}/games/quake2/ctf"} << "here"
+            << none << 0
+            << QByteArray("would write: {box}/out/ctf.exe from {box}/games/quake2/ctf\n"
+                          "    ctf/gamex86.dll\n"
+                          "    ctf/pak0.pak\n")
+            << QStringList{"Dry run: 1 archive would be written, 0 would fail."} << false << none << 0;
         QTest::newRow("dry run, a name taken")
             << QStringList{"pack", "q2mods", "--dry-run", "{box}/games/quake2/ctf"} << "here"
             << QStringList{"here/ctf.exe"} << 1
