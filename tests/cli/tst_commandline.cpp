@@ -481,9 +481,10 @@ private slots:
 
         const Tree& g = f.games;
         const std::map<QString, Tree> want{
-            {"maps/dm1.exe", {{"baseq2/maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")}}},
-            {"maps/e1m1.exe", {{"baseq2/maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")}}},
-            {"maps/Zed.exe", {{"baseq2/maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            // Maps in id1's maps folder unpack there, whatever their header says.
+            {"maps/dm1.exe", {{"id1/maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")}}},
+            {"maps/e1m1.exe", {{"id1/maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")}}},
+            {"maps/Zed.exe", {{"id1/maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
             {"q1mods/ctf.exe",
              {{"progs.dat", g.at("quake/ctf/progs.dat")},
               {"maps/ctf1.bsp", g.at("quake/ctf/maps/ctf1.bsp")},
