@@ -1,5 +1,5 @@
 // Benchmark of gathering a map's assets: a 5 MB Quake 2 map naming 300
-// textures (200 loose, some in another letter case; 100 only in the game's
+// textures (200 loose, 20 of them in another letter case; 100 only in the game's
 // .pak), a sky, sounds and models, in a game folder of 2,000 files. Times
 // reading the map and finding its files (what a tooltip, a dry run and the
 // job do) against the whole Windows job for that map (target: at most 5 %).
@@ -107,7 +107,8 @@ int main(int argc, char** argv)
         // Every tenth loose one is spelt in another letter case on disk.
         std::string onDisk = name;
         if (i % 10 == 0)
-            std::transform(onDisk.begin(), onDisk.end(), onDisk.begin(), ::toupper);
+            std::transform(onDisk.begin() + onDisk.find('/'), onDisk.end(), onDisk.begin() + onDisk.find('/'),
+                           ::toupper);
         writeFile(game / "textures" / (onDisk + ".wal"), dataLike(20000 + 97 * std::size_t(i), quint32(i)));
         ++files;
     }
