@@ -4,6 +4,7 @@
 #include "mapfile/EntityText.h"
 #include "mapfile/TexInfo.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {

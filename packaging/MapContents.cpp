@@ -27,8 +27,8 @@ bool isPak(const PathString& name)
     return f.size() > 4 && f.compare(f.size() - 4, 4, ".pak") == 0;
 }
 
-// See the header for what counts as a game or MOD folder. names: the
-// folder's own listing.
+// See the header for what counts as a game or MOD folder; loose is rooted
+// at folder.
 bool isGameOrModFolder(const fs::path& folder, LooseFiles& loose)
 {
     const PathString name = folder.filename().native();
@@ -55,9 +55,10 @@ PathString stem(const PathString& fileName)
     return dot == PathString::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
-class Builder {
+// The files of the archive, each place taken once.
+class ArchiveFiles {
 public:
-    explicit Builder(MapContents& c)
+    explicit ArchiveFiles(MapContents& c)
         : c_(c)
     {
     }
@@ -92,7 +93,7 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     const PathString fileName = map.filename().native();
     const PathString archiveMaps = top + TPATH("/") + mapsName + TPATH("/");
 
-    Builder files(c);
+    ArchiveFiles files(c);
     files.add(mapPath, archiveMaps + fileName);
     if (!withCompanions)
         return c;
@@ -121,7 +122,7 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
         c.leftOut << QStringLiteral("the name %1").arg(r);
     if (!inMaps) {
         // No game folder to find the named files in.
-        c.inPaks = int(refs.files.size());
+        c.notLookedFor = int(refs.files.size());
         return c;
     }
     for (const NamedFile& named : refs.files) {
@@ -158,9 +159,13 @@ QStringList mapContentsNotes(const MapContents& contents)
     for (const QString& l : contents.leftOut)
         notes << QStringLiteral("left out: %1").arg(l);
     if (contents.inPaks == 1)
-        notes << QStringLiteral("1 named file is not loose (taken to be in the game's .pak files)");
+        notes << QStringLiteral("1 named file is not loose: taken to be in the game's .pak files");
     else if (contents.inPaks > 1)
-        notes << QStringLiteral("%1 named files are not loose (taken to be in the game's .pak files)")
+        notes << QStringLiteral("%1 named files are not loose: taken to be in the game's .pak files")
                      .arg(contents.inPaks);
+    if (contents.notLookedFor > 0)
+        notes << QStringLiteral("%1 named %2 not looked for: the map lies in no \"maps\" folder of a game")
+                     .arg(contents.notLookedFor)
+                     .arg(contents.notLookedFor == 1 ? QStringLiteral("file is") : QStringLiteral("files are"));
     return notes;
 }

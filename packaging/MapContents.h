@@ -37,6 +37,7 @@ struct MapContents {
     QString packedAlone;            // why only the map goes in; empty otherwise
     QStringList leftOut;            // names and files refused, one phrase each
     int inPaks = 0;                 // files named that are not loose
+    int notLookedFor = 0;           // files named, for a map in no "maps" folder
 };
 
 MapContents mapContents(const PathString& mapPath, bool withCompanions);
@@ -46,5 +47,5 @@ PathString mapArchiveFolder(const MapContents& contents);
 
 // What comes along beyond the map and why something does not, one line
 // each, for the tooltip and the dry run: "packed alone: …", "left out: …",
-// "N named files are not loose (taken to be in the game's .pak files)".
+// "N named files are not loose: taken to be in the game's .pak files".
 QStringList mapContentsNotes(const MapContents& contents);

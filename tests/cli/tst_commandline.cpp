@@ -4,6 +4,7 @@
 // and the files on disk, with the fake archiver first on PATH; then the real
 // stand-in archiver once per mode, unpacking each archive with 7-Zip.
 #include "ArchiverBin.h"
+#include "BspBuilder.h"
 #include "Sandbox.h"
 #include "TrelvikProgram.h"
 #include "cli/ProgressReport.h"
@@ -323,6 +324,35 @@ private slots:
         for (const QString& p : present)
             QCOMPARE(readWholeFile(f.box.path(p.toStdString())), QByteArray("old"));
         QVERIFY(treeOf(f.box.path("games")) == f.games);
+    }
+
+    // The dry run lists every file a map's archive would hold, and the map
+    // alone with Companions=No:
+    //   games/quake2/baseq2/maps/q.bsp   names textures "t" (loose) and "gone" (not)
+    //   games/quake2/baseq2/maps/q.lit, games/quake2/baseq2/textures/t.wal
+    void dryRunListsAMapsFiles()
+    {
+        CliFixture f;
+        f.box.writeFile("games/quake2/baseq2/maps/q.bsp",
+                        BspBuilder{MapGame::Quake2, {{0, "{}"}, {5, q2TexInfo({"t", "gone"})}}}.build());
+        f.box.writeFile("games/quake2/baseq2/maps/q.lit", "light");
+        f.box.writeFile("games/quake2/baseq2/textures/t.wal", "wal");
+        const QStringList words{"pack", "maps", "--dry-run", "-o", "{box}/out", "{box}/games/quake2/baseq2/maps/q.bsp"};
+        const QString head = QStringLiteral("would write: {box}/out/q.exe from {box}/games/quake2/baseq2/maps/q.bsp\n"
+                                            "    baseq2/maps/q.bsp\n");
+
+        Run r = f.run(words);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out),
+                 f.expand(head + "    baseq2/maps/q.lit\n"
+                                 "    baseq2/textures/t.wal\n"
+                                 "    (1 named file is not loose: taken to be in the game's .pak files)\n"));
+
+        f.box.writeFile("config/trelvik/Omvard.ini", "[Archive]\nTarget=Linux\nCompanions=No\n");
+        r = f.run(words);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out), f.expand(head));
+        QCOMPARE(int(f.bin.calls().size()), 0);
     }
 
     void helpAndVersion_data()

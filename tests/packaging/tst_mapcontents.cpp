@@ -159,6 +159,9 @@ QByteArray q2Map(const QByteArray& ents, const QList<QByteArray>& textures, int 
 //   quake2/rogue/maps/rmine1.bsp    Quake 2 in a MOD holding a .pak: texture "rmine/floor"
 //   quake2/rogue/textures/rmine/floor.wal
 //   outside/secret.wal, outside/secret
+//   stray/maps/stray1.bsp           Quake 2 in a maps folder of no game: texture "rmine/floor"
+//   stray/textures/rmine/floor.wal
+//   downloads/q2loose.bsp, q2loose.lit   Quake 2 in no maps folder at all
 void makeGames(const Sandbox& box)
 {
     box.writeFile("quake/id1/pak0.pak", "PACK");
@@ -211,12 +214,17 @@ void makeGames(const Sandbox& box)
     box.writeFile("quake2/rogue/maps/rmine1.bsp",
                   q2Map(entities({{"classname", "worldspawn"}}), {"rmine/floor"}, 19));
     box.writeFile("quake2/rogue/textures/rmine/floor.wal", noise(900, 20));
+    box.writeFile("stray/maps/stray1.bsp", readWholeFile(box.path("quake2/rogue/maps/rmine1.bsp")));
+    box.writeFile("stray/textures/rmine/floor.wal", noise(900, 21));
+    box.writeFile("downloads/q2loose.bsp", readWholeFile(box.path("quake2/baseq2/maps/q2tex.bsp")));
+    box.writeFile("downloads/q2loose.lit", "light");
     box.makeDir("out");
 }
 
-// Rows: the map (below the sandbox), companions on or off, the game's
-// folder below the sandbox, what the archive holds (the map first, the rest
-// in the order they come), and parts of its notes.
+// Rows: the map (below the sandbox), companions on or off, the folder below
+// the sandbox that holds each file at its place in the archive (empty: not
+// so), what the archive holds (the map first, the rest in the order they
+// come), and parts of its notes.
 void addMapRows()
 {
     QTest::addColumn<QByteArray>("map");
@@ -229,7 +237,7 @@ void addMapRows()
         << QStringList{"id1/maps/q1sky.bsp",     "id1/maps/Q1SKY.LIT",    "id1/maps/q1sky.vis",
                        "id1/maps/q1sky.Txt",     "id1/gfx/env/myskyrt.tga", "id1/gfx/env/MYSKYBK.pcx",
                        "id1/sound/ambience/drip.wav"}
-        << QStringList{"1 named file is not loose (taken to be in the game's .pak files)"};
+        << QStringList{"1 named file is not loose: taken to be in the game's .pak files"};
     QTest::newRow("Quake 1 in a MOD beside id1")
         << QByteArray("quake/ad/maps/ad_tfuma.bsp") << true << QByteArray("quake")
         << QStringList{"ad/maps/ad_tfuma.bsp", "ad/sound/ad/wind.wav"} << QStringList();
@@ -254,6 +262,13 @@ void addMapRows()
                        "left out: the name \"c:\\boot.ini\" names a drive",
                        "left out: the link \"textures/evil.wal\" leads outside the game folder",
                        "left out: the link \"textures/ext\" leads outside the game folder"};
+    QTest::newRow("a maps folder in no game folder: the header's game")
+        << QByteArray("stray/maps/stray1.bsp") << true << QByteArray()
+        << QStringList{"baseq2/maps/stray1.bsp", "baseq2/textures/rmine/floor.wal"} << QStringList();
+    QTest::newRow("in no maps folder: companions only")
+        << QByteArray("downloads/q2loose.bsp") << true << QByteArray()
+        << QStringList{"baseq2/maps/q2loose.bsp", "baseq2/maps/q2loose.lit"}
+        << QStringList{"6 named files are not looked for: the map lies in no \"maps\" folder of a game"};
     QTest::newRow("cut off: packed alone")
         << QByteArray("quake2/baseq2/maps/cutoff.bsp") << true << QByteArray("quake2")
         << QStringList{"baseq2/maps/cutoff.bsp"}
@@ -284,7 +299,8 @@ private slots:
         for (const ArchiveFile& f : c.files) {
             inArchive << toDisplay(f.inArchive);
             // Each comes from its place in the game tree.
-            QCOMPARE(readWholeFile(f.source), readWholeFile(box.path(games.toStdString() + "/") + f.inArchive));
+            if (!games.isEmpty())
+                QCOMPARE(readWholeFile(f.source), readWholeFile(box.path(games.toStdString() + "/") + f.inArchive));
         }
         QCOMPARE(inArchive, files);
         const QStringList said = notesOf(c);
@@ -327,7 +343,7 @@ private slots:
                  (QStringList{"Quake 2 map (IBSP 38)", "in " + toDisplay(box.path("quake2/baseq2/maps")),
                               "unpacks as baseq2/maps/q2tex.bsp with 8 files: maps/q2tex.ent, textures/e1u1/floor.wal, "
                               "textures/e1u1/wall.wal, textures/e1u1/wall.tga, and 4 more",
-                              "1 named file is not loose (taken to be in the game's .pak files)"}));
+                              "1 named file is not loose: taken to be in the game's .pak files"}));
         QCOMPARE(mapToolTip(box.path("quake2/baseq2/maps/q2tex.bsp"), false).split(u'\n').at(2),
                  QStringLiteral("unpacks as baseq2/maps/q2tex.bsp"));
         const QStringList cut = mapToolTip(box.path("quake2/baseq2/maps/cutoff.bsp"), true).split(u'\n');
