@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -151,8 +152,9 @@ QByteArray q2Map(const QByteArray& ents, const QList<QByteArray>& textures, int 
 //   quake2/baseq2/textures/evil.wal -> outside/secret.wal     a link out of the game folder
 //   quake2/baseq2/textures/ext -> outside                     a folder link out of it
 //   quake2/baseq2/textures/inside.wal -> e1u1/floor.wal       a link that stays inside
+//   quake2/baseq2/textures/loop.wal -> loop.wal, pipe.wal (a named pipe)
 //   quake2/baseq2/maps/hostile.bsp  Quake 2: textures "../../secret", "evil", "ext/secret", "inside",
-//                                   "e1u1/floor"; sound "/etc/passwd"; model "c:\boot.ini"
+//                                   "e1u1/floor", "loop", "pipe"; sound "/etc/passwd"; model "c:\boot.ini"
 //   quake2/baseq2/maps/cutoff.bsp   Quake 2 cut off inside its texture-info lump
 //   quake2/baseq2/maps/cutoff.lit
 //   quake2/rogue/pak0.pak
@@ -202,11 +204,13 @@ void makeGames(const Sandbox& box)
     fs::create_symlink(box.path("outside/secret.wal"), box.path("quake2/baseq2/textures/evil.wal"));
     fs::create_directory_symlink(box.path("outside"), box.path("quake2/baseq2/textures/ext"));
     fs::create_symlink("e1u1/floor.wal", box.path("quake2/baseq2/textures/inside.wal"));
+    fs::create_symlink("loop.wal", box.path("quake2/baseq2/textures/loop.wal"));
+    QVERIFY(::mkfifo(box.path("quake2/baseq2/textures/pipe.wal").c_str(), 0600) == 0);
     box.writeFile("quake2/baseq2/maps/hostile.bsp",
                   q2Map(entities({{"classname", "worldspawn"},
                                   {"classname", "target_speaker", "noise", "/etc/passwd"},
                                   {"classname", "misc_x", "model", "c:\\boot.ini"}}),
-                        {"../../secret", "evil", "ext/secret", "inside", "e1u1/floor"}, 17));
+                        {"../../secret", "evil", "ext/secret", "inside", "e1u1/floor", "loop", "pipe"}, 17));
     const QByteArray whole = q2Map(entities({{"classname", "worldspawn"}}), {"e1u1/floor", "e1u1/wall"}, 18);
     box.writeFile("quake2/baseq2/maps/cutoff.bsp", whole.left(whole.size() - 2100));
     box.writeFile("quake2/baseq2/maps/cutoff.lit", "light");
@@ -261,7 +265,9 @@ void addMapRows()
                        "left out: the name \"/etc/passwd\" is an absolute path",
                        "left out: the name \"c:\\boot.ini\" names a drive",
                        "left out: the link \"textures/evil.wal\" leads outside the game folder",
-                       "left out: the link \"textures/ext\" leads outside the game folder"};
+                       "left out: the link \"textures/ext\" leads outside the game folder",
+                       "left out: the link \"textures/loop.wal\" is a link loop",
+                       "left out: \"textures/pipe.wal\" is a named pipe, socket or device"};
     QTest::newRow("a maps folder in no game folder: the header's game")
         << QByteArray("stray/maps/stray1.bsp") << true << QByteArray()
         << QStringList{"baseq2/maps/stray1.bsp", "baseq2/textures/rmine/floor.wal"} << QStringList();
