@@ -8,12 +8,13 @@
 namespace {
 
 // The lumps' names, for the reason a map's lumps cannot be read.
-constexpr std::array<const char*, 15> kQ1LumpNames = {
-    "entity", "plane", "texture", "vertex", "visibility", "node", "texture-info", "face",
-    "lighting", "clip-node", "leaf", "mark-surface", "edge", "surface-edge", "model"};
-constexpr std::array<const char*, 19> kQ2LumpNames = {
-    "entity", "plane", "vertex", "visibility", "node", "texture-info", "face", "lighting", "leaf", "leaf-face",
-    "leaf-brush", "edge", "surface-edge", "model", "brush", "brush-side", "pop", "area", "area-portal"};
+constexpr std::array<const char*, 15> kQ1LumpNames
+    = {"entity",   "plane",     "texture", "vertex",       "visibility", "node",         "texture-info", "face",
+       "lighting", "clip-node", "leaf",    "mark-surface", "edge",       "surface-edge", "model"};
+constexpr std::array<const char*, 19> kQ2LumpNames
+    = {"entity",   "plane",      "vertex",    "visibility", "node",       "texture-info", "face",
+       "lighting", "leaf",       "leaf-face", "leaf-brush", "edge",       "surface-edge", "model",
+       "brush",    "brush-side", "pop",       "area",       "area-portal"};
 
 quint32 le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 

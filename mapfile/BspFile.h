@@ -19,8 +19,8 @@ struct BspLump {
 
 // The lumps a caller asks for, by their place in each game's directory.
 namespace bsplump {
-inline constexpr int kEntities = 0;   // both games
-inline constexpr int kQ2TexInfo = 5;  // Quake 2's texture-info records
+inline constexpr int kEntities = 0;  // both games
+inline constexpr int kQ2TexInfo = 5; // Quake 2's texture-info records
 } // namespace bsplump
 
 struct BspHeader {

@@ -5,8 +5,8 @@ namespace {
 class Tokens {
 public:
     explicit Tokens(const QByteArray& text)
-        : text_(text)
-        , end_(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))
+        : text_(text),
+          end_(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))
     {
     }
 

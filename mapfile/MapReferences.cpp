@@ -40,8 +40,7 @@ public:
             return;
         const AssetName checked = checkAssetName(name);
         if (!checked.refusal.isEmpty()) {
-            refs_.refused.push_back(
-                QStringLiteral("\"%1\" %2").arg(shown(name), QString::fromLatin1(checked.refusal)));
+            refs_.refused.push_back(QStringLiteral("\"%1\" %2").arg(shown(name), QString::fromLatin1(checked.refusal)));
             return;
         }
         NamedFile file{name, {}};

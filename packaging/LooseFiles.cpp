@@ -2,7 +2,6 @@
 
 #include <QList>
 
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -154,8 +154,8 @@ int main(int argc, char** argv)
             return std::fprintf(stderr, "job failed: %s\n", qPrintable(o.reason)), 1;
     }
     const double g = median(gatherMs), j = median(jobMs);
-    std::printf("a 5 MB Quake 2 map naming 300 textures, %d files in its game folder, median of %d rounds\n",
-                files + 1, rounds);
+    std::printf("a 5 MB Quake 2 map naming 300 textures, %d files in its game folder, median of %d rounds\n", files + 1,
+                rounds);
     std::printf("    archive holds             %8zu files\n", held);
     std::printf("    gathering its assets      %8.2f ms\n", g);
     std::printf("    its Windows job           %8.0f ms\n", j);

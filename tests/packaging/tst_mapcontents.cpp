@@ -121,7 +121,8 @@ QByteArray entities(const QList<QList<QByteArray>>& list)
 
 QByteArray q1Map(const QByteArray& ents, int seed)
 {
-    return BspBuilder{MapGame::Quake1, {{0, ents}, {1, noise(3000, quint32(seed))}, {8, noise(2000, quint32(seed + 1))}}}
+    return BspBuilder{MapGame::Quake1,
+                      {{0, ents}, {1, noise(3000, quint32(seed))}, {8, noise(2000, quint32(seed + 1))}}}
         .build();
 }
 
@@ -215,8 +216,7 @@ void makeGames(const Sandbox& box)
     box.writeFile("quake2/baseq2/maps/cutoff.bsp", whole.left(whole.size() - 2100));
     box.writeFile("quake2/baseq2/maps/cutoff.lit", "light");
     box.writeFile("quake2/rogue/pak0.pak", "PACK");
-    box.writeFile("quake2/rogue/maps/rmine1.bsp",
-                  q2Map(entities({{"classname", "worldspawn"}}), {"rmine/floor"}, 19));
+    box.writeFile("quake2/rogue/maps/rmine1.bsp", q2Map(entities({{"classname", "worldspawn"}}), {"rmine/floor"}, 19));
     box.writeFile("quake2/rogue/textures/rmine/floor.wal", noise(900, 20));
     box.writeFile("stray/maps/stray1.bsp", readWholeFile(box.path("quake2/rogue/maps/rmine1.bsp")));
     box.writeFile("stray/textures/rmine/floor.wal", noise(900, 21));
@@ -238,8 +238,8 @@ void addMapRows()
     QTest::addColumn<QStringList>("notes");
     QTest::newRow("Quake 1: companions, sky, sound")
         << QByteArray("quake/id1/maps/q1sky.bsp") << true << QByteArray("quake")
-        << QStringList{"id1/maps/q1sky.bsp",     "id1/maps/Q1SKY.LIT",    "id1/maps/q1sky.vis",
-                       "id1/maps/q1sky.Txt",     "id1/gfx/env/myskyrt.tga", "id1/gfx/env/MYSKYBK.pcx",
+        << QStringList{"id1/maps/q1sky.bsp",         "id1/maps/Q1SKY.LIT",      "id1/maps/q1sky.vis",
+                       "id1/maps/q1sky.Txt",         "id1/gfx/env/myskyrt.tga", "id1/gfx/env/MYSKYBK.pcx",
                        "id1/sound/ambience/drip.wav"}
         << QStringList{"1 named file is not loose: taken to be in the game's .pak files"};
     QTest::newRow("Quake 1 in a MOD beside id1")
@@ -247,9 +247,14 @@ void addMapRows()
         << QStringList{"ad/maps/ad_tfuma.bsp", "ad/sound/ad/wind.wav"} << QStringList();
     QTest::newRow("Quake 2: textures in any letter case, sky, sound, model")
         << QByteArray("quake2/baseq2/maps/q2tex.bsp") << true << QByteArray("quake2")
-        << QStringList{"baseq2/maps/q2tex.bsp",      "baseq2/maps/q2tex.ent",     "baseq2/textures/e1u1/floor.wal",
-                       "baseq2/textures/e1u1/wall.wal", "baseq2/textures/e1u1/wall.tga", "baseq2/env/unit1_rt.tga",
-                       "baseq2/env/unit1_up.pcx",    "baseq2/sound/world/amb1.wav",
+        << QStringList{"baseq2/maps/q2tex.bsp",
+                       "baseq2/maps/q2tex.ent",
+                       "baseq2/textures/e1u1/floor.wal",
+                       "baseq2/textures/e1u1/wall.wal",
+                       "baseq2/textures/e1u1/wall.tga",
+                       "baseq2/env/unit1_rt.tga",
+                       "baseq2/env/unit1_up.pcx",
+                       "baseq2/sound/world/amb1.wav",
                        "baseq2/models/objects/barrel/tris.md2"}
         << QStringList{"1 named file is not loose"};
     QTest::newRow("Quake 2, companions off")
@@ -383,8 +388,8 @@ private slots:
             expected[bytes(f.inArchive)] = readWholeFile(box.path(games.toStdString() + "/") + f.inArchive);
         QCOMPARE(int(expected.size()), count);
 
-        const JobOutcome outcome = PackMap(box.path(map.toStdString()), box.path("out"),
-                                           standIn(box, ArchiveTarget::Windows));
+        const JobOutcome outcome
+            = PackMap(box.path(map.toStdString()), box.path("out"), standIn(box, ArchiveTarget::Windows));
         QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
 
         const PathString folder = box.makeDir("wine run");

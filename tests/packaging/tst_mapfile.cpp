@@ -67,27 +67,30 @@ private slots:
 
         const QByteArray q1 = q1Map(kQ1World);
         const QByteArray q2 = q2Map(kQ2World, {"e1u1/floor", "E1U1/Wall", "e1u1/floor", "e1u1/absent"});
-        const QStringList q2Files = {"textures/e1u1/floor.wal", "textures/E1U1/Wall.wal",
-                                     "textures/e1u1/absent.wal", "env/unit1_rt.tga",
-                                     "sound/world/amb1.wav", "models/objects/barrel/tris.md2"};
+        const QStringList q2Files
+            = {"textures/e1u1/floor.wal", "textures/E1U1/Wall.wal", "textures/e1u1/absent.wal",
+               "env/unit1_rt.tga",        "sound/world/amb1.wav",   "models/objects/barrel/tris.md2"};
         QTest::newRow("Quake 1: sky and sounds, not the door's own model")
-            << q1 << QString() << QStringList{"gfx/env/myskyrt.tga", "sound/ambience/drip.wav", "sound/doors/hydro1.wav"}
-            << QStringList();
+            << q1 << QString()
+            << QStringList{"gfx/env/myskyrt.tga", "sound/ambience/drip.wav", "sound/doors/hydro1.wav"} << QStringList();
         QTest::newRow("Quake 2: textures once each, sky, sound, model") << q2 << QString() << q2Files << QStringList();
         QTest::newRow("Quake 2: a texture name filling its field")
             << q2Map("{}", {QByteArray(32, 'x') + "tail"}) << QString()
             << QStringList{"textures/" + QString(32, u'x') + ".wal"} << QStringList();
-        QTest::newRow("hostile names")
-            << q2Map("{ \"sky\" \"../../sky\" }{ \"noise\" \"..\\\\..\\\\secret.wav\" }{ \"model\" \"/etc/passwd\" }"
-                     "{ \"model\" \"c:\\\\boot.ini\" }{ \"noise\" \"a\x01" "b.wav\" }{ \"noise\" \""
-                         + QByteArray(300, 'n') + "\" }",
-                     {"../../secret", "ok/./fine"})
-            << QString() << QStringList{"textures/ok/fine.wal"}
-            << QStringList{"\"../../secret\" leads out of the game folder", "is longer than 255 bytes",
-                           "\"../../sky\" leads out of the game folder",
-                           "\"..\\\\..\\\\secret.wav\" leads out of the game folder",
-                           "\"/etc/passwd\" is an absolute path", "\"c:\\\\boot.ini\" names a drive",
-                           "\"a?b.wav\" holds a control character"};
+        QTest::newRow("hostile names") << q2Map(
+            "{ \"sky\" \"../../sky\" }{ \"noise\" \"..\\\\..\\\\secret.wav\" }{ \"model\" \"/etc/passwd\" }"
+            "{ \"model\" \"c:\\\\boot.ini\" }{ \"noise\" \"a\x01"
+            "b.wav\" }{ \"noise\" \""
+                + QByteArray(300, 'n') + "\" }",
+            {"../../secret", "ok/./fine"})
+                                       << QString() << QStringList{"textures/ok/fine.wal"}
+                                       << QStringList{"\"../../secret\" leads out of the game folder",
+                                                      "is longer than 255 bytes",
+                                                      "\"../../sky\" leads out of the game folder",
+                                                      "\"..\\\\..\\\\secret.wav\" leads out of the game folder",
+                                                      "\"/etc/passwd\" is an absolute path",
+                                                      "\"c:\\\\boot.ini\" names a drive",
+                                                      "\"a?b.wav\" holds a control character"};
 
         // Cut off and lying.
         QTest::newRow("cut off in the texture-info lump")
@@ -107,8 +110,8 @@ private slots:
         QTest::newRow("texture-info not whole records")
             << BspBuilder{MapGame::Quake2, {{0, "{}"}, {5, QByteArray(100, '\0')}}}.build()
             << "not a whole number of records" << QStringList() << QStringList();
-        QTest::newRow("an entity not closed") << q1Map("{ \"sky\" \"x\" ") << "an entity is not closed"
-                                              << QStringList() << QStringList();
+        QTest::newRow("an entity not closed")
+            << q1Map("{ \"sky\" \"x\" ") << "an entity is not closed" << QStringList() << QStringList();
         QTest::newRow("a string not closed")
             << q1Map("{ \"sky\" \"x }") << "a quoted string is not closed" << QStringList() << QStringList();
         QTest::newRow("a key without a value")
