@@ -182,9 +182,8 @@ void TForm1::buildControls()
     lbf->setEntries(found_);
     // A map's tooltip says what its header shows and what its archive will
     // hold; MOD entries keep their path.
-    found_->setToolTipProvider([this](const Entry& e) {
-        return e.name.empty() ? mapToolTip(e.path, packEnv_.companions) : QString();
-    });
+    found_->setToolTipProvider(
+        [this](const Entry& e) { return e.name.empty() ? mapToolTip(e.path, packEnv_.companions) : QString(); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));

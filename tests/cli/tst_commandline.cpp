@@ -243,8 +243,8 @@ private slots:
                           "    (packed alone: no known map header)\n")
             << QStringList{"Dry run: 3 archives would be written, 0 would fail."} << false << none << 0;
         QTest::newRow("dry run, a Q2 MOD's files")
-            << QStringList{"pack", "q2mods", "--dry-run", "-o", "{box}/out", "{box}/games/quake2/ctf"} << "here"
-            << none << 0
+            << QStringList{"pack", "q2mods", "--dry-run", "-o", "{box}/out", "{box}/games/quake2/ctf"} << "here" << none
+            << 0
             << QByteArray("would write: {box}/out/ctf.exe from {box}/games/quake2/ctf\n"
                           "    ctf/gamex86.dll\n"
                           "    ctf/pak0.pak\n")
@@ -344,9 +344,10 @@ private slots:
         Run r = f.run(words);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(QString::fromUtf8(r.out),
-                 f.expand(head + "    baseq2/maps/q.lit\n"
-                                 "    baseq2/textures/t.wal\n"
-                                 "    (1 named file is not loose: taken to be in the game's .pak files)\n"));
+                 f.expand(head
+                          + "    baseq2/maps/q.lit\n"
+                            "    baseq2/textures/t.wal\n"
+                            "    (1 named file is not loose: taken to be in the game's .pak files)\n"));
 
         f.box.writeFile("config/trelvik/Omvard.ini", "[Archive]\nTarget=Linux\nCompanions=No\n");
         r = f.run(words);
