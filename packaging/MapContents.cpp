@@ -74,38 +74,12 @@ private:
     std::set<std::string> taken_;
 };
 
-} // namespace
-
-MapContents mapContents(const PathString& mapPath, bool withCompanions)
+// Adds the files beside the map named as it with a companion's extension, in
+// the order of the extensions. folder: the map's folder as loose names it.
+void addCompanions(LooseFiles& loose, const PathString& folder, const fs::path& mapFolder, const PathString& fileName,
+                   const PathString& archiveMaps, ArchiveFiles& files, MapContents& c)
 {
-    MapContents c;
-    const fs::path map(mapPath);
-    const fs::path mapsFolder = map.parent_path();
-    const fs::path game = mapsFolder.parent_path();
-    const bool inMaps = foldedIs(mapsFolder.filename().native(), "maps") && !game.filename().empty();
-
-    std::ifstream in(map, std::ios::binary);
-    BspReader reader(in);
-    LooseFiles loose(inMaps ? game : mapsFolder);
-    const bool inGame = inMaps && isGameOrModFolder(game, loose);
-    const PathString top = inGame ? game.filename().native() : gameFolder(reader.header().game);
-    const PathString mapsName = inGame ? mapsFolder.filename().native() : PathString(TPATH("maps"));
-    const PathString fileName = map.filename().native();
-    const PathString archiveMaps = top + TPATH("/") + mapsName + TPATH("/");
-
-    ArchiveFiles files(c);
-    files.add(mapPath, archiveMaps + fileName);
-    if (!withCompanions)
-        return c;
-    MapReferences refs = readMapReferences(reader);
-    if (!refs.problem.isEmpty()) {
-        c.packedAlone = refs.problem;
-        return c;
-    }
-
-    // Companions, in the order of their extensions.
-    const PathString inRoot = inMaps ? mapsFolder.filename().native() : PathString();
-    const std::vector<LooseFiles::Listed> beside = loose.filesIn(inRoot);
+    const std::vector<LooseFiles::Listed> beside = loose.filesIn(folder);
     for (const char* ext : kCompanionExtensions) {
         const std::string wanted = folded(stem(fileName) + fs::path(ext).native());
         for (const LooseFiles::Listed& f : beside) {
@@ -114,21 +88,20 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
             if (f.lookup.result == LooseFiles::Result::Refused)
                 c.leftOut << f.lookup.refusal;
             else if (f.lookup.result == LooseFiles::Result::Found)
-                files.add((mapsFolder / f.name).native(), archiveMaps + f.name);
+                files.add((mapFolder / f.name).native(), archiveMaps + f.name);
         }
     }
+}
 
-    for (const QString& r : refs.refused)
-        c.leftOut << QStringLiteral("the name %1").arg(r);
-    if (!inMaps) {
-        // No game folder to find the named files in.
-        c.notLookedFor = int(refs.files.size());
-        return c;
-    }
-    for (const NamedFile& named : refs.files) {
+// Adds each file the map names that lies loose below game, at its place
+// below top; counts those that do not.
+void addNamedFiles(LooseFiles& loose, const std::vector<NamedFile>& named, const fs::path& game, const PathString& top,
+                   ArchiveFiles& files, MapContents& c)
+{
+    for (const NamedFile& n : named) {
         bool found = false;
         bool refused = false;
-        for (const QByteArray& candidate : named.candidates) {
+        for (const QByteArray& candidate : n.candidates) {
             const LooseFiles::Lookup l = loose.find(candidate);
             if (l.result == LooseFiles::Result::Found) {
                 files.add((game / l.relative).native(), top + TPATH("/") + l.relative);
@@ -142,6 +115,45 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     }
     // A link on the way refuses every name that passes it: say so once.
     c.leftOut.removeDuplicates();
+}
+
+} // namespace
+
+MapContents mapContents(const PathString& mapPath, bool withCompanions)
+{
+    MapContents c;
+    const fs::path map(mapPath);
+    const fs::path mapFolder = map.parent_path();
+    const fs::path game = mapFolder.parent_path();
+    const bool inMaps = foldedIs(mapFolder.filename().native(), "maps") && !game.filename().empty();
+
+    std::ifstream in(map, std::ios::binary);
+    BspReader reader(in);
+    // Rooted at the game folder when there is one, else at the map's folder.
+    LooseFiles loose(inMaps ? game : mapFolder);
+    const bool inGame = inMaps && isGameOrModFolder(game, loose);
+    const PathString top = inGame ? game.filename().native() : gameFolder(reader.header().game);
+    const PathString mapsName = inGame ? mapFolder.filename().native() : PathString(TPATH("maps"));
+    const PathString fileName = map.filename().native();
+    const PathString archiveMaps = top + TPATH("/") + mapsName + TPATH("/");
+
+    ArchiveFiles files(c);
+    files.add(mapPath, archiveMaps + fileName);
+    if (!withCompanions)
+        return c;
+    const MapReferences refs = readMapReferences(reader);
+    if (!refs.problem.isEmpty()) {
+        c.packedAlone = refs.problem;
+        return c;
+    }
+    addCompanions(loose, inMaps ? mapFolder.filename().native() : PathString(), mapFolder, fileName, archiveMaps, files,
+                  c);
+    for (const QString& r : refs.refused)
+        c.leftOut << QStringLiteral("the name %1").arg(r);
+    if (inMaps)
+        addNamedFiles(loose, refs.files, game, top, files, c);
+    else
+        c.notLookedFor = int(refs.files.size()); // no game folder to look in
     return c;
 }
 
