@@ -139,6 +139,20 @@ private slots:
             QVERIFY2(!r.refused.filter(part).isEmpty(), qPrintable(r.refused.join(u'\n') + "\nlacks: " + part));
     }
 
+    // A map cut at any byte before the end of its last lump is told as such,
+    // and read no further; cut after it, it reads whole.
+    void everyCut()
+    {
+        const QByteArray whole = q2Map(kQ2World, {"e1u1/floor", "e1u1/wall"});
+        const qsizetype lastEnd = whole.size(); // the texture-info lump ends the file
+        for (qsizetype n = 0; n < lastEnd; ++n) {
+            const Read r = readBytes(whole.left(n));
+            QVERIFY2(!r.problem.isEmpty(), qPrintable(QStringLiteral("cut at %1").arg(n)));
+            QVERIFY(r.candidates.isEmpty());
+        }
+        QCOMPARE(readBytes(whole).problem, QString());
+    }
+
     // Every way a name is looked for: the sky's six sides in each image
     // format, a texture in each of the games' formats.
     void candidatesOfOneName()
