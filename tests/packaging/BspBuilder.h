@@ -16,8 +16,8 @@ inline QByteArray le32(quint32 v)
 }
 
 // A Quake 1 (version 29, 15 lumps) or Quake 2 (IBSP 38, 19 lumps) map: the
-// lumps given, in index order after the header, the others empty. Lumps not
-// given still get some bytes where told, so the map has some bulk.
+// lumps given, in index order after the header (each padded to 4 bytes), the
+// others empty.
 struct BspBuilder {
     MapGame game = MapGame::Quake1;
     std::map<int, QByteArray> lumps;
