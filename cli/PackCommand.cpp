@@ -7,6 +7,8 @@
 #include "packaging/Batch.h"
 #include "packaging/BatchItems.h"
 #include "packaging/BatchReport.h"
+#include "packaging/MapContents.h"
+#include "packaging/ModTreeCheck.h"
 #include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -15,6 +17,7 @@
 #include "platform/Terminal.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -74,22 +77,55 @@ BatchItem batchItemFor(const ModeInfo& mode, const Entry& e, const PathString& o
     return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
 }
 
-// What a real run would write. An archive name already in the output
-// folder, or one an earlier item takes, would fail: delivery never replaces.
-int dryRun(const std::vector<BatchItem>& items, const std::vector<Entry>& entries, const PathString& out, bool quiet)
+// What the archive of entry will hold, as the job would put it in: lines
+// of paths and, for a map, notes on what does not come along. Empty with
+// refused set when the job would refuse the entry before packing.
+QStringList archiveListing(const ModeInfo& mode, const Entry& e, bool companions, QString& refused)
+{
+    QStringList lines;
+    if (isMaps(mode)) {
+        const MapContents contents = mapContents(e.path, companions);
+        for (const ArchiveFile& f : contents.files)
+            lines << toDisplay(f.inArchive);
+        for (const QString& note : mapContentsNotes(contents))
+            lines << QStringLiteral("(%1)").arg(note);
+        return lines;
+    }
+    const PathString name = e.nativeName();
+    std::vector<PathString> files;
+    refused = checkModTree(paths::withTrailingSeparator(e.path, kPathSeparator) + name,
+                           mode.name == kModeQ2Mods ? name + TPATH("/") : PathString(), files);
+    std::sort(files.begin(), files.end());
+    for (const PathString& f : files)
+        lines << toDisplay(f);
+    return lines;
+}
+
+// What a real run would write, and what each archive would hold. An archive
+// name already in the output folder, or one an earlier item takes, would
+// fail: delivery never replaces.
+int dryRun(const ModeInfo& mode, const std::vector<BatchItem>& items, const std::vector<Entry>& entries,
+           const PathString& out, bool companions, bool quiet)
 {
     std::set<PathString> taken;
     int fails = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const PathString target = paths::withTrailingSeparator(out, kPathSeparator) + items[i].outputName;
         const QString from = toDisplay(entryLocation(entries[i]));
+        QString refused;
+        const QStringList listing = archiveListing(mode, entries[i], companions, refused);
         if (fileops::exists(target) || !taken.insert(items[i].outputName).second) {
             ++fails;
             writeText(stdout,
                       QStringLiteral("would fail: %1 from %2 (a file of that name is there first)\n")
                           .arg(toDisplay(target), from));
+        } else if (!refused.isEmpty()) {
+            ++fails;
+            writeText(stdout, QStringLiteral("would fail: %1 from %2 (%3)\n").arg(toDisplay(target), from, refused));
         } else {
             writeText(stdout, QStringLiteral("would write: %1 from %2\n").arg(toDisplay(target), from));
+            for (const QString& line : listing)
+                writeText(stdout, QStringLiteral("    %1\n").arg(line));
         }
     }
     std::fflush(stdout);
@@ -139,8 +175,10 @@ int runPack(const CliOptions& options)
     std::vector<BatchItem> items;
     for (const Entry& e : entries)
         items.push_back(batchItemFor(mode, e, output.folder));
+    // The same settings file as the window's; --target overrides its target.
+    const ArchiveSettings settings = readArchiveSettings(settingsFile());
     if (options.dryRun)
-        return dryRun(items, entries, output.folder, options.quiet);
+        return dryRun(mode, items, entries, output.folder, settings.companions, options.quiet);
 
     // SIGTERM, SIGINT and SIGHUP stop the batch: its archivers are stopped
     // and what they left is cleaned up before Trelvik ends.
@@ -160,8 +198,6 @@ int runPack(const CliOptions& options)
         hooks.finished = [&](int, const JobOutcome&) { progress.finished(); };
     }
     hooks.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    // The same settings file as the window's; --target overrides its target.
-    const ArchiveSettings settings = readArchiveSettings(settingsFile());
     PackEnvironment env;
     env.target = settings.target;
     if (options.target == QLatin1String("windows"))
@@ -169,6 +205,7 @@ int runPack(const CliOptions& options)
     else if (options.target == QLatin1String("linux"))
         env.target = ArchiveTarget::Linux;
     env.stallMs = settings.stallSeconds * 1000;
+    env.companions = settings.companions;
     const BatchResult result = runBatch(items, env, batchJobCount(settings.jobs), hooks, &stop);
     progress.close();
     removeStagingFolderIfEmpty(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder);

@@ -32,6 +32,8 @@ ArchiveSettings readArchiveSettings(const IniFile& ini)
         s.target = ArchiveTarget::Linux;
     s.stallSeconds = positiveNumber(ini.value(kSection, QStringLiteral("StallSeconds")), s.stallSeconds);
     s.jobs = positiveNumber(ini.value(kSection, QStringLiteral("Jobs")), s.jobs);
+    if (ini.value(kSection, QStringLiteral("Companions")).compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+        s.companions = false;
     return s;
 }
 

@@ -19,6 +19,9 @@ struct ArchiveSettings {
     // Jobs=: how many archivers run at once; 0 means one per processor core.
     // Positive whole numbers only.
     int jobs = 0;
+    // Companions=Yes|No, without regard to case: whether a map's archive also
+    // holds its companion files and the loose files it names.
+    bool companions = true;
 };
 
 ArchiveSettings readArchiveSettings(const IniFile& ini);

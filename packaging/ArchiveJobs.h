@@ -31,11 +31,12 @@
 #include "packaging/JobOutcome.h"
 #include "packaging/PackEnvironment.h"
 
-// Stages mapPath, with its date, as <job>/<game>/maps/<file name> (game
-// "id1" for a Quake 1 header, else "baseq2"), runs
+// Stages mapPath and, with env.companions, its companions and the loose
+// files it names (MapContents.h), each with its date, at its place in the
+// archive below <job> (the map as <game>/maps/<file name>), runs
 // "winrar95 m -r -sfx <base>" in <job> and delivers <base>.exe, base being
 // the file name up to its first ".". The per-job folder keeps the archiver's
-// "everything in the working folder" to this one map.
+// "everything in the working folder" to this one map's files.
 JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env);
 
 // Runs "rar a -r -sfx <job>/<name>" in the MOD folder parent/name and

@@ -26,6 +26,20 @@ QString linkReason(const fs::path& link, const QString& why)
 
 } // namespace
 
+LinkTarget judgeLink(const fs::path& link, const fs::path& canonicalRoot)
+{
+    std::error_code ec;
+    const fs::path target = fs::canonical(link, ec);
+    if (ec.value() == ELOOP)
+        return LinkTarget::Loop;
+    if (ec)
+        return LinkTarget::Dangling;
+    if (!isInside(target, canonicalRoot))
+        return LinkTarget::Outside;
+    const fs::file_status ts = fs::status(target, ec);
+    return fs::is_regular_file(ts) || fs::is_directory(ts) ? LinkTarget::Inside : LinkTarget::Special;
+}
+
 QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files)
 {
     std::error_code ec;
@@ -41,17 +55,18 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
             break;
         const PathString relative = prefix + p.lexically_relative(root).generic_string();
         if (fs::is_symlink(st)) {
-            std::error_code lec;
-            const fs::path target = fs::canonical(p, lec);
-            if (lec.value() == ELOOP)
+            switch (judgeLink(p, root)) {
+            case LinkTarget::Loop:
                 return linkReason(p, QStringLiteral("is a link loop"));
-            if (lec)
+            case LinkTarget::Dangling:
                 return linkReason(p, QStringLiteral("is a dangling link"));
-            if (!isInside(target, root))
+            case LinkTarget::Outside:
                 return linkReason(p, QStringLiteral("leads outside the MOD folder"));
-            const fs::file_status ts = fs::status(target, lec);
-            if (!fs::is_regular_file(ts) && !fs::is_directory(ts))
+            case LinkTarget::Special:
                 return linkReason(p, QStringLiteral("leads to a named pipe, socket or device"));
+            case LinkTarget::Inside:
+                break;
+            }
             files.push_back(relative);
             continue;
         }

@@ -6,7 +6,14 @@
 #include "platform/NativePath.h"
 
 #include <QString>
+#include <filesystem>
 #include <vector>
+
+// Where a link leads, by the rule of this file: only a link whose target is a
+// file or folder inside root (a canonical path) may be packed. Works as well
+// for a path that passes through links on the way.
+enum class LinkTarget { Inside, Loop, Dangling, Outside, Special };
+LinkTarget judgeLink(const std::filesystem::path& link, const std::filesystem::path& canonicalRoot);
 
 // Walks modFolder without following links. Empty when everything may be
 // packed; else one sentence naming the first entry that may not: a link

@@ -34,6 +34,9 @@ struct PackEnvironment {
     // is used even when a RAR is on the search path: a RAR for Linux cannot
     // make Windows archives.
     ArchiveTarget target = ArchiveTarget::Windows;
+    // Whether a map's archive also holds its companion files and the loose
+    // files it names (MapContents.h); off: the map alone.
+    bool companions = true;
     // The check an archive passes before delivery; empty: verifyArchive.
     // Tests of command lines with a fake archiver replace it.
     std::function<QString(const ExpectedArchive&)> verifyArchive;

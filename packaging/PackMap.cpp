@@ -1,10 +1,10 @@
 #include "packaging/ArchiveJobs.h"
 
 #include "packaging/ArchiverRun.h"
-#include "packaging/BspHeader.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
+#include "packaging/MapContents.h"
 #include "packaging/NameTaken.h"
 #include "packaging/SfxSwitch.h"
 #include "platform/AppPaths.h"
@@ -13,13 +13,38 @@
 
 #include <filesystem>
 
+namespace fs = std::filesystem;
+
 namespace {
+
 JobOutcome failedWith(const QString& reason)
 {
     JobOutcome outcome;
     outcome.reason = reason;
     return outcome;
 }
+
+// Copies each file to its place in the archive below job, with its own date:
+// the archive carries the files' dates, not the copies'.
+fileops::Failure stage(const std::vector<ArchiveFile>& files, const PathString& job)
+{
+    for (const ArchiveFile& f : files) {
+        const fs::path staged = fs::path(job) / fs::path(f.inArchive).make_preferred();
+        std::error_code ec;
+        fs::create_directories(staged.parent_path(), ec);
+        if (ec)
+            return QStringLiteral("The folder \"%1\" cannot be made: %2")
+                .arg(toDisplay(staged.parent_path().native()), QString::fromLocal8Bit(ec.message()));
+        if (auto failed = fileops::copyFileNew(f.source, staged.native()); !failed.isEmpty())
+            return failed;
+        fs::last_write_time(staged, fs::last_write_time(f.source, ec), ec);
+        if (ec)
+            return QStringLiteral("The date of \"%1\" cannot be kept on its copy: %2")
+                .arg(toDisplay(f.source), QString::fromLocal8Bit(ec.message()));
+    }
+    return {};
+}
+
 } // namespace
 
 JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env)
@@ -35,39 +60,31 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     if (auto taken = nameTakenReason(outputFolder, base + TPATH(".exe")); !taken.isEmpty())
         return failedWith(taken);
 
-    // The map unpacks where its game looks for it.
-    const PathString game = gameFolder(readMapGame(mapPath));
+    // Where the map unpacks, and what goes with it; read from the map now,
+    // when its job runs.
+    const MapContents contents = mapContents(mapPath, env.companions);
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     // A fresh folder per job: "m" with no file list moves everything in its
-    // working folder, so it must hold this map and nothing else.
+    // working folder, so it must hold this map's files and nothing else.
     PathString job;
     if (auto failed = makeJobFolder(staging, TPATH("map:") + mapPath, job); !failed.isEmpty())
         return failedWith(failed);
-    const PathString maps = job + sep + game + sep + TPATH("maps");
-    const PathString staged = maps + sep + fileName;
-    fileops::Failure failed = fileops::makeFolder(job + sep + game);
-    if (failed.isEmpty())
-        failed = fileops::makeFolder(maps);
-    if (failed.isEmpty())
-        failed = fileops::copyFileNew(mapPath, staged);
-    if (failed.isEmpty()) {
-        // The archive carries the map's own date, not the copy's.
-        std::error_code ec;
-        std::filesystem::last_write_time(staged, std::filesystem::last_write_time(mapPath, ec), ec);
-        if (ec)
-            failed = QStringLiteral("The date of \"%1\" cannot be kept on its copy: %2")
-                         .arg(toDisplay(mapPath), QString::fromLocal8Bit(ec.message()));
-    }
-    if (!failed.isEmpty()) {
+    if (auto failed = stage(contents.files, job); !failed.isEmpty()) {
         clearJobFolder(job);
         return failedWith(failed);
     }
 
+    // The archiver moves every staged file into the archive; the map's going
+    // is what the job waits for.
+    const PathString staged = (fs::path(job) / fs::path(contents.files.front().inArchive).make_preferred()).native();
     const PathString archiveName = base + TPATH(".exe");
     const PathString archive = job + sep + archiveName;
     const ArchiverRun run = runArchiver(
         TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
         [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
         QStringLiteral("writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)));
-    return finishJob(run, job, archive, archiveName, {game + TPATH("/maps/") + fileName}, outputFolder, env);
+    std::vector<PathString> expected;
+    for (const ArchiveFile& f : contents.files)
+        expected.push_back(f.inArchive);
+    return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
 }

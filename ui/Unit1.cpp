@@ -15,7 +15,7 @@
 #include "packaging/Batch.h"
 #include "packaging/BatchItems.h"
 #include "packaging/BatchReport.h"
-#include "packaging/BspHeader.h"
+#include "packaging/MapToolTip.h"
 #include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
@@ -180,8 +180,10 @@ void TForm1::buildControls()
     lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
-    // A map's tooltip says what its header shows; MOD entries keep their path.
-    found_->setToolTipProvider([](const Entry& e) { return e.name.empty() ? mapToolTip(e.path) : QString(); });
+    // A map's tooltip says what its header shows and what its archive will
+    // hold; MOD entries keep their path.
+    found_->setToolTipProvider(
+        [this](const Entry& e) { return e.name.empty() ? mapToolTip(e.path, packEnv_.companions) : QString(); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
@@ -208,6 +210,10 @@ void TForm1::buildControls()
     mTarget = PopupMenu1->addAction(QString());
     mTarget->setObjectName(QStringLiteral("mTarget"));
     mTarget->setCheckable(true);
+    // Whether map archives take their companions and assets along.
+    mCompanions = PopupMenu1->addAction(QStringLiteral("Companions and assets with maps"));
+    mCompanions->setObjectName(QStringLiteral("mCompanions"));
+    mCompanions->setCheckable(true);
     Image3->setPopupMenu(PopupMenu1);
 
     dopen = new TBrowseDirectoryDlg(this);
@@ -219,6 +225,7 @@ void TForm1::buildControls()
     connect(minimise, &QAction::triggered, this, &TForm1::mInimIzE2Click);
     connect(close, &QAction::triggered, this, &TForm1::mInImIzE1Click);
     connect(mTarget, &QAction::triggered, this, &TForm1::mTargetClick);
+    connect(mCompanions, &QAction::triggered, this, &TForm1::mCompanionsClick);
     connect(br, &TCoolButton::clicked, this, &TForm1::brClick);
     connect(bl, &TCoolButton::clicked, this, &TForm1::blClick);
     connect(bs, &TCoolButton::clicked, this, &TForm1::bsClick);
@@ -339,6 +346,8 @@ void TForm1::LoadSettings()
     packEnv_.target = archive.target;
     packEnv_.stallMs = archive.stallSeconds * 1000;
     batchJobs_ = archive.jobs;
+    packEnv_.companions = archive.companions;
+    mCompanions->setChecked(archive.companions);
     showTarget();
 }
 
@@ -354,6 +363,8 @@ void TForm1::mTargetClick()
     packEnv_.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
     showTarget();
 }
+
+void TForm1::mCompanionsClick() { packEnv_.companions = mCompanions->isChecked(); }
 
 void TForm1::SetBusy(bool enabled)
 {

@@ -70,8 +70,9 @@ public:
     TEntryListBox* lbs;         // selected list
     QComboBox* cbmode;          // mode box
     QComboBox* cbod;            // output-folder box
-    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe", the archive target
+    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe", the archive target, companions
     QAction* mTarget;           // checked: Windows archives; unchecked: Linux
+    QAction* mCompanions;       // checked: map archives hold companions and assets
     TBrowseDirectoryDlg* dopen; // folder chooser
     TForm2* Form2;              // prompt window
     std::unique_ptr<TTreeScanner> TreeScanner1;
@@ -114,6 +115,7 @@ public:
     void mInimIzE2Click();
     void mInImIzE1Click();
     void mTargetClick(); // switches the archive target for this session
+    void mCompanionsClick(); // turns companions and assets on or off for this session
 
     void StartMapSearch();
     void StartQ1ModSearch();

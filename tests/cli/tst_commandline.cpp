@@ -4,6 +4,7 @@
 // and the files on disk, with the fake archiver first on PATH; then the real
 // stand-in archiver once per mode, unpacking each archive with 7-Zip.
 #include "ArchiverBin.h"
+#include "BspBuilder.h"
 #include "Sandbox.h"
 #include "TrelvikProgram.h"
 #include "cli/ProgressReport.h"
@@ -231,10 +232,23 @@ private slots:
             << QStringList{"pack", "maps", "--dry-run", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
             << none << 0
             << QByteArray("would write: {box}/out/dm1.exe from {box}/games/quake/id1/maps/dm1.bsp\n"
+                          "    id1/maps/dm1.bsp\n"
+                          "    (packed alone: no known map header)\n"
                           "would write: {box}/out/e1m1.exe from "
                           "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
-                          "would write: {box}/out/Zed.exe from {box}/games/quake/id1/maps/Zed.bsp\n")
+                          "    id1/maps/e1m1.new.bsp\n"
+                          "    (packed alone: no known map header)\n"
+                          "would write: {box}/out/Zed.exe from {box}/games/quake/id1/maps/Zed.bsp\n"
+                          "    id1/maps/Zed.bsp\n"
+                          "    (packed alone: no known map header)\n")
             << QStringList{"Dry run: 3 archives would be written, 0 would fail."} << false << none << 0;
+        QTest::newRow("dry run, a Q2 MOD's files")
+            << QStringList{"pack", "q2mods", "--dry-run", "-o", "{box}/out", "{box}/games/quake2/ctf"} << "here" << none
+            << 0
+            << QByteArray("would write: {box}/out/ctf.exe from {box}/games/quake2/ctf\n"
+                          "    ctf/gamex86.dll\n"
+                          "    ctf/pak0.pak\n")
+            << QStringList{"Dry run: 1 archive would be written, 0 would fail."} << false << none << 0;
         QTest::newRow("dry run, a name taken")
             << QStringList{"pack", "q2mods", "--dry-run", "{box}/games/quake2/ctf"} << "here"
             << QStringList{"here/ctf.exe"} << 1
@@ -310,6 +324,36 @@ private slots:
         for (const QString& p : present)
             QCOMPARE(readWholeFile(f.box.path(p.toStdString())), QByteArray("old"));
         QVERIFY(treeOf(f.box.path("games")) == f.games);
+    }
+
+    // The dry run lists every file a map's archive would hold, and the map
+    // alone with Companions=No:
+    //   games/quake2/baseq2/maps/q.bsp   names textures "t" (loose) and "gone" (not)
+    //   games/quake2/baseq2/maps/q.lit, games/quake2/baseq2/textures/t.wal
+    void dryRunListsAMapsFiles()
+    {
+        CliFixture f;
+        f.box.writeFile("games/quake2/baseq2/maps/q.bsp",
+                        BspBuilder{MapGame::Quake2, {{0, "{}"}, {5, q2TexInfo({"t", "gone"})}}}.build());
+        f.box.writeFile("games/quake2/baseq2/maps/q.lit", "light");
+        f.box.writeFile("games/quake2/baseq2/textures/t.wal", "wal");
+        const QStringList words{"pack", "maps", "--dry-run", "-o", "{box}/out", "{box}/games/quake2/baseq2/maps/q.bsp"};
+        const QString head = QStringLiteral("would write: {box}/out/q.exe from {box}/games/quake2/baseq2/maps/q.bsp\n"
+                                            "    baseq2/maps/q.bsp\n");
+
+        Run r = f.run(words);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out),
+                 f.expand(head
+                          + "    baseq2/maps/q.lit\n"
+                            "    baseq2/textures/t.wal\n"
+                            "    (1 named file is not loose: taken to be in the game's .pak files)\n"));
+
+        f.box.writeFile("config/trelvik/Omvard.ini", "[Archive]\nTarget=Linux\nCompanions=No\n");
+        r = f.run(words);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out), f.expand(head));
+        QCOMPARE(int(f.bin.calls().size()), 0);
     }
 
     void helpAndVersion_data()
@@ -468,9 +512,10 @@ private slots:
 
         const Tree& g = f.games;
         const std::map<QString, Tree> want{
-            {"maps/dm1.exe", {{"baseq2/maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")}}},
-            {"maps/e1m1.exe", {{"baseq2/maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")}}},
-            {"maps/Zed.exe", {{"baseq2/maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            // Maps in id1's maps folder unpack there, whatever their header says.
+            {"maps/dm1.exe", {{"id1/maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")}}},
+            {"maps/e1m1.exe", {{"id1/maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")}}},
+            {"maps/Zed.exe", {{"id1/maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
             {"q1mods/ctf.exe",
              {{"progs.dat", g.at("quake/ctf/progs.dat")},
               {"maps/ctf1.bsp", g.at("quake/ctf/maps/ctf1.bsp")},

@@ -51,6 +51,24 @@ private slots:
         QCOMPARE(s.jobs, jobs);
     }
 
+    void companions_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("companions");
+        QTest::newRow("not set") << QByteArray("[Archive]\nJobs=2\n") << true;
+        QTest::newRow("No") << QByteArray("[Archive]\nCompanions=No\n") << false;
+        QTest::newRow("no, another case") << QByteArray("[archive]\ncompanions=nO\n") << false;
+        QTest::newRow("Yes") << QByteArray("[Archive]\nCompanions=Yes\n") << true;
+        QTest::newRow("something else") << QByteArray("[Archive]\nCompanions=never\n") << true;
+    }
+    void companions()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, companions);
+        Sandbox box;
+        QCOMPARE(readArchiveSettings(box.writeFile(kSettingsFileName, content)).companions, companions);
+    }
+
     void noFileGivesDefaults()
     {
         Sandbox box;
@@ -58,6 +76,7 @@ private slots:
         QCOMPARE(s.target, ArchiveTarget::Windows);
         QCOMPARE(s.stallSeconds, 60);
         QCOMPARE(s.jobs, 0);
+        QVERIFY(s.companions);
     }
 };
 

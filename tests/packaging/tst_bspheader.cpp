@@ -2,7 +2,7 @@
 // found list asks for the tooltip only when one shows.
 #include "Sandbox.h"
 #include "core/EntryListModel.h"
-#include "packaging/BspHeader.h"
+#include "mapfile/BspHeader.h"
 
 #include <QtTest>
 
@@ -66,14 +66,14 @@ private slots:
         Sandbox box;
         const PathString file = box.writeFile("m.bsp", content);
         QCOMPARE(int(readMapGame(file)), game);
-        QCOMPARE(mapToolTip(file), toolTip);
+        QCOMPARE(mapHeaderText(readMapHeader(file)), toolTip);
         QCOMPARE(gameFolder(MapGame(game)), PathString(game == int(MapGame::Quake1) ? "id1" : "baseq2"));
     }
 
     void missingFileIsNoMap()
     {
         QCOMPARE(readMapGame("/no/such/map.bsp"), MapGame::Unknown);
-        QVERIFY(mapToolTip("/no/such/map.bsp").startsWith(QLatin1String("Not a Quake")));
+        QVERIFY(mapHeaderText(readMapHeader("/no/such/map.bsp")).startsWith(QLatin1String("Not a Quake")));
     }
 
     // The provider runs when a view asks for a tooltip, never while entries

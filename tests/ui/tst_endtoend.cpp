@@ -102,11 +102,12 @@ private slots:
         const Tree out = treeOf(f.box.path("out"));
         QCOMPARE(out.size(), std::size_t(3));
         const Tree dm1 = unpack(f.box, f.box.path("out/dm1.exe"), "x/dm1");
-        QVERIFY(dm1 == (Tree{{"baseq2/maps/dm1.bsp", before_.at("quake/id1/maps/dm1.bsp")}}));
+        // Each map unpacks in the maps folder of the game or MOD folder it lies in.
+        QVERIFY(dm1 == (Tree{{"id1/maps/dm1.bsp", before_.at("quake/id1/maps/dm1.bsp")}}));
         const Tree e1m1 = unpack(f.box, f.box.path("out/e1m1.exe"), "x/e1m1");
-        QVERIFY(e1m1 == (Tree{{"baseq2/maps/e1m1.new.bsp", before_.at("quake/id1/maps/e1m1.new.bsp")}}));
+        QVERIFY(e1m1 == (Tree{{"id1/maps/e1m1.new.bsp", before_.at("quake/id1/maps/e1m1.new.bsp")}}));
         const Tree ctf1 = unpack(f.box, f.box.path("out/ctf1.exe"), "x/ctf1");
-        QVERIFY(ctf1 == (Tree{{"baseq2/maps/ctf1.bsp", before_.at("quake/ctf/maps/ctf1.bsp")}}));
+        QVERIFY(ctf1 == (Tree{{"ctf/maps/ctf1.bsp", before_.at("quake/ctf/maps/ctf1.bsp")}}));
     }
 
     void q1Mods()

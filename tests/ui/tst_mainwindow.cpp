@@ -1,5 +1,7 @@
 // The main window as built: controls, shape, focus order, settings, modes.
 #include "MainWindowFixture.h"
+#include "Sandbox.h"
+#include "packaging/BspBuilder.h"
 
 #include "components/CoolButton.h"
 #include "components/CoolForm.h"
@@ -87,10 +89,11 @@ private slots:
         QCOMPARE(form.lbf->palette().color(QPalette::Base), QColor(Qt::black));
         QCOMPARE(form.lbf->palette().color(QPalette::Text), QColor(255, 255, 172));
         const QList<QAction*> items = form.PopupMenu1->actions();
-        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.size(), 4);
         QCOMPARE(items[0]->text(), QStringLiteral("mInimIzE"));
         QCOMPARE(items[1]->text(), QStringLiteral("cLoSe"));
         QCOMPARE(items[2]->objectName(), QStringLiteral("mTarget"));
+        QCOMPARE(items[3]->objectName(), QStringLiteral("mCompanions"));
         QVERIFY(form.Form2->isHidden());
         QCOMPARE(form.Form2->size(), QSize(315, 76));
         QCOMPARE(form.Form2->pos(), QPoint(350, 102));
@@ -574,6 +577,41 @@ private slots:
         QCOMPARE(item->text().contains(QLatin1String("Linux")), windows);
         item->trigger();
         QCOMPARE(inUse(), windows);
+    }
+
+    // The companions item starts as Companions= says and switches what a
+    // map's archive takes along, which its tooltip shows:
+    //   <box>/id1/maps/m.bsp, m.lit
+    void companionsItem_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("no settings file") << QByteArray() << true;
+        QTest::newRow("Companions=No") << QByteArray("[Archive]\nCompanions=No\n") << false;
+        QTest::newRow("Companions=yes") << QByteArray("[Archive]\nCompanions=yes\n") << true;
+    }
+    void companionsItem()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, on);
+        MainWindowFixture f(settings);
+        TForm1& form = *f.form;
+        Sandbox box;
+        const PathString map = box.writeFile("id1/maps/m.bsp", BspBuilder{MapGame::Quake1, {{0, "{}"}}}.build());
+        box.writeFile("id1/maps/m.lit", "light");
+        form.foundList().add({"m.bsp", map});
+        form.foundList().flush();
+        auto tip = [&] { return form.foundList().data(form.foundList().index(0), Qt::ToolTipRole).toString(); };
+        const QString along = QStringLiteral("unpacks as id1/maps/m.bsp with 1 file: maps/m.lit");
+        QAction* item = form.mCompanions;
+        QVERIFY(item->isCheckable());
+        QCOMPARE(item->isChecked(), on);
+        QCOMPARE(form.packEnvironment().companions, on);
+        QCOMPARE(tip().contains(along), on);
+
+        item->trigger();
+        QCOMPARE(form.packEnvironment().companions, !on);
+        QCOMPARE(tip().contains(along), !on);
     }
 };
 

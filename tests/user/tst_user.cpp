@@ -358,13 +358,13 @@ private slots:
             STEP(convertAndWait({QStringLiteral("dm1.exe"), QStringLiteral("e1m1.exe"), QStringLiteral("ctf1.exe")}));
             STEP(verifyArchive(
                 QStringLiteral("dm1.exe"),
-                {{QStringLiteral("baseq2/maps/dm1.bsp"), source(QStringLiteral("quake/id1/maps/dm1.bsp"))}}));
+                {{QStringLiteral("id1/maps/dm1.bsp"), source(QStringLiteral("quake/id1/maps/dm1.bsp"))}}));
             STEP(verifyArchive(
                 QStringLiteral("e1m1.exe"),
-                {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
+                {{QStringLiteral("id1/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
             STEP(verifyArchive(
                 QStringLiteral("ctf1.exe"),
-                {{QStringLiteral("baseq2/maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))}}));
+                {{QStringLiteral("ctf/maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))}}));
         } else if (mode == QLatin1String("Q1 MODs")) {
             STEP(convertAndWait({QStringLiteral("ctf.exe")}));
             STEP(verifyArchive(
@@ -450,7 +450,7 @@ private slots:
                     QStringLiteral("out/ holds %1").arg(out.join(QLatin1String(", "))));
         STEP(verifyArchive(
             QStringLiteral("e1m1.exe"),
-            {{QStringLiteral("baseq2/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
+            {{QStringLiteral("id1/maps/e1m1.new.bsp"), source(QStringLiteral("quake/id1/maps/e1m1.new.bsp"))}}));
     }
 
     // No mouse at all: the mode from the list by keys, Ctrl+F to search,

@@ -1,13 +1,12 @@
 #pragma once
 // What a map file's header says: which game it is for and its title. Only the
-// first bytes (and, for the title, the first entity) are read, and only when
-// asked: never during a search.
+// header (and, for the title, the first entity) is read, and only when asked:
+// never during a search.
 
+#include "mapfile/BspFile.h"
 #include "platform/NativePath.h"
 
 #include <QString>
-
-enum class MapGame { Quake1, Quake2, Unknown };
 
 // The game by the header: Quake 1 for BSP version 29, "BSP2" and "2PSB";
 // Quake 2 for "IBSP" version 38; Unknown for anything else, a file too short
@@ -26,5 +25,5 @@ struct MapHeaderInfo {
 
 MapHeaderInfo readMapHeader(const PathString& mapFile);
 
-// The found list's tooltip for a map: its game and format, and its title.
-QString mapToolTip(const PathString& mapFile);
+// The header's part of a map's tooltip: its game and format, and its title.
+QString mapHeaderText(const MapHeaderInfo& info);

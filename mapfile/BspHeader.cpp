@@ -1,0 +1,67 @@
+#include "mapfile/BspHeader.h"
+
+#include "mapfile/EntityText.h"
+
+#include <fstream>
+
+namespace {
+
+// The worldspawn entity comes first and is short; a title hides in the
+// first few kilobytes of the entity text.
+constexpr qint64 kMaxEntityBytes = 64 * 1024;
+
+QString titleOf(QByteArray v)
+{
+    // Quake's high-bit letters are its coloured copies of the plain ones.
+    for (char& c : v)
+        c = char(quint8(c) & 0x7F);
+    QString title = QString::fromLatin1(v);
+    title.replace(QLatin1String("\\n"), QLatin1String(" "));
+    for (QChar& c : title)
+        if (c.unicode() < 0x20)
+            c = u' ';
+    return title.simplified();
+}
+
+} // namespace
+
+MapGame readMapGame(const PathString& mapFile)
+{
+    std::ifstream in(mapFile, std::ios::binary);
+    return BspReader(in).header().game;
+}
+
+PathString gameFolder(MapGame game) { return game == MapGame::Quake1 ? TPATH("id1") : TPATH("baseq2"); }
+
+MapHeaderInfo readMapHeader(const PathString& mapFile)
+{
+    std::ifstream in(mapFile, std::ios::binary);
+    BspReader reader(in);
+    MapHeaderInfo info{reader.header().game, reader.header().format, {}};
+    if (info.game == MapGame::Unknown)
+        return info;
+    QString problem;
+    const QByteArray text = reader.lumpStart(bsplump::kEntities, kMaxEntityBytes, problem);
+    const EntityText first = parseEntities(text, 1);
+    if (!first.entities.empty())
+        info.title = titleOf(entityValue(first.entities.front(), "message"));
+    return info;
+}
+
+QString mapHeaderText(const MapHeaderInfo& info)
+{
+    QString text;
+    switch (info.game) {
+    case MapGame::Quake1:
+        text = QStringLiteral("Quake map (%1)").arg(info.format);
+        break;
+    case MapGame::Quake2:
+        text = QStringLiteral("Quake 2 map (%1)").arg(info.format);
+        break;
+    case MapGame::Unknown:
+        return QStringLiteral("Not a Quake or Quake 2 map: %1").arg(info.format);
+    }
+    if (!info.title.isEmpty())
+        text += QStringLiteral("\n\"%1\"").arg(info.title);
+    return text;
+}

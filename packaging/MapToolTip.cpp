@@ -1,0 +1,34 @@
+#include "packaging/MapToolTip.h"
+
+#include "mapfile/BspHeader.h"
+#include "packaging/MapContents.h"
+
+#include <QStringList>
+#include <filesystem>
+
+namespace {
+// How many of the files that come along the tooltip names.
+constexpr std::size_t kNamesShown = 4;
+} // namespace
+
+QString mapToolTip(const PathString& mapFile, bool withCompanions)
+{
+    QStringList lines{mapHeaderText(readMapHeader(mapFile))};
+    lines << QStringLiteral("in %1").arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
+    const MapContents contents = mapContents(mapFile, withCompanions);
+    QString unpacks = QStringLiteral("unpacks as %1").arg(toDisplay(contents.files.front().inArchive));
+    if (const std::size_t along = contents.files.size() - 1; along > 0) {
+        // Named from the folder the map goes under, which they all share.
+        const std::size_t top = contents.files.front().inArchive.find(PathChar('/')) + 1;
+        QStringList names;
+        for (std::size_t i = 1; i < contents.files.size() && names.size() < qsizetype(kNamesShown); ++i)
+            names << toDisplay(contents.files[i].inArchive.substr(top));
+        if (along > kNamesShown)
+            names << QStringLiteral("and %1 more").arg(along - kNamesShown);
+        unpacks += QStringLiteral(" with %1: %2")
+                       .arg(along == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(along),
+                            names.join(QStringLiteral(", ")));
+    }
+    lines << unpacks << mapContentsNotes(contents);
+    return lines.join(QLatin1Char('\n'));
+}
