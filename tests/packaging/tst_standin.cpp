@@ -350,7 +350,7 @@ private slots:
         QTest::addColumn<QByteArrayList>("expected");
         QTest::addColumn<QString>("problem"); // empty: it passes
         QTest::newRow("sound") << "" << QByteArrayList{"w/f.txt", "w/sub/g.txt"} << "";
-        QTest::newRow("a folder counts for what lies in it") << "" << QByteArrayList{"w/sub"} << "";
+        QTest::newRow("a folder counts for what lies in it") << "" << QByteArrayList{"w/f.txt", "w/sub"} << "";
         QTest::newRow("missing file") << "" << QByteArrayList{"w/f.txt", "w/h.txt"} << "does not hold \"w/h.txt\"";
         QTest::newRow("cut off") << "truncate" << QByteArrayList{"w/f.txt"} << "cannot open it";
         QTest::newRow("other target") << "windows" << QByteArrayList{"w/f.txt"} << "not a Windows program";
@@ -378,7 +378,7 @@ private slots:
         box.writeFile("arc.exe", content);
         ExpectedArchive check{archive, damage == "windows" ? ArchiveTarget::Windows : ArchiveTarget::Linux, {}};
         for (const QByteArray& e : expected)
-            check.files.push_back(e.toStdString());
+            check.files.push_back({e.toStdString(), box.path(e.toStdString())});
 
         const QString found = verifyArchive(check);
 
