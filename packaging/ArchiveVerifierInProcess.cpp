@@ -24,7 +24,9 @@ constexpr char k7zSignature[] = {'7', 'z', char(0xBC), char(0xAF), 0x27, 0x1C};
 constexpr char kRarSignature[] = {'R', 'a', 'r', '!', 0x1A, 0x07};
 // How far past the end of the program the archive's start is looked for.
 constexpr qint64 kSearchWindow = 1 << 20;
-constexpr std::size_t kBlock = 256 * 1024;
+// Reads of this size stay below the allocator's mmap threshold, so a check
+// costs no fresh pages.
+constexpr std::size_t kBlock = 64 * 1024;
 
 quint64 littleEndian(const unsigned char* p, int bytes)
 {
@@ -105,7 +107,7 @@ struct Source {
     qint64 base = 0;
     qint64 size = 0; // of the whole file
     qint64 pos = 0;  // from base
-    std::vector<char> buffer = std::vector<char>(kBlock);
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBlock);
 };
 
 la_ssize_t readCallback(archive*, void* data, const void** block)
@@ -113,12 +115,12 @@ la_ssize_t readCallback(archive*, void* data, const void** block)
     auto* s = static_cast<Source*>(data);
     s->in.clear();
     s->in.seekg(s->base + s->pos);
-    s->in.read(s->buffer.data(), std::streamsize(s->buffer.size()));
+    s->in.read(s->buffer.get(), std::streamsize(kBlock));
     const std::streamsize got = s->in.gcount();
     if (got <= 0 && s->in.bad())
         return -1;
     s->pos += got;
-    *block = s->buffer.data();
+    *block = s->buffer.get();
     return got;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -158,13 +159,14 @@ Digest digestOf(const PathString& source, const CheckLimits& limits)
     if (!in)
         return {};
     Digest d{0, quint32(::crc32(0, nullptr, 0))};
-    std::vector<char> block(1 << 20);
+    constexpr std::size_t kBlock = 64 * 1024;
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
     while (in) {
         if (stopRaised(limits))
             return {};
-        in.read(block.data(), std::streamsize(block.size()));
+        in.read(block.get(), std::streamsize(kBlock));
         const auto got = in.gcount();
-        d.crc = quint32(::crc32(d.crc, reinterpret_cast<const Bytef*>(block.data()), uInt(got)));
+        d.crc = quint32(::crc32(d.crc, reinterpret_cast<const Bytef*>(block.get()), uInt(got)));
         d.size += got;
     }
     return in.bad() ? Digest{} : d;
