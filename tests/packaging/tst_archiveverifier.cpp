@@ -4,6 +4,7 @@
 #include "ArchiverBin.h"
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
+#include "packaging/ArchiveJobs.h"
 #include "packaging/ArchiveVerifier.h"
 
 #include <QElapsedTimer>
@@ -60,6 +61,19 @@ public:
 private:
     QByteArray saved_;
 };
+
+// Writes <box>/bin/7zz, a 7-Zip that writes its process id to <box>/7zz.pid
+// and then sleeps for a minute; returns the pid file's path.
+PathString writeSleepingSevenZip(const Sandbox& box)
+{
+    const PathString pidFile = box.path("7zz.pid");
+    const PathString program = box.writeFile(
+        "bin/7zz", QByteArray("#!/bin/sh\necho $$ > '") + QByteArray::fromStdString(pidFile) + "'\nexec sleep 60\n");
+    fs::permissions(program, fs::perms::owner_all);
+    return pidFile;
+}
+
+int pidIn(const PathString& pidFile) { return readWholeFile(pidFile).trimmed().toInt(); }
 
 } // namespace
 
@@ -194,11 +208,7 @@ private slots:
         QFETCH(QString, problem);
         Sandbox box;
         const PathString archive = box.writeFile("arc.exe", windowsProgramHeader());
-        const PathString pidFile = box.path("7zz.pid");
-        const PathString sevenZip
-            = box.writeFile("bin/7zz", QByteArray("#!/bin/sh\necho $$ > '") + QByteArray::fromStdString(pidFile)
-                                           + "'\nexec sleep 60\n");
-        fs::permissions(sevenZip, fs::perms::owner_all);
+        const PathString pidFile = writeSleepingSevenZip(box);
         const PathFirst onPath(box.path("bin"));
         std::atomic<bool> stopFlag{false};
         CheckLimits limits;
@@ -221,9 +231,46 @@ private slots:
         qInfo().noquote() << found << "after" << took << "ms";
         QVERIFY2(found.contains(problem), qPrintable(found));
         QVERIFY(took < 1500); // half a second, then at most one more
-        const int pid = readWholeFile(pidFile).trimmed().toInt();
+        const int pid = pidIn(pidFile);
         QVERIFY(pid > 0);
         QVERIFY(!processAlive(pid));
+    }
+
+    // A map job for Windows whose check never ends: the job's stop ends the
+    // check, and the archive is not delivered.
+    void stopDuringAJobsCheckDeliversNothing()
+    {
+        Sandbox box;
+        const PathString map = box.writeFile("maps/e1m1.bsp", noise(24 * 1024));
+        const PathString out = box.makeDir("out");
+        const PathString pidFile = writeSleepingSevenZip(box);
+        const PathFirst onPath(box.path("bin"));
+        PackEnvironment env;
+        env.standInFolder = TRELVIK_STANDIN_DIR;
+        env.stagingFolder = box.path("staging");
+        env.target = ArchiveTarget::Windows;
+        std::atomic<bool> stopFlag{false};
+        env.stop = &stopFlag;
+        QElapsedTimer sinceStop;
+        // The stop comes once the check has started 7-Zip.
+        std::thread stopper([&] {
+            while (pidIn(pidFile) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sinceStop.start();
+            stopFlag = true;
+        });
+
+        const JobOutcome outcome = PackMap(map, out, env);
+
+        const qint64 took = sinceStop.elapsed();
+        stopper.join();
+        qInfo().noquote() << outcome.reason << took << "ms after the stop";
+        QVERIFY(!outcome.delivered);
+        QVERIFY2(outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
+                 qPrintable(outcome.reason));
+        QVERIFY(took < 1000);
+        QVERIFY(fs::is_empty(out));
+        QVERIFY(!processAlive(pidIn(pidFile)));
     }
 };
 
