@@ -78,27 +78,27 @@ bool isSevenZipStart(const char* p, std::size_t left)
     return quint32(littleEndian(u + 8, 4)) == quint32(::crc32(0, u + 12, 20));
 }
 
-// The offsets, in order, where an archive may start after the program.
-std::vector<qint64> archiveStarts(std::ifstream& in, qint64 fileSize)
+// The first offset from from on, before to, where an archive may start; -1
+// when there is none.
+qint64 nextArchiveStart(std::ifstream& in, qint64 from, qint64 to)
 {
-    std::vector<qint64> starts;
-    const qint64 from = elfImageEnd(in, fileSize);
-    if (from < 0)
-        return starts;
-    const qint64 to = std::min(fileSize, from + kSearchWindow);
-    std::vector<char> window(std::size_t(to - from));
-    in.clear();
-    in.seekg(from);
-    in.read(window.data(), std::streamsize(window.size()));
-    const std::size_t got = std::size_t(in.gcount());
-    for (std::size_t i = 0; i + sizeof kRarSignature <= got; ++i) {
-        const char* p = window.data() + i;
-        if (*p != '7' && *p != 'R')
-            continue;
-        if (isSevenZipStart(p, got - i) || std::memcmp(p, kRarSignature, sizeof kRarSignature) == 0)
-            starts.push_back(from + qint64(i));
+    constexpr std::size_t kOverlap = 31; // a signature header cut by a chunk's end is read again whole
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kBlock);
+    for (qint64 at = from; at < to; at += qint64(kBlock - kOverlap)) {
+        in.clear();
+        in.seekg(at);
+        in.read(chunk.get(), std::streamsize(std::min<qint64>(qint64(kBlock), to - at)));
+        const auto got = std::size_t(in.gcount());
+        for (std::size_t i = 0; i + sizeof kRarSignature <= got; ++i) {
+            const char* p = chunk.get() + i;
+            if ((*p == '7' && isSevenZipStart(p, got - i))
+                || (*p == 'R' && std::memcmp(p, kRarSignature, sizeof kRarSignature) == 0))
+                return at + qint64(i);
+        }
+        if (got < kBlock)
+            break;
     }
-    return starts;
+    return -1;
 }
 
 // The archive file seen from an offset on, for libarchive.
@@ -304,7 +304,11 @@ Result readInProcess(const ExpectedArchive& expected, const CheckLimits& limits)
         return {Verdict::CannotRead, {}};
     // Names as the bytes they were made from, whatever the program's locale.
     const Utf8ThreadLocale utf8;
-    for (const qint64 start : archiveStarts(in, fileSize)) {
+    const qint64 from = elfImageEnd(in, fileSize);
+    if (from < 0)
+        return {Verdict::CannotRead, {}};
+    const qint64 to = std::min(fileSize, from + kSearchWindow);
+    for (qint64 start = nextArchiveStart(in, from, to); start >= 0; start = nextArchiveStart(in, start + 1, to)) {
         Result r = readFrom(expected, start, fileSize, limits);
         if (r.verdict != Verdict::CannotRead)
             return r;
