@@ -24,7 +24,10 @@ bool isKeptByte(std::string_view s, std::size_t i)
 
 namespace verifier {
 
-Result failed(const QString& why) { return {Verdict::Failed, QStringLiteral("The archive failed its check: %1.").arg(why)}; }
+Result failed(const QString& why)
+{
+    return {Verdict::Failed, QStringLiteral("The archive failed its check: %1.").arg(why)};
+}
 
 Result stopped() { return {Verdict::Failed, QStringLiteral("Stopped while the archive was being checked.")}; }
 

@@ -203,8 +203,7 @@ std::optional<quint64> crcSum(const QList<QByteArray>& lines)
 
 // Which file 7-Zip lists with another size than its source's, when it lists
 // sizes (a solid NSIS archive gives some only).
-std::optional<Result> fileOfOtherSize(const ExpectedArchive& expected, const Ledger& ledger,
-                                      const CheckLimits& limits)
+std::optional<Result> fileOfOtherSize(const ExpectedArchive& expected, const Ledger& ledger, const CheckLimits& limits)
 {
     const SevenZipRun list = runSevenZip({TPATH("l"), TPATH("-slt")}, expected.archive, limits);
     if (list.ended)
@@ -292,9 +291,8 @@ Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limi
     if (*size != packedSize) {
         if (std::optional<Result> named = fileOfOtherSize(expected, ledger, limits))
             return *named;
-        return failed(QStringLiteral("the files it holds come to %1 bytes, not the %2 bytes packed")
-                          .arg(*size)
-                          .arg(packedSize));
+        return failed(
+            QStringLiteral("the files it holds come to %1 bytes, not the %2 bytes packed").arg(*size).arg(packedSize));
     }
     // 7-Zip prints only the low 32 bits with one file, the carry too with more.
     if (*crcs != packedCrcs && *crcs != (packedCrcs & 0xFFFFFFFFu))

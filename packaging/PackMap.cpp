@@ -66,6 +66,5 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
         TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
         [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
         QStringLiteral("writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)));
-    return finishJob(run, job, archive, archiveName, {{game + TPATH("/maps/") + fileName, mapPath}}, outputFolder,
-                     env);
+    return finishJob(run, job, archive, archiveName, {{game + TPATH("/maps/") + fileName, mapPath}}, outputFolder, env);
 }

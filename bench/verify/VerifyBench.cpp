@@ -99,8 +99,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the stand-in failed\n");
             return 1;
         }
-        const ExpectedArchive expected{(root / (name + ".exe").toStdString()).native(), target,
-                                       {{"id1/maps/e1m1.bsp", map.native()}}};
+        const ExpectedArchive expected{
+            (root / (name + ".exe").toStdString()).native(), target, {{"id1/maps/e1m1.bsp", map.native()}}};
         if (const QString problem = verifyArchive(expected); !problem.isEmpty()) {
             std::fprintf(stderr, "the check failed: %s\n", qPrintable(problem));
             return 1;

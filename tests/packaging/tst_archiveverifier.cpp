@@ -139,9 +139,8 @@ private slots:
         linux("a name with a newline") << QByteArray("w/new\nline.txt") << QByteArray() << QByteArray("w") << ""
                                        << (QByteArrayList(both) << "w/new\nline.txt") << "";
         // 7-Zip keeps a byte that is not text as a character of its own.
-        linux("a name that is not UTF-8")
-            << QByteArray("w/caf\xe9.txt") << QByteArray() << QByteArray("w") << ""
-            << (QByteArrayList(both) << "w/caf\xe9.txt") << "";
+        linux("a name that is not UTF-8") << QByteArray("w/caf\xe9.txt") << QByteArray() << QByteArray("w") << ""
+                                          << (QByteArrayList(both) << "w/caf\xe9.txt") << "";
     }
     void verifier()
     {
@@ -173,8 +172,8 @@ private slots:
             content = content.left(4000); // an ELF program 7-Zip cannot read as an archive
         fs::remove(archive);
         box.writeFile(packIn.isEmpty() ? "arc.exe" : packIn.toStdString() + "/arc.exe", content);
-        ExpectedArchive check{archive, windows || damage == "windows" ? ArchiveTarget::Windows : ArchiveTarget::Linux,
-                              {}};
+        ExpectedArchive check{
+            archive, windows || damage == "windows" ? ArchiveTarget::Windows : ArchiveTarget::Linux, {}};
         for (const QByteArray& e : expected) {
             const QByteArrayList parts = e.split('<');
             check.files.push_back({parts.first().toStdString(), box.path(parts.last().toStdString())});
