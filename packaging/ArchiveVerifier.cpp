@@ -3,6 +3,7 @@
 #include "packaging/ArchiveVerifierParts.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -65,8 +66,12 @@ PathString Ledger::sourceOf(const std::string& name) const
         return it->second;
     // A file below a folder that was packed as a whole.
     for (std::size_t at = name.rfind('/'); at != std::string::npos && at > 0; at = name.rfind('/', at - 1))
-        if (const auto it = sources_.find(name.substr(0, at)); it != sources_.end())
+        if (const auto it = sources_.find(name.substr(0, at)); it != sources_.end()) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(it->second, ec))
+                return {};
             return it->second + PathString(1, kPathSeparator) + PathString(name.substr(at + 1));
+        }
     return {};
 }
 

@@ -55,6 +55,8 @@ private:
 
 // A name as 7-Zip stores it back as the bytes it was made from: on Linux
 // 7-Zip keeps a byte that is not UTF-8 text as the character U+EF00 + byte.
+// (A name truly holding one of those private-use characters then reads as
+// another name, and its archive fails the check rather than passing wrongly.)
 std::string fromSevenZipName(std::string_view utf8);
 
 bool stopRaised(const CheckLimits& limits);
