@@ -75,6 +75,18 @@ PathString writeSleepingSevenZip(const Sandbox& box)
 
 int pidIn(const PathString& pidFile) { return readWholeFile(pidFile).trimmed().toInt(); }
 
+// True while this process has file open.
+bool isOpenHere(const PathString& file)
+{
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkEc;
+        if (fs::read_symlink(fd.path(), linkEc).native() == file)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestArchiveVerifier : public QObject {
@@ -235,6 +247,42 @@ private slots:
         QVERIFY(!processAlive(pid));
     }
 
+    // A stop while a Linux archive is read in this process (64 MB of zeros,
+    // being compared with its source) ends the check within a second.
+    void stopDuringTheInProcessCheck()
+    {
+        Sandbox box;
+        const PathString zeros = box.writeFile("w/zeros.bin");
+        fs::resize_file(zeros, 64 * 1024 * 1024);
+        QCOMPARE(runStandIn({"a", "-sfx", "arc", "w"}, box.rootString()), 0);
+        std::atomic<bool> stopFlag{false};
+        std::atomic<bool> done{false};
+        QElapsedTimer timer;
+        timer.start();
+        std::atomic<qint64> stoppedAt{-1};
+        // The stop comes once the check reads the source to compare it.
+        std::thread stopper([&] {
+            while (!done && !isOpenHere(zeros))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!done) {
+                stoppedAt = timer.elapsed();
+                stopFlag = true;
+            }
+        });
+        CheckLimits limits;
+        limits.stop = &stopFlag;
+
+        const QString found
+            = verifyArchive({box.path("arc.exe"), ArchiveTarget::Linux, {{"w/zeros.bin", zeros}}}, limits);
+
+        done = true;
+        stopper.join();
+        const qint64 took = stoppedAt >= 0 ? timer.elapsed() - stoppedAt : -1;
+        qInfo().noquote() << found << took << "ms after the stop";
+        QVERIFY2(found.contains(QLatin1String("Stopped while the archive was being checked")), qPrintable(found));
+        QVERIFY(took >= 0 && took < 1000);
+    }
+
     // A map job for Windows whose check never ends: the job's stop ends the
     // check, and the archive is not delivered.
     void stopDuringAJobsCheckDeliversNothing()
@@ -250,24 +298,30 @@ private slots:
         env.target = ArchiveTarget::Windows;
         std::atomic<bool> stopFlag{false};
         env.stop = &stopFlag;
-        QElapsedTimer sinceStop;
+        QElapsedTimer timer;
+        timer.start();
+        std::atomic<qint64> stoppedAt{-1};
         // The stop comes once the check has started 7-Zip.
+        std::atomic<bool> done{false};
         std::thread stopper([&] {
-            while (pidIn(pidFile) <= 0)
+            while (!done && pidIn(pidFile) <= 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            sinceStop.start();
-            stopFlag = true;
+            if (!done) {
+                stoppedAt = timer.elapsed();
+                stopFlag = true;
+            }
         });
 
         const JobOutcome outcome = PackMap(map, out, env);
 
-        const qint64 took = sinceStop.elapsed();
+        done = true;
         stopper.join();
+        const qint64 took = stoppedAt >= 0 ? timer.elapsed() - stoppedAt : -1;
         qInfo().noquote() << outcome.reason << took << "ms after the stop";
         QVERIFY(!outcome.delivered);
         QVERIFY2(outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
                  qPrintable(outcome.reason));
-        QVERIFY(took < 1000);
+        QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
         QVERIFY(!processAlive(pidIn(pidFile)));
     }
