@@ -31,8 +31,8 @@ public:
     int exitCode() const;
     int exitSignal() const;
 
-    // Keeps all the child writes to standard output, not only its last lines
-    // (for a listing read in full); call before start.
+    // Keeps everything the child writes to standard output, not only its last
+    // lines (for a listing read in full); call before start.
     void keepWholeOutput();
     // What the child wrote to standard output: all of it after
     // keepWholeOutput(), else at least its last 8 KB.
