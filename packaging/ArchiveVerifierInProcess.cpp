@@ -177,10 +177,14 @@ bool isUnsupported(archive* a)
 Result compareEntry(archive* a, const std::string& name, archive_entry* entry, const PathString& source,
                     const CheckLimits& limits, std::vector<char>& scratch)
 {
+    // Only a plain file is opened: a pipe put in its place would never end.
     std::error_code ec;
-    const auto sourceSize = std::filesystem::file_size(source, ec);
-    std::ifstream in(source, std::ios::binary);
-    if (ec || !in)
+    const bool plain = std::filesystem::is_regular_file(source, ec);
+    const auto sourceSize = plain ? std::filesystem::file_size(source, ec) : 0;
+    std::ifstream in;
+    if (plain && !ec)
+        in.open(source, std::ios::binary);
+    if (!plain || ec || !in)
         return failed(QStringLiteral("%1 cannot be read to compare its %2 with it")
                           .arg(inQuotes(std::string(source)), inQuotes(name)));
     const qint64 want = qint64(sourceSize);

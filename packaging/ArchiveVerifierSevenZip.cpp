@@ -155,6 +155,10 @@ struct Digest {
 // The size and CRC-32 of a source, read through (a stop ends the read: size -1).
 Digest digestOf(const PathString& source, const CheckLimits& limits)
 {
+    // Only a plain file is opened: a pipe put in its place would never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(source, ec))
+        return {};
     std::ifstream in(source, std::ios::binary);
     if (!in)
         return {};

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <clocale>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -94,10 +95,10 @@ class TestArchiveVerifier : public QObject {
 private slots:
     // Fixture: <box>/w/{f.txt (70,000 bytes of noise), sub/g.txt}, the row's
     // extra file, and sources to compare with instead: longer.bin (f.txt and
-    // four bytes more), shorter.bin (its first 60,000 bytes) and other.bin
-    // (70,000 other bytes). The stand-in packs packed (default "w") in packIn
-    // (default the box). An expected entry is "path", its source <box>/path,
-    // or "path<source".
+    // four bytes more), shorter.bin (its first 60,000 bytes), other.bin
+    // (70,000 other bytes) and fifo, a named pipe. The stand-in packs packed
+    // (default "w") in packIn (default the box). An expected entry is "path",
+    // its source <box>/path, or "path<source".
     void verifier_data()
     {
         QTest::addColumn<bool>("windows");
@@ -132,6 +133,10 @@ private slots:
                 << QByteArray() << QByteArray() << QByteArray("w") << ""
                 << QByteArrayList{"w/f.txt<other.bin", "w/sub/g.txt"}
                 << (windows ? "the content of the files it holds differs" : "its \"w/f.txt\" differs from the file");
+            // Read as it is, a pipe would hold the check for ever.
+            row("a source that became a pipe")
+                << QByteArray() << QByteArray() << QByteArray("w") << ""
+                << QByteArrayList{"w/f.txt<fifo", "w/sub/g.txt"} << "cannot be read to compare";
             row("a corrupted byte") << QByteArray() << QByteArray() << QByteArray("w") << "flip" << both
                                     << (windows ? "7-Zip finds it damaged (Data Error : w/f.txt)"
                                                 : "it is damaged (7-Zip bad CRC");
@@ -170,6 +175,7 @@ private slots:
         box.writeFile("longer.bin", f + "more");
         box.writeFile("shorter.bin", f.left(60000));
         box.writeFile("other.bin", noise(70000, 7));
+        QCOMPARE(::mkfifo(box.path("fifo").c_str(), 0600), 0);
         if (!extra.isEmpty())
             box.writeFile(extra.toStdString(), "extra");
         const PathString folder = box.path(packIn.toStdString());
