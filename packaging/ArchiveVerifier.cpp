@@ -1,14 +1,10 @@
 #include "packaging/ArchiveVerifier.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QSet>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "packaging/ArchiveVerifierParts.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 namespace {
 
@@ -18,92 +14,98 @@ quint32 littleEndian32(const char* p)
         | quint32(quint8(p[3])) << 24;
 }
 
-QString sevenZipProgram()
+// The UTF-8 sequence of U+EF80..U+EFFF: EE BE/BF xx.
+bool isKeptByte(std::string_view s, std::size_t i)
 {
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("7zz"));
-    return found.isEmpty() ? QStringLiteral("/usr/bin/7zz") : found;
-}
-
-struct SevenZipRun {
-    bool started = false;
-    int exitCode = -1;
-    QByteArray output;
-};
-
-bool isText(const PathString& path)
-{
-    const QByteArray raw = QByteArray::fromStdString(path);
-    return QFile::encodeName(QFile::decodeName(raw)) == raw;
-}
-
-// Runs 7-Zip on the archive with the given words. A path that is not text
-// would not survive the way to 7-Zip, so 7-Zip is then given a link to the
-// archive under a plain name in a temporary folder.
-SevenZipRun runSevenZip(const QStringList& words, const PathString& archive)
-{
-    std::optional<QTemporaryDir> plain;
-    PathString path = archive;
-    if (!isText(archive)) {
-        plain.emplace();
-        std::error_code ec;
-        const PathString link = fromDisplay(plain->path()) + TPATH("/archive.exe");
-        std::filesystem::create_symlink(std::filesystem::absolute(archive, ec), link, ec);
-        if (!plain->isValid() || ec)
-            return {};
-        path = link;
-    }
-    const auto at = path.rfind(kPathSeparator);
-    const PathString folder = at == PathString::npos ? PathString(TPATH(".")) : path.substr(0, at + 1);
-    const PathString file = path.substr(at == PathString::npos ? 0 : at + 1);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // names listed as UTF-8
-    p.setProcessEnvironment(env);
-    p.setProgram(sevenZipProgram());
-    p.setArguments(QStringList(words) << QStringLiteral("--") << QFile::decodeName(QByteArray::fromStdString(file)));
-    p.setWorkingDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    SevenZipRun run;
-    p.start();
-    if (!p.waitForStarted())
-        return run;
-    run.started = true;
-    p.waitForFinished(-1);
-    run.output = p.readAll();
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return run;
-}
-
-bool cannotOpen(const QByteArray& output)
-{
-    // The summary line; "Cannot open the file as [PE]" alone is only a warning
-    // when another format did open it.
-    return output.contains("Can't open as archive");
-}
-
-bool cannotDecode(const QByteArray& output)
-{
-    return output.contains("Unsupported Method") || output.contains("Unsupported feature");
-}
-
-// The last line of 7-Zip's output that says what is wrong.
-QString complaint(const QByteArray& output)
-{
-    const QList<QByteArray> lines = output.split('\n');
-    // "ERROR: CRC Failed : <file>" names the cause and the file.
-    for (const QByteArray& line : lines)
-        if (line.startsWith("ERROR: ") && line.contains(" : "))
-            return QString::fromUtf8(line.mid(7).trimmed());
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const QByteArray l = it->trimmed();
-        if (l.startsWith("ERROR") || l.contains("Error") || l.contains("error"))
-            return QString::fromUtf8(l);
-    }
-    return QStringLiteral("no cause given");
+    return i + 2 < s.size() && quint8(s[i]) == 0xEE && (quint8(s[i + 1]) == 0xBE || quint8(s[i + 1]) == 0xBF)
+        && (quint8(s[i + 2]) & 0xC0) == 0x80;
 }
 
 } // namespace
+
+namespace verifier {
+
+Result failed(const QString& why)
+{
+    return {Verdict::Failed, QStringLiteral("The archive failed its check: %1.").arg(why)};
+}
+
+Result stopped() { return {Verdict::Failed, QStringLiteral("Stopped while the archive was being checked.")}; }
+
+QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(PathString(name)) + QLatin1Char('"'); }
+
+bool stopRaised(const CheckLimits& limits) { return limits.stop && limits.stop->load(); }
+
+std::string fromSevenZipName(std::string_view utf8)
+{
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (isKeptByte(utf8, i)) {
+            // U+EF80 + (b - 0x80): 1110 1110, 1011 111h, 10ll llll.
+            bytes.push_back(char(0x80 | (quint8(utf8[i + 1]) & 0x01) << 6 | (quint8(utf8[i + 2]) & 0x3F)));
+            i += 2;
+            continue;
+        }
+        bytes.push_back(utf8[i]);
+    }
+    return bytes;
+}
+
+Ledger::Ledger(const std::vector<ExpectedFile>& files)
+    : files_(files)
+{
+    sources_.reserve(files.size());
+    for (const ExpectedFile& f : files)
+        sources_.emplace(f.path, f.source);
+}
+
+PathString Ledger::sourceOf(const std::string& name) const
+{
+    if (const auto it = sources_.find(name); it != sources_.end())
+        return it->second;
+    // A file below a folder that was packed as a whole.
+    for (std::size_t at = name.rfind('/'); at != std::string::npos && at > 0; at = name.rfind('/', at - 1))
+        if (const auto it = sources_.find(name.substr(0, at)); it != sources_.end()) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(it->second, ec))
+                return {};
+            return it->second + PathString(1, kPathSeparator) + PathString(name.substr(at + 1));
+        }
+    return {};
+}
+
+void Ledger::hold(const std::string& name)
+{
+    std::string path = name;
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    // Once a folder is held, so is everything above it.
+    while (!path.empty() && held_.insert(path).second) {
+        const std::size_t at = path.rfind('/');
+        path.resize(at == std::string::npos ? 0 : at);
+    }
+}
+
+void Ledger::holdUnexpected(const std::string& name)
+{
+    if (!anyUnexpected_)
+        unexpected_ = name;
+    anyUnexpected_ = true;
+    hold(name);
+}
+
+Result Ledger::verdict() const
+{
+    for (const ExpectedFile& f : files_)
+        if (!held_.contains(std::string(f.path)))
+            return failed(QStringLiteral("it does not hold %1").arg(inQuotes(f.path)));
+    if (anyUnexpected_)
+        return failed(QStringLiteral("it holds %1, which was not packed").arg(inQuotes(unexpected_)));
+    return {};
+}
+
+} // namespace verifier
 
 QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
 {
@@ -133,50 +135,18 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
     return {};
 }
 
-QString verifyArchive(const ExpectedArchive& expected)
+QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
 {
+    using namespace verifier;
     if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
-        return QStringLiteral("The archive failed its check: %1.").arg(problem);
-
-    // One run tests the archive and, with -bb1, names every item it tested
-    // ("T <path>", folders ending in "/").
-    const SevenZipRun test
-        = runSevenZip({QStringLiteral("t"), QStringLiteral("-bd"), QStringLiteral("-bb1")}, expected.archive);
-    if (!test.started)
-        return QStringLiteral("The archive could not be checked: 7-Zip (7zz) could not be started.");
-    // Every archive either target's archiver writes is one 7-Zip opens, so
-    // one it cannot open is no archive (or a cut-off one).
-    if (test.exitCode != 0 && cannotOpen(test.output))
-        return QStringLiteral("The archive failed its check: 7-Zip cannot open it as an archive.");
-    if (test.exitCode != 0 && cannotDecode(test.output))
-        return {}; // packed by a method 7-Zip does not have: its header is all that can be checked
-    if (test.exitCode != 0)
-        return QStringLiteral("The archive failed its check: 7-Zip finds it damaged (%1).").arg(complaint(test.output));
-
-    // Every path the archive holds, and every folder above one.
-    QSet<QString> held;
-    for (const QByteArray& line : test.output.split('\n')) {
-        if (!line.startsWith("T "))
-            continue;
-        QString path = QString::fromUtf8(line.mid(2));
-        if (path.endsWith(u'\r'))
-            path.chop(1);
-        path.replace(u'\\', u'/');
-        while (path.endsWith(u'/'))
-            path.chop(1);
-        while (!path.isEmpty()) {
-            held.insert(path);
-            path.truncate(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
-        }
+        return failed(problem).reason;
+    if (stopRaised(limits))
+        return stopped().reason;
+    // A Windows archive is NSIS's, which only 7-Zip reads.
+    if (expected.target == ArchiveTarget::Linux) {
+        const Result read = readInProcess(expected, limits);
+        if (read.verdict != Verdict::CannotRead)
+            return read.reason;
     }
-    for (const PathString& file : expected.files) {
-        const QByteArray raw = QByteArray::fromStdString(file);
-        const QString name = QString::fromUtf8(raw);
-        // A name that is not text cannot be compared through 7-Zip's listing.
-        if (name.toUtf8() != raw)
-            continue;
-        if (!held.contains(name))
-            return QStringLiteral("The archive failed its check: it does not hold \"%1\".").arg(name);
-    }
-    return {};
+    return testWithSevenZip(expected, limits).reason;
 }

@@ -1,27 +1,54 @@
 #pragma once
 // The check an archive passes before it is delivered: it is a program for its
-// target (an executable header), 7-Zip finds it sound, and it holds what the
-// job put into it.
+// target (an executable header), its data is sound, and it holds exactly what
+// the job put into it, file by file, with the same sizes and content.
+//
+// A Linux archive (7-Zip's or a RAR's data after an ELF program) is read in
+// this process, every entry's data through, so every stored checksum is
+// checked and every byte compared with its source. What cannot be read here
+// (a Windows archive, made with NSIS) is tested by 7-Zip (`7zz t`), started
+// like an archiver: in its own process group, dying with Trelvik, stopped when
+// it stalls or when a stop is raised.
 
 #include "core/ArchiveSettings.h"
 #include "platform/NativePath.h"
 
 #include <QString>
+#include <atomic>
 #include <vector>
+
+struct ExpectedFile {
+    // Where the archive holds it: "/"-separated, relative to where it
+    // unpacks, compared as bytes.
+    PathString path;
+    // What it must hold there: the file whose size and content it carries, or
+    // a folder (a link to a folder is carried as the folder's content), the
+    // path then being held as a folder whose files are those below source.
+    PathString source;
+};
 
 struct ExpectedArchive {
     PathString archive;
     ArchiveTarget target = ArchiveTarget::Windows;
-    // Paths the archive must hold, "/"-separated, relative to where it
-    // unpacks. A path may also be held as a folder (a link to a folder is
-    // carried as the folder's content in Windows archives).
-    std::vector<PathString> files;
+    std::vector<ExpectedFile> files;
 };
 
-// Empty when the archive passes, else one sentence saying why not. An archive
-// 7-Zip cannot open fails; one it opens but whose data is packed by a method
-// it does not have (it cannot read the content) passes on its header alone.
-QString verifyArchive(const ExpectedArchive& expected);
+// What may cut a check short.
+struct CheckLimits {
+    // When set and raised, the check ends within a second as failed.
+    const std::atomic<bool>* stop = nullptr;
+    // How long 7-Zip may go without printing and without using a processor.
+    int stallMs = 60 * 1000;
+    // How often a running 7-Zip is looked at.
+    int pollMs = 100;
+};
+
+// Empty when the archive passes, else one sentence saying why not, naming the
+// file that is missing, of another size or content, or not packed at all. An
+// archive that cannot be opened fails; one that opens but whose data is packed
+// by a method neither reader has (a real RAR can do that) passes on its
+// header alone. 7-Zip is looked for on PATH.
+QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits = {});
 
 // Why the file does not start with the executable header of target; empty
 // when it does (Windows: a PE32+ x86-64 program; Linux: an ELF program).

@@ -22,7 +22,7 @@ void deliverArchive(const PathString& archive, const PathString& archiveName, co
 }
 
 JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathString& archive,
-                     const PathString& archiveName, std::vector<PathString> expected, const PathString& outputFolder,
+                     const PathString& archiveName, std::vector<ExpectedFile> expected, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
     JobOutcome outcome;
@@ -40,7 +40,8 @@ JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathSt
         return keepArchive(run.reason);
 
     const ExpectedArchive check{archive, env.target, std::move(expected)};
-    const QString problem = env.verifyArchive ? env.verifyArchive(check) : verifyArchive(check);
+    const QString problem
+        = env.verifyArchive ? env.verifyArchive(check) : verifyArchive(check, {env.stop, env.stallMs, env.pollMs});
     if (!problem.isEmpty())
         return keepArchive(problem);
 

@@ -18,5 +18,5 @@ void deliverArchive(const PathString& archive, const PathString& archiveName, co
 // it; a sound one is delivered. Everything else in job is removed either way,
 // and job itself once nothing is left in it.
 JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathString& archive,
-                     const PathString& archiveName, std::vector<PathString> expected, const PathString& outputFolder,
+                     const PathString& archiveName, std::vector<ExpectedFile> expected, const PathString& outputFolder,
                      const PackEnvironment& env);

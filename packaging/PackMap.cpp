@@ -83,8 +83,8 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
         TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
         [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
         QStringLiteral("writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)));
-    std::vector<PathString> expected;
+    std::vector<ExpectedFile> expected;
     for (const ArchiveFile& f : contents.files)
-        expected.push_back(f.inArchive);
+        expected.push_back({f.inArchive, f.source});
     return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
 }

@@ -67,7 +67,11 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
         kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, kind == ModKind::Q1 ? modFolder : parent, env,
         [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
         QStringLiteral("writing \"%1\"").arg(toDisplay(archiveName)), job);
-    return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
+    std::vector<ExpectedFile> held; // each with the file it was packed from
+    held.reserve(expected.size());
+    for (const PathString& path : expected)
+        held.push_back({path, paths::withTrailingSeparator(modFolder, sep) + path.substr(prefix.size())});
+    return finishJob(run, job, archive, archiveName, std::move(held), outputFolder, env);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Process {
@@ -29,6 +30,13 @@ public:
     bool exitedNormally() const;
     int exitCode() const;
     int exitSignal() const;
+
+    // Keeps everything the child writes to standard output, not only its last
+    // lines (for a listing read in full); call before start.
+    void keepWholeOutput();
+    // What the child wrote to standard output: all of it after
+    // keepWholeOutput(), else at least its last 8 KB.
+    const std::string& standardOutput() const;
 
     // True when the child has written anything since the last call.
     bool takeActivity();

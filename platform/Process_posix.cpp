@@ -73,6 +73,7 @@ struct Process::State {
     int err = -1;
     bool exited = false;
     bool activity = false;
+    bool keepWholeOutput = false;
     int code = -1;
     int signal = 0;
     std::string outTail;
@@ -242,7 +243,7 @@ void Process::readAvailable()
             if (n > 0) {
                 s_->activity = true;
                 tail.append(buf, std::size_t(n));
-                if (tail.size() > 2 * kTailBytes)
+                if (tail.size() > 2 * kTailBytes && !(fd == &s_->out && s_->keepWholeOutput))
                     tail.erase(0, tail.size() - kTailBytes);
                 continue;
             }
@@ -288,6 +289,9 @@ bool Process::waitForExit(int ms)
         ::poll(fds, n, slice);
     }
 }
+
+void Process::keepWholeOutput() { s_->keepWholeOutput = true; }
+const std::string& Process::standardOutput() const { return s_->outTail; }
 
 bool Process::takeActivity()
 {

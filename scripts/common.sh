@@ -15,6 +15,7 @@ TRELVIK_PACKAGES=(
   openbox xdotool
   dpkg-dev lintian desktop-file-utils appstream
   fd-find
+  libarchive-dev zlib1g-dev
 )
 
 trelvik_install_missing() {

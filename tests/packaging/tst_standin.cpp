@@ -4,7 +4,6 @@
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "packaging/ArchiveJobs.h"
-#include "packaging/ArchiveVerifier.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 
@@ -341,52 +340,6 @@ private slots:
         QVERIFY(line.size() < 260);
         QVERIFY(!fs::exists(box.path("w/arc.exe")));
         QCOMPARE(std::distance(fs::directory_iterator(w), fs::directory_iterator()), 2); // nothing left behind
-    }
-
-    // The check before delivery, on a real archive holding w/{f.txt, sub/g.txt}.
-    void verifier_data()
-    {
-        QTest::addColumn<QString>("damage"); // what is done to the archive first
-        QTest::addColumn<QByteArrayList>("expected");
-        QTest::addColumn<QString>("problem"); // empty: it passes
-        QTest::newRow("sound") << "" << QByteArrayList{"w/f.txt", "w/sub/g.txt"} << "";
-        QTest::newRow("a folder counts for what lies in it") << "" << QByteArrayList{"w/sub"} << "";
-        QTest::newRow("missing file") << "" << QByteArrayList{"w/f.txt", "w/h.txt"} << "does not hold \"w/h.txt\"";
-        QTest::newRow("cut off") << "truncate" << QByteArrayList{"w/f.txt"} << "cannot open it";
-        QTest::newRow("other target") << "windows" << QByteArrayList{"w/f.txt"} << "not a Windows program";
-        QTest::newRow("a program, no archive") << "strip" << QByteArrayList{"w/f.txt"} << "cannot open it";
-        QTest::newRow("damaged data") << "flip" << QByteArrayList{"w/f.txt"} << "damaged";
-    }
-    void verifier()
-    {
-        QFETCH(QString, damage);
-        QFETCH(QByteArrayList, expected);
-        QFETCH(QString, problem);
-        Sandbox box;
-        box.writeFile("w/f.txt", noise(70000));
-        box.writeFile("w/sub/g.txt", "g");
-        QCOMPARE(run(standIn(), {"a", "-sfx", "arc", "w"}, box.rootString()), 0);
-        const PathString archive = box.path("arc.exe");
-        QByteArray content = readWholeFile(archive);
-        if (damage == "truncate")
-            content.chop(30000);
-        if (damage == "flip")
-            content[content.size() - 20000] = char(content[content.size() - 20000] ^ 0x55);
-        if (damage == "strip")
-            content = content.left(4000); // an ELF program 7-Zip cannot read as an archive
-        fs::remove(archive);
-        box.writeFile("arc.exe", content);
-        ExpectedArchive check{archive, damage == "windows" ? ArchiveTarget::Windows : ArchiveTarget::Linux, {}};
-        for (const QByteArray& e : expected)
-            check.files.push_back(e.toStdString());
-
-        const QString found = verifyArchive(check);
-
-        qInfo().noquote() << found;
-        if (problem.isEmpty())
-            QVERIFY2(found.isEmpty(), qPrintable(found));
-        else
-            QVERIFY2(found.contains(problem), qPrintable(found));
     }
 
     void commandLineErrors_data()

@@ -1,0 +1,68 @@
+#pragma once
+// What the two readers of the check before delivery (ArchiveVerifier.h)
+// share: the ledger of what the archive must hold, and the reasons' words.
+
+#include "packaging/ArchiveVerifier.h"
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace verifier {
+
+enum class Verdict {
+    Sound,      // everything read and matching
+    Failed,     // reason says why
+    CannotRead, // this reader cannot read the archive: let the next one try
+};
+
+struct Result {
+    Verdict verdict = Verdict::Sound;
+    QString reason;
+};
+
+Result failed(const QString& why); // "The archive failed its check: <why>."
+Result stopped();
+QString inQuotes(const std::string& name);
+
+// The expected files by name, and what the archive was found to hold.
+class Ledger {
+public:
+    explicit Ledger(const std::vector<ExpectedFile>& files);
+
+    // The file (or, through a folder, the file below it) whose content the
+    // archive must hold as name; empty when nothing of that name was packed.
+    PathString sourceOf(const std::string& name) const;
+
+    // Notes name, a file or folder the archive holds, and the folders above it.
+    void hold(const std::string& name);
+    // Notes a file held that nothing packed went into; the first is told.
+    void holdUnexpected(const std::string& name);
+
+    // Once everything is read: the first expected path not held, else the
+    // first file held that was not packed, as a failure; else sound.
+    Result verdict() const;
+
+private:
+    const std::vector<ExpectedFile>& files_;
+    std::unordered_map<std::string, PathString> sources_;
+    std::unordered_set<std::string> held_;
+    std::string unexpected_;
+    bool anyUnexpected_ = false;
+};
+
+// A name as 7-Zip stores it back as the bytes it was made from: on Linux
+// 7-Zip keeps a byte that is not UTF-8 text as the character U+EF00 + byte.
+// (A name truly holding one of those private-use characters then reads as
+// another name, and its archive fails the check rather than passing wrongly.)
+std::string fromSevenZipName(std::string_view utf8);
+
+bool stopRaised(const CheckLimits& limits);
+
+// The readers, each on an archive that passed its header check.
+Result readInProcess(const ExpectedArchive& expected, const CheckLimits& limits);
+Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limits);
+
+} // namespace verifier
