@@ -161,7 +161,9 @@ QString verifyArchive(const ExpectedArchive& expected)
         QString path = QString::fromUtf8(line.mid(2));
         if (path.endsWith(u'\r'))
             path.chop(1);
-        path.replace(u'\\', u'/');
+#ifdef _WIN32
+        path.replace(u'\\', u'/'); // elsewhere "\\" is a letter of a name
+#endif
         while (path.endsWith(u'/'))
             path.chop(1);
         while (!path.isEmpty()) {
