@@ -162,7 +162,7 @@ QString verifyArchive(const ExpectedArchive& expected)
         if (path.endsWith(u'\r'))
             path.chop(1);
 #ifdef _WIN32
-        path.replace(u'\\', u'/'); // elsewhere "\\" is a letter of a name
+        path.replace(u'\\', u'/'); // elsewhere a backslash is a letter of a name
 #endif
         while (path.endsWith(u'/'))
             path.chop(1);
