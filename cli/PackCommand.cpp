@@ -133,7 +133,8 @@ int runPack(const CliOptions& options)
         return kExitUsage;
     }
 
-    const std::vector<Entry> found = searchEntries(mode, searchFolders);
+    int unreadable = 0;
+    const std::vector<Entry> found = searchEntries(mode, searchFolders, &unreadable);
     entries.insert(entries.end(), found.begin(), found.end());
     entries = inWindowOrder(entries);
     std::vector<BatchItem> items;
@@ -161,7 +162,10 @@ int runPack(const CliOptions& options)
     }
     hooks.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
     // The same settings file as the window's; --target overrides its target.
-    const ArchiveSettings settings = readArchiveSettings(settingsFile());
+    QString settingsProblem;
+    const ArchiveSettings settings = readArchiveSettings(settingsFile(), &settingsProblem);
+    if (!settingsProblem.isEmpty())
+        writeError(settingsProblem);
     PackEnvironment env;
     env.target = settings.target;
     if (options.target == QLatin1String("windows"))
@@ -180,7 +184,9 @@ int runPack(const CliOptions& options)
         writeText(stderr,
                   (result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString())
                       + packSummary(result.delivered, undelivered) + QLatin1Char('\n'));
+    if (unreadable > 0)
+        writeError(unreadableSummary(unreadable));
     if (signalled)
         return 128 + signalled;
-    return undelivered == 0 ? kExitOk : kExitFailed;
+    return undelivered == 0 && unreadable == 0 ? kExitOk : kExitFailed;
 }

@@ -26,6 +26,14 @@ template <class S> S withTrailingSeparator(S text, Char<S> sep)
     return text;
 }
 
+// text without trailing seps; a root keeps its sep ("/" stays "/").
+template <class S> S withoutTrailingSeparator(S text, Char<S> sep)
+{
+    while (text.size() > 1 && text.back() == sep)
+        text.pop_back();
+    return text;
+}
+
 // True when text ends with sep.
 template <class S> bool endsWithSeparator(const S& text, Char<S> sep) { return !text.empty() && text.back() == sep; }
 

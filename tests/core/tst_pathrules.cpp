@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(split.name, n);
         QCOMPARE(split.parent, std::string("/games/"));
         QVERIFY(!paths::isRoot(n + "/", '/'));
-        QCOMPARE(paths::normaliseFolder("/" + n, '/'), std::string("/"));
+        QCOMPARE(paths::normaliseFolder("/" + n, '/'), "/" + n + "/");
         QCOMPARE(paths::normaliseFolder(folder, '/'), folder + "/");
         QCOMPARE(paths::normaliseFolder(n, '/'), n + "/");
     }
