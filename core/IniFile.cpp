@@ -58,10 +58,10 @@ std::optional<IniFile> IniFile::load(const PathString& path, QString* problem)
                             .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO))));
     bytes.truncate(qsizetype(in.gcount()));
     if (bytes.size() > kMaxFileSize)
-        return unusable(QStringLiteral("it is larger than %1 MB, too large for a settings file")
+        return unusable(QStringLiteral("it is larger than %1 MB")
                             .arg(kMaxFileSize / (1024 * 1024)));
     if (const qsizetype at = bytes.indexOf('\0'); at >= 0)
-        return unusable(QStringLiteral("it holds a NUL byte (at byte %1), so it is no text file").arg(at));
+        return unusable(QStringLiteral("it holds a NUL byte (at byte %1)").arg(at));
     return parse(bytes);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/Unit2.h"
 
 #include <QTimer>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -199,6 +200,42 @@ private slots:
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
         QCOMPARE(f.displays(f.form->foundList()), QStringList{"b"});
+        QVERIFY(f.messages.empty());
+    }
+
+    // root/a/x.bsp, root/b/, root/c/, root/d/z.bsp: b and c vanish once the
+    // search is inside a, so they cannot be read. The list holds what was
+    // found and one message after the search says how many folders could not
+    // be read, naming each with why.
+    void unreadableFoldersAreTold()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("a/x.bsp");
+        f.box.makeDir("b");
+        f.box.makeDir("c");
+        f.box.writeFile("d/z.bsp");
+        f.pickMode("Maps");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->TreeScanner1->setOnDirectoryFound([&](TTreeScanner* s) {
+            if (s->FileFound() == f.box.path("a/")) {
+                std::filesystem::remove(f.box.path("b"));
+                std::filesystem::remove(f.box.path("c"));
+            }
+        });
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"x.bsp", "z.bsp"}));
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        const QString text = f.messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("2 folders could not be read.")), qPrintable(text));
+        QVERIFY2(text.contains(f.at("b") + QStringLiteral(": No such file or directory")), qPrintable(text));
+        QVERIFY2(text.contains(f.at("c") + QStringLiteral(": No such file or directory")), qPrintable(text));
+        QVERIFY(f.form->bs->isEnabled());
+
+        // The next search starts counting afresh: nothing to tell.
+        f.messages.clear();
+        f.form->TreeScanner1->setOnDirectoryFound({});
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
         QVERIFY(f.messages.empty());
     }
 
