@@ -18,7 +18,7 @@ std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathStr
         scanner.setFileMaskCommaText(mode.scannerMask);
         scanner.setInitialDirectory(folder);
         scanner.setOnFileFound([&](TTreeScanner* s) {
-            if (std::optional<Entry> entry = foundEntry(mode, s->FileFound()))
+            if (std::optional<Entry> entry = foundEntry(mode, s->FileFound(), s->InitialDirectory()))
                 entries.push_back(std::move(*entry));
         });
         scanner.setOnDirectoryUnreadable([](TTreeScanner* s) {

@@ -68,7 +68,7 @@ OutputFolderCheck outputFolder(const PathString& given)
 BatchItem batchItemFor(const ModeInfo& mode, const Entry& e, const PathString& out)
 {
     if (isMaps(mode))
-        return mapBatchItem(e.display, e.path, out);
+        return mapBatchItem(e.display, e.path, out, e.searchedFolder);
     if (mode.name == kModeQ1Mods)
         return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
     return q2ModBatchItem(e.display, e.nativeName(), e.path, out);

@@ -534,7 +534,7 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
     const ModeInfo* mode = findMode(cbmode->currentText());
     if (!mode)
         return;
-    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound())) {
+    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound(), sender->InitialDirectory())) {
         // A folder holding several game libraries is one MOD; the scanner
         // reports a folder's files one after another.
         if (mode->name != kModeMaps) {
@@ -647,7 +647,8 @@ void TForm1::bgoClick()
 
 void TForm1::ConvertMaps()
 {
-    runBatch([](const Entry& e, const PathString& out) { return mapBatchItem(e.display, e.path, out); });
+    runBatch(
+        [](const Entry& e, const PathString& out) { return mapBatchItem(e.display, e.path, out, e.searchedFolder); });
 }
 
 void TForm1::ConvertQ1Mods()
