@@ -477,6 +477,49 @@ private slots:
         QCOMPARE(f.written(), QStringList{"out/dm1.exe"});
     }
 
+    // A map pack whose map is a link to a file outside it:
+    //   sl/maps/cool.bsp -> <box>/secret.txt     found: listed, refused
+    //   sl/maps/fine.bsp -> ../inner/ok.bsp      found: packed
+    // and the outside link packed when it is named by its own path.
+    void mapLinksFoundAndGiven()
+    {
+        CliFixture f;
+        const QByteArray secret = noise(100, 12);
+        f.box.writeFile("secret.txt", secret);
+        f.box.writeFile("sl/inner/ok.bsp", noise(200, 13));
+        f.box.makeDir("sl/maps");
+        fs::create_symlink(f.box.path("secret.txt"), f.box.path("sl/maps/cool.bsp"));
+        fs::create_symlink("../inner/ok.bsp", f.box.path("sl/maps/fine.bsp"));
+
+        const Run found = f.run({"find", "maps", "{box}/sl"});
+        QCOMPARE(QString::fromUtf8(found.out),
+                 f.expand(QStringLiteral("{box}/sl/maps/cool.bsp\n{box}/sl/maps/fine.bsp\n{box}/sl/inner/ok.bsp\n")));
+
+        const Run pack = f.run({"pack", "maps", "-o", "{box}/out", "--find", "{box}/sl"});
+        QCOMPARE(pack.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(pack.err).contains(f.expand(QStringLiteral(
+                     "trelvik: cool.bsp: The map \"{box}/sl/maps/cool.bsp\" is a link to \"{box}/secret.txt\", "
+                     "outside the searched folder \"{box}/sl\""))),
+                 pack.err.constData());
+        QCOMPARE(f.written(), (QStringList{"out/fine.exe", "out/ok.exe"}));
+
+        const Run given = f.run({"pack", "maps", "-o", "{box}/out", "{box}/sl/maps/cool.bsp"});
+        QVERIFY2(given.exitCode == 0, given.err.constData());
+        QCOMPARE(f.written(), (QStringList{"out/cool.exe", "out/fine.exe", "out/ok.exe"}));
+    }
+
+    // A MOD folder given as a link is the folder it leads to, found and
+    // packed under that folder's name.
+    void modFolderGivenAsALink()
+    {
+        CliFixture f;
+        const Run found = f.run({"find", "q1mods", "{box}/id1 link"});
+        QCOMPARE(QString::fromUtf8(found.out), f.expand(QStringLiteral("{box}/games/quake/id1\n")));
+        const Run pack = f.run({"pack", "q1mods", "-o", "{box}/out", "{box}/id1 link"});
+        QVERIFY2(pack.exitCode == 0, pack.err.constData());
+        QCOMPARE(f.written(), QStringList{"out/id1.exe"});
+    }
+
     // SIGTERM, SIGINT and SIGHUP stop a batch: the archivers under way are
     // stopped, the items not yet started are named, and Trelvik ends with
     // 128 plus the signal's number.
