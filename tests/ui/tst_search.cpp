@@ -239,6 +239,37 @@ private slots:
         QVERIFY(f.messages.empty());
     }
 
+    // Names as the file system has them reach the found list whole: on Linux
+    // ":" and "\\" are letters, not separators.
+    void oddNamesListedWhole()
+    {
+        MainWindowFixture f;
+        const QList<QByteArray> names = {"dm:1.bsp", "a\\b.bsp", "-rf.bsp", "new\nline.bsp", "caf\xe9.bsp"};
+        for (const QByteArray& n : names)
+            f.box.writeFile("maps/" + n.toStdString(), "map");
+        f.pickMode("Maps");
+        TBrowseDirectoryDlg::setNextAnswer(f.at("maps"));
+        f.form->bsClick();
+        QStringList displays;
+        std::vector<PathString> paths;
+        for (int i = 0; i < f.form->foundList().count(); ++i) {
+            displays << f.form->foundList().at(i).display;
+            paths.push_back(f.form->foundList().at(i).path);
+        }
+        QStringList expected;
+        std::vector<PathString> expectedPaths;
+        for (const QByteArray& n : names) {
+            expected << toDisplay(n.toStdString());
+            expectedPaths.push_back(f.box.path("maps/" + n.toStdString()));
+        }
+        QCOMPARE(displays.size(), expected.size());
+        for (const QString& e : expected)
+            QVERIFY2(displays.contains(e), qPrintable(e));
+        std::sort(paths.begin(), paths.end());
+        std::sort(expectedPaths.begin(), expectedPaths.end());
+        QVERIFY(paths == expectedPaths);
+    }
+
     void noModeNoSearch()
     {
         MainWindowFixture f;
