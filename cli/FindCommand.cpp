@@ -18,10 +18,16 @@ int runFind(const CliOptions& options)
         return kExitUsage;
     }
 
+    // Every folder that can be read is searched; one that cannot is named
+    // as the search meets it and makes the status 1.
+    int unreadable = 0;
     const char end = options.nulSeparated ? '\0' : '\n';
-    for (const Entry& e : inWindowOrder(searchEntries(*options.mode, folders))) {
+    for (const Entry& e : inWindowOrder(searchEntries(*options.mode, folders, &unreadable))) {
         writePath(stdout, entryLocation(e));
         std::fputc(end, stdout);
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    const bool written = std::fflush(stdout) == 0;
+    if (unreadable > 0)
+        writeError(unreadableSummary(unreadable));
+    return written && unreadable == 0 ? kExitOk : kExitFailed;
 }

@@ -1,5 +1,6 @@
 #include "cli/FoundItems.h"
 
+#include "cli/Console.h"
 #include "platform/FileOps.h"
 #include "scanner/TreeScan.h"
 
@@ -8,20 +9,38 @@
 
 namespace fs = std::filesystem;
 
-std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathString>& folders)
+std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathString>& folders, int* unreadable)
 {
     std::vector<Entry> entries;
+    int failed = 0;
     for (const PathString& folder : folders) {
         TTreeScanner scanner;
         scanner.setFileMaskCommaText(mode.scannerMask);
         scanner.setInitialDirectory(folder);
         scanner.setOnFileFound([&](TTreeScanner* s) {
-            if (std::optional<Entry> entry = foundEntry(mode, s->FileFound()))
+            if (std::optional<Entry> entry = foundEntry(mode, s->FileFound(), s->InitialDirectory()))
                 entries.push_back(std::move(*entry));
         });
+        scanner.setOnDirectoryUnreadable([](TTreeScanner* s) {
+            PathString shown = s->FileFound();
+            if (shown.size() > 1 && shown.back() == kPathSeparator)
+                shown.pop_back();
+            writeError(QStringLiteral("The folder \"%1\" could not be read: %2.")
+                           .arg(toDisplay(shown), QString::fromLocal8Bit(s->ReadError().message())));
+        });
         scanner.StartSearch();
+        failed += scanner.UnreadableCount();
     }
+    if (unreadable)
+        *unreadable = failed;
     return entries;
+}
+
+QString unreadableSummary(int unreadable)
+{
+    return unreadable == 1 ? QStringLiteral("1 folder could not be read; what it holds is not listed.")
+                           : QStringLiteral("%1 folders could not be read; what they hold is not listed.")
+                                 .arg(unreadable);
 }
 
 std::vector<Entry> inWindowOrder(const std::vector<Entry>& entries)

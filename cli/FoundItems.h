@@ -8,8 +8,14 @@
 #include <vector>
 
 // Searches below each folder (full paths) with the mode's mask, as the
-// window's search does, and returns the entries the finds make.
-std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathString>& folders);
+// window's search does, and returns the entries the finds make. Each folder
+// that cannot be read is named on standard error, with why, as the search
+// meets it; unreadable (when given) receives how many there were.
+std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathString>& folders,
+                                 int* unreadable = nullptr);
+
+// The closing line when folders could not be read.
+QString unreadableSummary(int unreadable);
 
 // The entries in the order the window lists them (by display text without
 // regard to case in the user's locale, stable for equal texts), each item

@@ -71,7 +71,7 @@ OutputFolderCheck outputFolder(const PathString& given)
 BatchItem batchItemFor(const ModeInfo& mode, const Entry& e, const PathString& out)
 {
     if (isMaps(mode))
-        return mapBatchItem(e.display, e.path, out);
+        return mapBatchItem(e.display, e.path, out, e.searchedFolder);
     if (mode.name == kModeQ1Mods)
         return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
     return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
@@ -169,14 +169,18 @@ int runPack(const CliOptions& options)
         return kExitUsage;
     }
 
-    const std::vector<Entry> found = searchEntries(mode, searchFolders);
+    int unreadable = 0;
+    const std::vector<Entry> found = searchEntries(mode, searchFolders, &unreadable);
     entries.insert(entries.end(), found.begin(), found.end());
     entries = inWindowOrder(entries);
     std::vector<BatchItem> items;
     for (const Entry& e : entries)
         items.push_back(batchItemFor(mode, e, output.folder));
     // The same settings file as the window's; --target overrides its target.
-    const ArchiveSettings settings = readArchiveSettings(settingsFile());
+    QString settingsProblem;
+    const ArchiveSettings settings = readArchiveSettings(settingsFile(), &settingsProblem);
+    if (!settingsProblem.isEmpty())
+        writeError(settingsProblem);
     if (options.dryRun)
         return dryRun(mode, items, entries, output.folder, settings.companions, options.quiet);
 
@@ -217,7 +221,9 @@ int runPack(const CliOptions& options)
         writeText(stderr,
                   (result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString())
                       + packSummary(result.delivered, undelivered) + QLatin1Char('\n'));
+    if (unreadable > 0)
+        writeError(unreadableSummary(unreadable));
     if (signalled)
         return 128 + signalled;
-    return undelivered == 0 ? kExitOk : kExitFailed;
+    return undelivered == 0 && unreadable == 0 ? kExitOk : kExitFailed;
 }

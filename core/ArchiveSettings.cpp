@@ -1,25 +1,31 @@
 #include "core/ArchiveSettings.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace {
 
 const QString kSection = QStringLiteral("Archive");
 
 // A positive whole number of plain digits (no sign, no spaces inside, no
-// exponent) that fits an int; else fallback.
-int positiveNumber(const QString& text, int fallback)
+// exponent), at most max (a larger one, however many digits, is max); else
+// fallback.
+int positiveNumber(const QString& text, int fallback, int max)
 {
     if (text.isEmpty())
         return fallback;
     for (const QChar c : text)
         if (c < u'0' || c > u'9')
             return fallback;
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n <= 0 || n > std::numeric_limits<int>::max())
-        return fallback;
-    return int(n);
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == u'0')
+        ++first;
+    if (first == text.size())
+        return fallback; // zero
+    // More digits than a qlonglong holds is still just "very large".
+    if (text.size() - first > 18)
+        return max;
+    const qlonglong n = text.mid(first).toLongLong();
+    return int(std::min<qlonglong>(n, max));
 }
 
 } // namespace
@@ -30,16 +36,17 @@ ArchiveSettings readArchiveSettings(const IniFile& ini)
     const QString target = ini.value(kSection, QStringLiteral("Target"));
     if (target.compare(QLatin1String("Linux"), Qt::CaseInsensitive) == 0)
         s.target = ArchiveTarget::Linux;
-    s.stallSeconds = positiveNumber(ini.value(kSection, QStringLiteral("StallSeconds")), s.stallSeconds);
-    s.jobs = positiveNumber(ini.value(kSection, QStringLiteral("Jobs")), s.jobs);
+    s.stallSeconds = positiveNumber(ini.value(kSection, QStringLiteral("StallSeconds")), s.stallSeconds,
+                                    ArchiveSettings::kMaxStallSeconds);
+    s.jobs = positiveNumber(ini.value(kSection, QStringLiteral("Jobs")), s.jobs, ArchiveSettings::kMaxJobs);
     if (ini.value(kSection, QStringLiteral("Companions")).compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
         s.companions = false;
     return s;
 }
 
-ArchiveSettings readArchiveSettings(const PathString& settingsFile)
+ArchiveSettings readArchiveSettings(const PathString& settingsFile, QString* problem)
 {
-    const auto ini = IniFile::load(settingsFile);
+    const auto ini = IniFile::load(settingsFile, problem);
     return ini ? readArchiveSettings(*ini) : ArchiveSettings{};
 }
 

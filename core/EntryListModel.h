@@ -19,6 +19,8 @@ struct Entry {
     PathString path;      // the map file, or the MOD's parent folder with trailing separator
     PathString name = {}; // a MOD folder's own name as the file system spells it (display
                           // text can lose bytes that are not text); empty for maps
+    PathString searchedFolder = {}; // a found map: the folder whose search found it;
+                                    // empty for one given by its path
 
     // The name to hand to the file system: name when set, else the display text.
     PathString nativeName() const { return name.empty() ? fromDisplay(display) : name; }

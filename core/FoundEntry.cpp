@@ -2,20 +2,32 @@
 
 #include "platform/PathRules.h"
 
+#include <filesystem>
+
 Entry mapEntry(const PathString& file) { return {toDisplay(paths::fileNamePart(file, kPathSeparator)), file}; }
 
 std::optional<Entry> modEntry(const PathString& modFolder)
 {
-    const auto split = paths::splitModPath(modFolder, kPathSeparator);
+    std::error_code ec;
+    PathString folder = modFolder;
+    if (std::filesystem::is_symlink(std::filesystem::path(modFolder), ec)) {
+        const std::filesystem::path target = std::filesystem::canonical(std::filesystem::path(modFolder), ec);
+        if (!ec)
+            folder = target.native();
+    }
+    const auto split = paths::splitModPath(folder, kPathSeparator);
     if (split.name.empty())
         return std::nullopt;
     return Entry{toDisplay(split.name), split.parent, split.name};
 }
 
-std::optional<Entry> foundEntry(const ModeInfo& mode, const PathString& file)
+std::optional<Entry> foundEntry(const ModeInfo& mode, const PathString& file, const PathString& searchedFolder)
 {
-    if (mode.name == kModeMaps)
-        return mapEntry(file);
+    if (mode.name == kModeMaps) {
+        Entry entry = mapEntry(file);
+        entry.searchedFolder = searchedFolder;
+        return entry;
+    }
     return modEntry(paths::withoutLastComponent(file, kPathSeparator));
 }
 

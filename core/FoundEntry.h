@@ -14,12 +14,15 @@ Entry mapEntry(const PathString& file);
 
 // The entry of a MOD folder (no trailing separator): its own name, its parent
 // with a trailing separator, and the name's own bytes. None for the root,
-// which has no name and no parent.
+// which has no name and no parent. A MOD folder that is a symbolic link is
+// taken here, once, as the folder it leads to, so the entry names and packs
+// that folder (the archive jobs never follow a link to a MOD).
 std::optional<Entry> modEntry(const PathString& modFolder);
 
-// The entry a file a search reported makes in mode: the map itself, or the
-// MOD folder that holds it.
-std::optional<Entry> foundEntry(const ModeInfo& mode, const PathString& file);
+// The entry a file a search of searchedFolder reported makes in mode: the
+// map itself (which remembers the folder searched), or the MOD folder that
+// holds it.
+std::optional<Entry> foundEntry(const ModeInfo& mode, const PathString& file, const PathString& searchedFolder = {});
 
 // Where an entry's item lies: a map's file, a MOD's folder (no trailing
 // separator).

@@ -1,13 +1,12 @@
 #include "core/IniFile.h"
 
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 namespace {
-
-// Settings files are small; anything larger is not one and is not read whole.
-constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
 QString stripQuotes(QString value)
 {
@@ -33,7 +32,7 @@ QString cutValue(QString value)
 
 } // namespace
 
-std::optional<IniFile> IniFile::load(const PathString& path)
+std::optional<IniFile> IniFile::load(const PathString& path, QString* problem)
 {
     const std::filesystem::path file(path);
     std::error_code ec;
@@ -41,16 +40,28 @@ std::optional<IniFile> IniFile::load(const PathString& path)
     // or device could block or never end.
     if (!std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
+    auto unusable = [&](const QString& why) -> std::optional<IniFile> {
+        if (problem)
+            *problem = QStringLiteral("The settings file \"%1\" is not used: %2.").arg(toDisplay(path), why);
+        return std::nullopt;
+    };
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return std::nullopt;
+        return unusable(QStringLiteral("it cannot be opened (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    // One byte more than allowed is read, to tell a file of the largest size
+    // from a larger one without reading all of it.
     QByteArray bytes(kMaxFileSize + 1, Qt::Uninitialized);
+    errno = 0;
     in.read(bytes.data(), bytes.size());
     if (in.bad())
-        return std::nullopt;
+        return unusable(QStringLiteral("it cannot be read (%1)")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO))));
     bytes.truncate(qsizetype(in.gcount()));
-    if (bytes.size() > kMaxFileSize || bytes.contains('\0'))
-        return std::nullopt;
+    if (bytes.size() > kMaxFileSize)
+        return unusable(QStringLiteral("it is larger than %1 MB")
+                            .arg(kMaxFileSize / (1024 * 1024)));
+    if (const qsizetype at = bytes.indexOf('\0'); at >= 0)
+        return unusable(QStringLiteral("it holds a NUL byte (at byte %1)").arg(at));
     return parse(bytes);
 }
 

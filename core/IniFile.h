@@ -14,9 +14,15 @@ class IniFile {
 public:
     static constexpr int kMaxValueLength = 1023;
 
-    // Parses the file at path. Empty when there is no regular file there, it
-    // cannot be read, or it holds binary data (a NUL byte).
-    static std::optional<IniFile> load(const PathString& path);
+    // Files larger than this are no settings files and are not read.
+    static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+
+    // Parses the file at path. Empty when there is no regular file there, or
+    // when there is one that cannot be used: it cannot be read, it is larger
+    // than kMaxFileSize, or it holds binary data (a NUL byte). In those cases
+    // problem (when given) receives one sentence naming the file and saying
+    // why; no file at all is no problem.
+    static std::optional<IniFile> load(const PathString& path, QString* problem = nullptr);
 
     // Parses INI text (UTF-8, an optional byte-order mark).
     static IniFile parse(const QByteArray& text);

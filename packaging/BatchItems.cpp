@@ -1,13 +1,18 @@
 #include "packaging/BatchItems.h"
 
 #include "packaging/ArchiveJobs.h"
+#include "packaging/MapLinkRule.h"
 #include "platform/PathRules.h"
 
-BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder)
+BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder,
+                       const PathString& searchedFolder)
 {
     const PathString base = paths::baseUpToFirstDot(paths::fileNamePart(mapPath, kPathSeparator));
-    return {display, base + TPATH(".exe"),
-            [=](const PackEnvironment& env) { return PackMap(mapPath, outputFolder, env); }};
+    return {display, base + TPATH(".exe"), [=](const PackEnvironment& env) {
+                JobOutcome refused;
+                refused.reason = refusedMapLink(mapPath, searchedFolder);
+                return refused.reason.isEmpty() ? PackMap(mapPath, outputFolder, env) : refused;
+            }};
 }
 
 BatchItem q1ModBatchItem(const QString& display, const PathString& name, const PathString& parent,

@@ -4,8 +4,11 @@
 
 #include "packaging/Batch.h"
 
-// A map: packed with PackMap into <base>.exe.
-BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder);
+// A map: packed with PackMap into <base>.exe. searchedFolder: the folder
+// whose search found it, empty when it was given by its path (see
+// MapLinkRule.h).
+BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder,
+                       const PathString& searchedFolder = {});
 
 // A Quake MOD folder parent/name, packed with PackQ1Mod into <name>.exe.
 BatchItem q1ModBatchItem(const QString& display, const PathString& name, const PathString& parent,

@@ -1,6 +1,7 @@
 #include "packaging/ModTreeCheck.h"
 
 #include "packaging/MessagePath.h"
+#include "platform/PathRules.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -48,11 +49,18 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
         return QStringLiteral("The MOD folder \"%1\" cannot be read: %2.")
             .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
     fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+    // The entry reached last: when the walk fails, it is the folder that
+    // could not be opened, or one in the folder whose reading broke off.
+    fs::path last;
+    bool lastIsFolder = false;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
+        last = p;
         const fs::file_status st = it->symlink_status(ec);
-        if (ec)
+        if (ec) {
+            lastIsFolder = true; // the entry that cannot even be looked at
             break;
+        }
         const PathString relative = prefix + p.lexically_relative(root).generic_string();
         if (fs::is_symlink(st)) {
             switch (judgeLink(p, root)) {
@@ -70,7 +78,8 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
             files.push_back(relative);
             continue;
         }
-        if (fs::is_directory(st))
+        lastIsFolder = fs::is_directory(st);
+        if (lastIsFolder)
             continue;
         if (!fs::is_regular_file(st))
             return QStringLiteral(
@@ -78,8 +87,15 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
                 .arg(messagePath(p.native()));
         files.push_back(relative);
     }
-    if (ec)
-        return QStringLiteral("The MOD folder \"%1\" cannot be read: %2.")
-            .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
+    if (ec) {
+        const fs::path unreadable = last.empty() ? root : lastIsFolder ? last : last.parent_path();
+        const PathString shown = paths::withTrailingSeparator(modFolder, kPathSeparator)
+            + unreadable.lexically_relative(root).native();
+        if (unreadable == root)
+            return QStringLiteral("The MOD folder \"%1\" cannot be read: %2.")
+                .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
+        return QStringLiteral("The folder \"%1\" in the MOD cannot be read: %2; nothing was packed.")
+            .arg(messagePath(shown), QString::fromLocal8Bit(ec.message()));
+    }
     return {};
 }

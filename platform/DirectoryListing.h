@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // Which folder, and when its entries last changed.
@@ -60,16 +61,22 @@ public:
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     // Closes what was open and reads every entry of folder except "." and "..".
-    // folder may end with the separator. With followLink false a folder that
-    // is itself a symbolic link is not listed (so a folder swapped for a link
-    // after its parent was listed is not entered). Returns false, with no
-    // entries, when the folder cannot be listed.
+    // folder may end with the separator and may be longer than the system
+    // takes in one path (it is then opened a piece at a time). With
+    // followLink false a folder that is itself a symbolic link is not listed
+    // (so a folder swapped for a link after its parent was listed is not
+    // entered). Returns false when the folder cannot be opened, with no
+    // entries, or when reading it failed part way, with what was read;
+    // error() then says why.
     bool open(const PathString& folder, bool followLink);
 
     // open() in two steps: openHandle() opens the folder and takes its stamp
     // without reading any entry; readEntries() then reads them.
     bool openHandle(const PathString& folder, bool followLink);
-    void readEntries();
+    bool readEntries();
+
+    // Why the last openHandle() or readEntries() failed; empty after success.
+    std::error_code error() const { return error_; }
 
     // The stamp the open folder had when openHandle() opened it.
     std::optional<FolderStamp> stamp() const { return stamp_; }
@@ -118,4 +125,5 @@ private:
     std::intptr_t handle_ = -1;         // open folder (a file descriptor on POSIX)
     std::optional<FolderStamp> stamp_;
     bool settled_ = false;
+    std::error_code error_;
 };

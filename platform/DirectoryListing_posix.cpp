@@ -1,5 +1,7 @@
 #include "platform/DirectoryListing.h"
 
+#include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -42,6 +44,66 @@ PathString withoutTrailingSeparator(const PathString& folder)
     return target;
 }
 
+std::error_code lastError() { return {errno, std::system_category()}; }
+
+// The kernel takes paths of fewer than PATH_MAX bytes. A longer one is
+// opened a piece at a time: each piece (ending before a separator) relative
+// to the folder the piece before it opened. Only the last piece sees flags;
+// the folders on the way are opened for the walk only and closed at once.
+int openAnyLength(const PathString& path, int flags)
+{
+    if (path.size() < PATH_MAX)
+        return ::open(path.c_str(), flags);
+    int at = AT_FDCWD;
+    std::size_t from = 0;
+    while (path.size() - from >= PATH_MAX) {
+        const std::size_t cut = path.rfind('/', from + PATH_MAX - 1);
+        if (cut == PathString::npos || cut < from) {
+            if (at != AT_FDCWD)
+                ::close(at);
+            errno = ENAMETOOLONG; // one name longer than any path: no file system has it
+            return -1;
+        }
+        const PathString piece = cut == 0 ? PathString("/") : path.substr(from, cut - from);
+        if (piece.empty()) { // a doubled separator
+            from = cut + 1;
+            continue;
+        }
+        const int next = ::openat(at, piece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int saved = errno;
+        if (at != AT_FDCWD)
+            ::close(at);
+        if (next < 0) {
+            errno = saved;
+            return -1;
+        }
+        at = next;
+        from = cut + 1;
+    }
+    const int fd = ::openat(at, path.c_str() + from, flags);
+    const int saved = errno;
+    if (at != AT_FDCWD)
+        ::close(at);
+    errno = saved;
+    return fd;
+}
+
+// stat() or lstat() (statFlags AT_SYMLINK_NOFOLLOW) of a path of any length.
+int statAnyLength(const PathString& path, struct stat& st, int statFlags)
+{
+    if (path.size() < PATH_MAX)
+        return ::fstatat(AT_FDCWD, path.c_str(), &st, statFlags);
+    const std::size_t cut = path.rfind('/');
+    const int parent = openAnyLength(path.substr(0, cut), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return -1;
+    const int got = ::fstatat(parent, path.c_str() + cut + 1, &st, statFlags);
+    const int saved = errno;
+    ::close(parent);
+    errno = saved;
+    return got;
+}
+
 } // namespace
 
 long threadWaitCount()
@@ -56,7 +118,7 @@ std::optional<FolderStamp> DirectoryListing::stampOf(const PathString& folder)
 {
     const PathString target = withoutTrailingSeparator(folder);
     struct stat st;
-    if (target.empty() || ::lstat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (target.empty() || statAnyLength(target, st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return stampOfStat(st);
 }
@@ -64,17 +126,14 @@ std::optional<FolderStamp> DirectoryListing::stampOf(const PathString& folder)
 std::optional<std::uint64_t> DirectoryListing::fileSizeAt(const PathString& path)
 {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (statAnyLength(path, st, 0) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return std::uint64_t(st.st_size);
 }
 
 bool DirectoryListing::open(const PathString& folder, bool followLink)
 {
-    if (!openHandle(folder, followLink))
-        return false;
-    readEntries();
-    return true;
+    return openHandle(folder, followLink) && readEntries();
 }
 
 bool DirectoryListing::openHandle(const PathString& folder, bool followLink)
@@ -84,19 +143,24 @@ bool DirectoryListing::openHandle(const PathString& folder, bool followLink)
     entries_.clear();
     stamp_.reset();
     settled_ = false;
+    error_.clear();
 
     // O_NOFOLLOW looks at the last component only when there is no trailing
     // separator.
     const PathString target = withoutTrailingSeparator(folder);
-    if (target.empty())
+    if (target.empty()) {
+        error_ = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
+    }
 
     int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     if (!followLink)
         flags |= O_NOFOLLOW;
-    const int fd = ::open(target.c_str(), flags);
-    if (fd < 0)
+    const int fd = openAnyLength(target, flags);
+    if (fd < 0) {
+        error_ = lastError();
         return false;
+    }
     handle_ = fd;
 
     // The file system stamps changes with the coarse real-time clock; read it
@@ -114,10 +178,10 @@ bool DirectoryListing::openHandle(const PathString& folder, bool followLink)
     return true;
 }
 
-void DirectoryListing::readEntries()
+bool DirectoryListing::readEntries()
 {
     if (handle_ < 0)
-        return;
+        return false;
     const int fd = int(handle_);
 
     // getdents64 straight into a reused buffer: opendir would add an fstat,
@@ -127,8 +191,14 @@ void DirectoryListing::readEntries()
     const std::size_t bufferBytes = buffer_.size() * sizeof(buffer_[0]);
     for (;;) {
         const ssize_t got = ::getdents64(fd, buffer_.data(), bufferBytes);
-        if (got <= 0)
-            break; // end, or a read error: keep what was read
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = lastError(); // what was read so far stays
+            return false;
+        }
         const char* at = reinterpret_cast<const char*>(buffer_.data());
         for (ssize_t pos = 0; pos < got;) {
             const auto* e = reinterpret_cast<const dirent64*>(at + pos);

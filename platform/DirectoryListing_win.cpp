@@ -25,15 +25,20 @@ std::optional<std::uint64_t> DirectoryListing::fileSizeAt(const PathString& path
 
 bool DirectoryListing::openHandle(const PathString& folder, bool followLink) { return open(folder, followLink); }
 
-void DirectoryListing::readEntries() {}
+bool DirectoryListing::readEntries() { return !error_; }
 
 bool DirectoryListing::open(const PathString& folder, bool followLink)
 {
     close();
     names_.clear();
     entries_.clear();
-    if (folder.empty())
+    error_.clear();
+    auto failed = [this](DWORD code) {
+        error_ = std::error_code(int(code), std::system_category());
         return false;
+    };
+    if (folder.empty())
+        return failed(ERROR_PATH_NOT_FOUND);
 
     PathString pattern = folder;
     while (pattern.size() > 1 && (pattern.back() == L'\\' || pattern.back() == L'/'))
@@ -41,8 +46,10 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
     if (!followLink) {
         // A junction or folder link swapped in after the parent was listed.
         const DWORD attributes = ::GetFileAttributesW(pattern.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return false;
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return failed(::GetLastError());
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            return failed(ERROR_DIRECTORY);
     }
     if (pattern.back() != L'\\')
         pattern.push_back(L'\\');
@@ -52,7 +59,7 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
     const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                            FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE)
-        return false;
+        return failed(::GetLastError());
     do {
         const wchar_t* n = data.cFileName;
         if (n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0')))
@@ -69,8 +76,9 @@ bool DirectoryListing::open(const PathString& folder, bool followLink)
         const std::uint64_t size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         add(NameView(n), kind, (a & FILE_ATTRIBUTE_HIDDEN) != 0, size);
     } while (::FindNextFileW(find, &data));
+    const DWORD ended = ::GetLastError();
     ::FindClose(find);
-    return true;
+    return ended == ERROR_NO_MORE_FILES || failed(ended);
 }
 
 std::optional<std::uint64_t> DirectoryListing::fileSize(std::size_t i) const

@@ -1,6 +1,11 @@
 #pragma once
 // Pure path arithmetic. Every function takes the separator it works with, so the
 // same rules are tested with "\" and "/"; callers pass kPathSeparator.
+//
+// The separator also says whose rules apply. With "\" (Windows) a ":" ends a
+// drive prefix ("C:dm1.bsp" is dm1.bsp on drive C). With "/" (POSIX) only "/"
+// separates: ":" and "\" are letters like any other, so "dm:1.bsp" and
+// "a\b.bsp" are file names in their own right.
 
 #include "platform/NativePath.h"
 
@@ -10,6 +15,9 @@ namespace paths {
 
 template <class S> using Char = typename S::value_type;
 
+// Whether paths written with sep have drive letters (Windows paths do).
+template <class C> constexpr bool hasDrives(C sep) { return sep == C('\\'); }
+
 // Appends sep unless text already ends with it (the empty text gets sep too).
 template <class S> S withTrailingSeparator(S text, Char<S> sep)
 {
@@ -18,15 +26,23 @@ template <class S> S withTrailingSeparator(S text, Char<S> sep)
     return text;
 }
 
+// text without trailing seps; a root keeps its sep ("/" stays "/").
+template <class S> S withoutTrailingSeparator(S text, Char<S> sep)
+{
+    while (text.size() > 1 && text.back() == sep)
+        text.pop_back();
+    return text;
+}
+
 // True when text ends with sep.
 template <class S> bool endsWithSeparator(const S& text, Char<S> sep) { return !text.empty() && text.back() == sep; }
 
-// The root of a path: "/" for POSIX, "C:\" for a drive path, empty otherwise.
+// Whether text is a root: sep alone, or with drives a drive root such as "C:\".
 template <class S> bool isRoot(const S& text, Char<S> sep)
 {
     if (text.size() == 1 && text[0] == sep)
         return true;
-    return text.size() == 3 && text[1] == Char<S>(':') && text[2] == sep;
+    return hasDrives(sep) && text.size() == 3 && text[1] == Char<S>(':') && text[2] == sep;
 }
 
 // The start folder rule of the scanner: end with sep, take the folder part
@@ -40,11 +56,12 @@ template <class S> S normaliseFolder(S text, Char<S> sep)
     return text;
 }
 
-// The part after the last sep or ":" (a file name from a full path).
+// The part after the last sep (a file name from a full path); with drives
+// also after a ":".
 template <class S> S fileNamePart(const S& path, Char<S> sep)
 {
     for (std::size_t i = path.size(); i > 0; --i)
-        if (path[i - 1] == sep || path[i - 1] == Char<S>(':'))
+        if (path[i - 1] == sep || (hasDrives(sep) && path[i - 1] == Char<S>(':')))
             return path.substr(i);
     return path;
 }

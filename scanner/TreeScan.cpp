@@ -105,6 +105,7 @@ void TTreeScanner::StartSearch()
     SearchInProgress_ = true;
     FileFound_.clear();
     FileSize_ = 0;
+    UnreadableCount_ = 0;
     if (InitialDirectory_.empty())
         InitialDirectory_ = currentFolder();
     InitialDirectory_ = paths::normaliseFolder(InitialDirectory_, kPathSeparator);
@@ -140,7 +141,12 @@ void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_
         // Released before the first subfolder is entered, so only the
         // subfolder lists of the folders on the current path stay in memory.
         std::vector<FoundFile> files;
-        ListDirectory(dir, place, search, subfolders, files);
+        if (const std::error_code error = ListDirectory(dir, place, search, subfolders, files)) {
+            ++UnreadableCount_;
+            ReadError_ = error;
+            Fire(OnDirectoryUnreadable_);
+            ReadError_.clear();
+        }
         for (FoundFile& file : files) {
             FileFound_ = std::move(file.path);
             FileSize_ = file.size;
@@ -166,8 +172,9 @@ void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_
     Fire(OnDirectoryDone_);
 }
 
-void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
-                                 std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const
+std::error_code TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place,
+                                            Search& search, std::vector<Subfolder>& subfolders,
+                                            std::vector<FoundFile>& files) const
 {
     // Threads whose reads have all been fast for a while are not worth
     // their hand-over: stop them; the walk reads on by itself.
@@ -187,7 +194,7 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     if (ahead && ahead->stamp && DirectoryListing::stampOf(dir) == ahead->stamp) {
         collectEntries(dir, *ahead, subfolders, files,
                        [&](const FolderContents::Name& file) { return DirectoryListing::fileSizeAt(dir + file.name); });
-        return;
+        return {};
     }
 
     DirectoryListing& listing = search.listing;
@@ -201,11 +208,12 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     if (!listing.openHandle(dir, followLink)) {
         if (readAhead)
             readAhead->dropBelow(place);
-        return;
+        return listing.error();
     }
     if (readAhead)
         readAhead->openGate(); // no handler runs while this folder is read
-    listing.readEntries();
+    const bool readWhole = listing.readEntries();
+    const std::error_code error = readWhole ? std::error_code() : listing.error();
     if (readAhead)
         readAhead->closeGate();
     if (timed
@@ -223,6 +231,7 @@ void TTreeScanner::ListDirectory(const PathString& dir, const std::vector<std::u
     collectEntries(dir, contents, subfolders, files,
                    [&](const FolderContents::Name& file) { return listing.fileSize(file.entry); });
     listing.close();
+    return error;
 }
 
 template <class SizeOf>

@@ -24,9 +24,12 @@
 // ".". Masks ("*", "?") match without regard to case. A file matched by several
 // masks is reported once.
 //
-// Failures: a folder that cannot be listed still gets its OnDirectoryFound and
-// OnDirectoryDone and the search goes on. No folder listing is open while a
-// handler runs. An exception thrown by a handler (or by the pending-events
+// Failures: a folder that cannot be listed (or whose listing breaks off part
+// way) still gets its OnDirectoryFound and OnDirectoryDone, and in between
+// OnDirectoryUnreadable (FileFound = the folder, ReadError = why); what was
+// read of it is reported and the search goes on. UnreadableCount says how
+// many folders that was. A folder path longer than the system takes in one
+// go is walked all the same. No folder listing is open while a handler runs. An exception thrown by a handler (or by the pending-events
 // hook) is not caught: it ends the search and reaches the caller of
 // StartSearch; SearchInProgress then stays true and OnSearchDone is not fired.
 //
@@ -42,6 +45,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <system_error>
 #include <vector>
 
 class DirectoryListing;
@@ -67,6 +71,8 @@ public:
     void setOnSearchDone(NotifyEvent handler) { OnSearchDone_ = std::move(handler); }
     const NotifyEvent& OnFileFound() const { return OnFileFound_; }
     void setOnFileFound(NotifyEvent handler) { OnFileFound_ = std::move(handler); }
+    const NotifyEvent& OnDirectoryUnreadable() const { return OnDirectoryUnreadable_; }
+    void setOnDirectoryUnreadable(NotifyEvent handler) { OnDirectoryUnreadable_ = std::move(handler); }
 
     // Run once at the start of every folder, before its OnDirectoryFound (the
     // window processes its pending events here).
@@ -78,6 +84,11 @@ public:
     qint32 FileSize() const { return FileSize_; }
     // True from the start of a search until just before OnSearchDone.
     bool SearchInProgress() const { return SearchInProgress_; }
+    // Why FileFound could not be read, during OnDirectoryUnreadable; empty
+    // otherwise.
+    std::error_code ReadError() const { return ReadError_; }
+    // How many folders the current (or last) search could not read.
+    int UnreadableCount() const { return UnreadableCount_; }
 
     // The folder to search from; empty means the current working folder. A
     // search leaves the normalised form (ending with one separator) here.
@@ -124,8 +135,9 @@ private:
 
     // place: where dir stands in the walk (see FolderReadAhead).
     void ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search);
-    void ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
-                       std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const;
+    // Returns why dir could not be read, or nothing.
+    std::error_code ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
+                                  std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const;
     // Applies the hidden switches as they stand and looks up the files' sizes.
     template <class SizeOf>
     void collectEntries(const PathString& dir, const FolderContents& contents, std::vector<Subfolder>& subfolders,
@@ -136,11 +148,14 @@ private:
     NotifyEvent OnDirectoryDone_;
     NotifyEvent OnSearchDone_;
     NotifyEvent OnFileFound_;
+    NotifyEvent OnDirectoryUnreadable_;
     std::function<void()> ProcessPendingEvents_;
 
     PathString FileFound_;
     qint32 FileSize_ = 0;
     bool SearchInProgress_ = false;
+    std::error_code ReadError_;
+    int UnreadableCount_ = 0;
     PathString InitialDirectory_;
     MaskList Masks_;
     bool Recursive_ = true;

@@ -11,7 +11,7 @@ TRELVIK_PACKAGES=(
   7zip p7zip-full nsis wine64
   fonts-comic-neue fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
-  bsdutils
+  bsdutils e2fsprogs mount
   openbox xdotool
   dpkg-dev lintian desktop-file-utils appstream
   fd-find

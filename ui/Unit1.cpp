@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -49,6 +50,8 @@ constexpr int kFlushIntervalMs = 30;
 // How often a running search lets the window repaint and take input. Once per
 // folder would cost more than the search itself on trees of small folders.
 constexpr qint64 kEventPassIntervalNs = 8'000'000;
+// How many unreadable folders the message after a search names.
+constexpr qsizetype kUnreadableFoldersListed = 50;
 
 // Style sheets are set on the skinned controls themselves, not on the form,
 // so that the dialogs the form opens keep the desktop's own look.
@@ -152,6 +155,12 @@ void TForm1::makeScanner()
     TreeScanner1 = std::make_unique<TTreeScanner>();
     TreeScanner1->setOnFileFound([this](TTreeScanner* s) { TreeScanner1FileFound(s); });
     TreeScanner1->setOnSearchDone([this](TTreeScanner* s) { TreeScanner1SearchDone(s); });
+    TreeScanner1->setOnDirectoryUnreadable([this](TTreeScanner* s) {
+        // The message lists the first few; the count says how many in all.
+        if (unreadableFolders_.size() < kUnreadableFoldersListed)
+            unreadableFolders_ << QStringLiteral("%1: %2").arg(toDisplay(paths::withoutTrailingSeparator(s->FileFound(), kPathSeparator)),
+                                                             QString::fromLocal8Bit(s->ReadError().message()));
+    });
     TreeScanner1->setProcessPendingEvents([this] { processPendingEvents(); });
 }
 
@@ -340,7 +349,9 @@ void TForm1::showConvertAsStop(bool stopping)
 void TForm1::LoadSettings()
 {
     // One read of the file serves both parts; no file leaves the defaults.
-    const std::optional<IniFile> ini = IniFile::load(settingsFile(programFolder_));
+    const std::optional<IniFile> ini = IniFile::load(settingsFile(programFolder_), &settingsProblem_);
+    if (!settingsProblem_.isEmpty())
+        std::fprintf(stderr, "trelvik: %s\n", qPrintable(settingsProblem_));
     suggestions_ = ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
     const ArchiveSettings archive = ini ? readArchiveSettings(*ini) : ArchiveSettings{};
     packEnv_.target = archive.target;
@@ -392,6 +403,17 @@ void TForm1::closeEvent(QCloseEvent* event)
         FormClose();
     }
     event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // Once the window is on screen, so that the message has it to stand on.
+    if (!settingsProblem_.isEmpty())
+        QTimer::singleShot(0, this, [this] { showMessageBox(this, kApplicationTitle, settingsProblem_); });
 }
 
 void TForm1::FormClose()
@@ -475,6 +497,7 @@ void TForm1::runSearch(const QString& mask)
     refillOutputFolders(cbmode->currentText());
     TreeScanner1->setFileMaskCommaText(mask);
     lastModFolder_.clear();
+    unreadableFolders_.clear();
     SetBusy(false);
     selected_->clear();
     sinceFlush_.start();
@@ -522,7 +545,7 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
     const ModeInfo* mode = findMode(cbmode->currentText());
     if (!mode)
         return;
-    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound())) {
+    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound(), sender->InitialDirectory())) {
         // A folder holding several game libraries is one MOD; the scanner
         // reports a folder's files one after another.
         if (mode->name != kModeMaps) {
@@ -535,10 +558,20 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
     }
 }
 
-void TForm1::TreeScanner1SearchDone(TTreeScanner*)
+void TForm1::TreeScanner1SearchDone(TTreeScanner* sender)
 {
     flushFoundList(true);
     SetBusy(true);
+    if (const int unreadable = sender->UnreadableCount(); unreadable > 0) {
+        const QString summary = unreadable == 1
+            ? QStringLiteral("1 folder could not be read. What it holds is not in the found list.")
+            : QStringLiteral("%1 folders could not be read. What they hold is not in the found list.")
+                  .arg(unreadable);
+        QStringList details = unreadableFolders_;
+        if (unreadable > details.size())
+            details << QStringLiteral("(and %1 more)").arg(unreadable - details.size());
+        showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
+    }
 }
 
 paths::ModSplit<PathString> TForm1::SplitModPath(const PathString& folderPath)
@@ -625,7 +658,8 @@ void TForm1::bgoClick()
 
 void TForm1::ConvertMaps()
 {
-    runBatch([](const Entry& e, const PathString& out) { return mapBatchItem(e.display, e.path, out); });
+    runBatch(
+        [](const Entry& e, const PathString& out) { return mapBatchItem(e.display, e.path, out, e.searchedFolder); });
 }
 
 void TForm1::ConvertQ1Mods()

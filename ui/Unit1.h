@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -136,6 +137,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first time: says why the settings file is not used, if it is not.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -170,4 +173,7 @@ private:
     int batchJobs_ = 0;
     std::atomic<bool> stop_{false};
     PathString lastModFolder_; // the MOD folder the running search added last
+    QStringList unreadableFolders_; // the first of them, for the search's closing message
+    QString settingsProblem_;       // why the settings file is not used; shown once
+    bool shownOnce_ = false;
 };

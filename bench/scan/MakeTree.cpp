@@ -5,8 +5,10 @@
 // twenty) is a map with
 // a ".bsp", ".BSP" or ".Bsp" extension, and files hold 0 to 3 bytes so the
 // tree is quick to make.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,22 +18,59 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+const char kUsage[] = "usage: make-tree DIR [FILES] [FOLDERS] [MAPS-IN]\n"
+                      "Builds the benchmark tree in DIR, which must not exist yet or be empty\n"
+                      "(defaults: 200000 files, 20000 folders, one file in 20 a map).\n";
+
+// A count given on the command line: plain digits only.
+bool readCount(const char* text, unsigned long& count)
+{
+    if (!*text)
+        return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    errno = 0;
+    count = std::strtoul(text, nullptr, 10);
+    return errno == 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make-tree DIR [FILES] [FOLDERS] [MAPS-IN]\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // A word that looks like an option is never taken as the folder to fill.
+    if (argc < 2 || argc > 5 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const fs::path root = argv[1];
-    const unsigned long files = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200000;
-    const unsigned long folders = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 20000;
-    const unsigned long mapsIn = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 20;
+    unsigned long files = 200000;
+    unsigned long folders = 20000;
+    unsigned long mapsIn = 20;
+    unsigned long* const counts[] = {&files, &folders, &mapsIn};
+    for (int i = 2; i < argc; ++i)
+        if (!readCount(argv[i], *counts[i - 2])) {
+            std::fprintf(stderr, "make-tree: \"%s\" is not a count\n%s", argv[i], kUsage);
+            return 2;
+        }
     if (folders == 0 || mapsIn == 0) {
         std::fprintf(stderr, "make-tree: FOLDERS and MAPS-IN must be at least 1\n");
         return 2;
     }
     std::error_code ec;
-    if (fs::exists(root, ec) && !fs::is_empty(root, ec)) {
+    const fs::file_status there = fs::symlink_status(root, ec);
+    if (fs::exists(there) && !fs::is_directory(there)) {
+        std::fprintf(stderr, "make-tree: %s exists and is not a folder\n", root.c_str());
+        return 1;
+    }
+    if (fs::exists(there) && !fs::is_empty(root, ec)) {
         std::fprintf(stderr, "make-tree: %s exists and is not empty\n", root.c_str());
         return 1;
     }

@@ -17,6 +17,7 @@
 #include <QItemSelection>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -113,8 +114,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: search DIR [RUNS]\n");
+    const char* const usage = "usage: search DIR [RUNS]\n"
+                              "Searches DIR (a tree from make-tree) for maps through the window, RUNS times.\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

@@ -6,6 +6,7 @@
 #include "ArchiverBin.h"
 #include "BspBuilder.h"
 #include "Sandbox.h"
+#include "TestMount.h"
 #include "TrelvikProgram.h"
 #include "cli/ProgressReport.h"
 
@@ -420,6 +421,147 @@ private slots:
         // The sandbox's own clean-up would stumble on these names.
         fs::remove_all(f.box.path("odd"));
         fs::remove_all(f.box.path("out"));
+    }
+
+    // Names as the file system has them: on Linux only "/" separates, so
+    // ":" and "\\" are letters, and every other byte but NUL is too. Each map
+    // is listed by find under its own bytes, named so by a dry run, and
+    // (packs) packed as <name>.exe holding baseq2/maps/<name>.bsp.
+    void namesAsTheFileSystemHasThem_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("packs");
+        QTest::newRow("colon") << QByteArray("dm:1") << true;
+        QTest::newRow("colon first, drive-like") << QByteArray("C:dm1") << true;
+        QTest::newRow("backslash") << QByteArray("a\\b") << true;
+        QTest::newRow("leading dash") << QByteArray("-rf") << true;
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9\xff") << true;
+        // Packed and checked where the check before delivery is tested.
+        QTest::newRow("newline") << QByteArray("new\nline") << false;
+    }
+    void namesAsTheFileSystemHasThem()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, packs);
+        CliFixture f;
+        const std::string n = name.toStdString();
+        const QByteArray map = noise(300, 11);
+        f.box.writeFile("odd/" + n + ".bsp", map);
+        const QByteArray root = QByteArray::fromStdString(f.box.rootString());
+        const QByteArray mapPath = root + "/odd/" + name + ".bsp";
+
+        const Run found = f.run({"find", "-0", "maps", "{box}/odd"});
+        QCOMPARE(found.exitCode, 0);
+        QCOMPARE(found.out, mapPath + '\0');
+
+        const Run dry = f.run({"pack", "maps", "--dry-run", "-o", "{box}/out", "--find", "{box}/odd"});
+        QCOMPARE(dry.exitCode, 0);
+        // Said as text (a byte that is no text shows as a replacement mark).
+        QCOMPARE(QString::fromUtf8(dry.out),
+                 QStringLiteral("would write: %1 from %2\n")
+                     .arg(toDisplay(f.box.path("out/" + n + ".exe")), toDisplay(mapPath.toStdString())));
+        if (!packs)
+            return;
+
+        const Run pack = f.run({"pack", "maps", "-o", "{box}/out", "--find", "{box}/odd"});
+        QVERIFY2(pack.exitCode == 0, pack.err.constData());
+        QVERIFY2(QString::fromUtf8(pack.err).contains(QStringLiteral("Packing 1 of 1: ") + toDisplay(n + ".bsp")),
+                 pack.err.constData());
+        const PathString archive = f.box.path("out/" + n + ".exe");
+        QVERIFY(fs::is_regular_file(archive));
+        QCOMPARE(int(std::distance(fs::directory_iterator(f.box.path("out")), fs::directory_iterator())), 1);
+        const PathString into = f.box.makeDir("x");
+        // Under a plain name: a QProcess argument is text.
+        const PathString plain = f.box.path("plain.exe");
+        fs::create_hard_link(archive, plain);
+        QProcess unpack;
+        unpack.start(QStringLiteral("7zz"), {QStringLiteral("x"), QStringLiteral("-o") + toDisplay(into), toDisplay(plain)});
+        QVERIFY(unpack.waitForFinished(60000));
+        QVERIFY2(unpack.exitCode() == 0, unpack.readAllStandardError().constData());
+        QVERIFY(treeOf(into) == (Tree{{"baseq2/maps/" + n + ".bsp", map}}));
+    }
+
+    // A folder that cannot be read (a damaged one on a disk image) is named
+    // on standard error with why, everything else is still found and
+    // packed, and the status is 1.
+    void unreadableFolderIsNamed()
+    {
+        CliFixture f;
+        const PathString disk = f.box.makeDir("disk");
+        const auto mount = TestMount::withDamagedFolder(disk, f.box.path("disk.img"));
+        if (!mount)
+            QSKIP("needs root, a loop device, mkfs.ext2 and debugfs");
+        const QString named = f.expand(QStringLiteral("trelvik: The folder \"{box}/disk/bad\" could not be read: "));
+
+        const Run found = f.run({"find", "maps", "{box}/disk"});
+        QCOMPARE(found.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(found.out), f.expand(QStringLiteral("{box}/disk/good/in.bsp\n{box}/disk/zz/last.bsp\n")));
+        const QString err = QString::fromUtf8(found.err);
+        QVERIFY2(err.startsWith(named) && err.contains(QStringLiteral("Structure needs cleaning.\n")), qPrintable(err));
+        QVERIFY2(err.endsWith(QStringLiteral("trelvik: 1 folder could not be read; what it holds is not listed.\n")),
+                 qPrintable(err));
+
+        const Run pack = f.run({"pack", "maps", "-o", "{box}/out", "--find", "{box}/disk"});
+        QCOMPARE(pack.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(pack.err).contains(named), pack.err.constData());
+        QVERIFY2(pack.err.contains("2 archives written, 0 failed."), pack.err.constData());
+        QCOMPARE(f.written(), (QStringList{"out/in.exe", "out/last.exe"}));
+    }
+
+    // A settings file that cannot be used is named with why before anything
+    // is packed, and the defaults are used.
+    void unusableSettingsFileIsTold()
+    {
+        CliFixture f;
+        const PathString ini = f.box.writeFile("config/trelvik/Omvard.ini", QByteArray("[Archive]\nJobs=1\0", 17));
+        const Run r = f.run({"pack", "maps", "--target", "linux", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString told = QStringLiteral("trelvik: The settings file \"%1\" is not used: it holds a NUL byte").arg(toDisplay(ini));
+        QVERIFY2(QString::fromUtf8(r.err).startsWith(told), r.err.constData());
+        QCOMPARE(f.written(), QStringList{"out/dm1.exe"});
+    }
+
+    // A map pack whose map is a link to a file outside it:
+    //   sl/maps/cool.bsp -> <box>/secret.txt     found: listed, refused
+    //   sl/maps/fine.bsp -> ../inner/ok.bsp      found: packed
+    // and the outside link packed when it is named by its own path.
+    void mapLinksFoundAndGiven()
+    {
+        CliFixture f;
+        const QByteArray secret = noise(100, 12);
+        f.box.writeFile("secret.txt", secret);
+        f.box.writeFile("sl/inner/ok.bsp", noise(200, 13));
+        f.box.makeDir("sl/maps");
+        fs::create_symlink(f.box.path("secret.txt"), f.box.path("sl/maps/cool.bsp"));
+        fs::create_symlink("../inner/ok.bsp", f.box.path("sl/maps/fine.bsp"));
+
+        const Run found = f.run({"find", "maps", "{box}/sl"});
+        QCOMPARE(QString::fromUtf8(found.out),
+                 f.expand(QStringLiteral("{box}/sl/maps/cool.bsp\n{box}/sl/maps/fine.bsp\n{box}/sl/inner/ok.bsp\n")));
+
+        const Run pack = f.run({"pack", "maps", "-o", "{box}/out", "--find", "{box}/sl"});
+        QCOMPARE(pack.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(pack.err).contains(f.expand(QStringLiteral(
+                     "trelvik: cool.bsp: The map \"{box}/sl/maps/cool.bsp\" is a link to \"{box}/secret.txt\", "
+                     "outside the searched folder \"{box}/sl\""))),
+                 pack.err.constData());
+        QCOMPARE(f.written(), (QStringList{"out/fine.exe", "out/ok.exe"}));
+
+        const Run given = f.run({"pack", "maps", "-o", "{box}/out", "{box}/sl/maps/cool.bsp"});
+        QVERIFY2(given.exitCode == 0, given.err.constData());
+        QCOMPARE(f.written(), (QStringList{"out/cool.exe", "out/fine.exe", "out/ok.exe"}));
+    }
+
+    // A MOD folder given as a link is the folder it leads to, found and
+    // packed under that folder's name.
+    void modFolderGivenAsALink()
+    {
+        CliFixture f;
+        const Run found = f.run({"find", "q1mods", "{box}/id1 link"});
+        QCOMPARE(QString::fromUtf8(found.out), f.expand(QStringLiteral("{box}/games/quake/id1\n")));
+        const Run pack = f.run({"pack", "q1mods", "-o", "{box}/out", "{box}/id1 link"});
+        QVERIFY2(pack.exitCode == 0, pack.err.constData());
+        QCOMPARE(f.written(), QStringList{"out/id1.exe"});
     }
 
     // SIGTERM, SIGINT and SIGHUP stop a batch: the archivers under way are

@@ -2,6 +2,7 @@
 #include "Sandbox.h"
 #include "core/ArchiveSettings.h"
 #include "core/DestinationSuggestions.h"
+#include "core/IniFile.h"
 
 #include <QtTest>
 
@@ -32,7 +33,21 @@ private slots:
         QTest::newRow("plus sign") << QByteArray("[Archive]\nStallSeconds=+5\n") << W << 60 << 0;
         QTest::newRow("fraction") << QByteArray("[Archive]\nStallSeconds=1.5\nJobs=2e1\n") << W << 60 << 0;
         QTest::newRow("trailing text") << QByteArray("[Archive]\nStallSeconds=30s\nJobs=2 cores\n") << W << 60 << 0;
-        QTest::newRow("too large") << QByteArray("[Archive]\nStallSeconds=99999999999\n") << W << 60 << 0;
+        // Larger than sensible is taken as the most that is: a day of
+        // silence, 64 archivers at once.
+        QTest::newRow("too large") << QByteArray("[Archive]\nStallSeconds=99999999999\n") << W << 86400 << 0;
+        QTest::newRow("a day") << QByteArray("[Archive]\nStallSeconds=86400\nJobs=64\n") << W << 86400 << 64;
+        QTest::newRow("a second over a day, one job too many")
+            << QByteArray("[Archive]\nStallSeconds=86401\nJobs=65\n") << W << 86400 << 64;
+        QTest::newRow("milliseconds past an int") << QByteArray("[Archive]\nStallSeconds=2147484\n") << W << 86400 << 0;
+        QTest::newRow("largest int") << QByteArray("[Archive]\nStallSeconds=2147483647\nJobs=2147483647\n") << W
+                                     << 86400 << 64;
+        QTest::newRow("more digits than any number holds")
+            << QByteArray("[Archive]\nStallSeconds=" + QByteArray(40, '9') + "\nJobs=" + QByteArray(30, '7') + "\n")
+            << W << 86400 << 64;
+        QTest::newRow("leading zeros") << QByteArray("[Archive]\nStallSeconds=0007\nJobs=0000000000000000000003\n") << W
+                                       << 7 << 3;
+        QTest::newRow("zero spelt long") << QByteArray("[Archive]\nStallSeconds=0000\n") << W << 60 << 0;
         QTest::newRow("empty values") << QByteArray("[Archive]\nTarget=\nStallSeconds=\nJobs=\n") << W << 60 << 0;
         QTest::newRow("first key wins") << QByteArray("[Archive]\nTarget=Linux\nTarget=Windows\nJobs=1\nJobs=8\n") << L
                                         << 60 << 1;
@@ -69,10 +84,56 @@ private slots:
         QCOMPARE(readArchiveSettings(box.writeFile(kSettingsFileName, content)).companions, companions);
     }
 
+    // A settings file that cannot be used keeps every default and says why;
+    // no file at all says nothing.
+    void unusableFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("why"); // empty: the file is used
+        const QByteArray good = "[Archive]\nTarget=Linux\nJobs=3\n";
+        QTest::newRow("good") << good << QString();
+        QTest::newRow("exactly 4 MB") << good + QByteArray(4 * 1024 * 1024 - good.size(), '\n') << QString();
+        QTest::newRow("a byte over 4 MB") << good + QByteArray(4 * 1024 * 1024 - good.size() + 1, '\n')
+                                          << "is not used: it is larger than 4 MB";
+        QTest::newRow("a NUL byte") << good + QByteArray("Jobs=2\0\n", 8) << "is not used: it holds a NUL byte (at byte 36)";
+    }
+    void unusableFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        Sandbox box;
+        const PathString file = box.writeFile(kSettingsFileName, content);
+        QString problem;
+        const ArchiveSettings s = readArchiveSettings(file, &problem);
+        if (why.isEmpty()) {
+            QCOMPARE(problem, QString());
+            QCOMPARE(s.target, ArchiveTarget::Linux);
+            QCOMPARE(s.jobs, 3);
+            return;
+        }
+        QVERIFY2(problem.startsWith(QStringLiteral("The settings file \"%1\" ").arg(toDisplay(file))),
+                 qPrintable(problem));
+        QVERIFY2(problem.contains(why), qPrintable(problem));
+        QCOMPARE(s.target, ArchiveTarget::Windows);
+        QCOMPARE(s.jobs, 0);
+    }
+
+    // A regular file whose reading fails: the kernel's view of this very
+    // process's memory, where the first page is never mapped.
+    void unreadableFile()
+    {
+        QString problem;
+        QVERIFY(!IniFile::load("/proc/self/mem", &problem).has_value());
+        QVERIFY2(problem.startsWith(QStringLiteral("The settings file \"/proc/self/mem\" is not used: it cannot be read (")),
+                 qPrintable(problem));
+    }
+
     void noFileGivesDefaults()
     {
         Sandbox box;
-        const ArchiveSettings s = readArchiveSettings(box.path("missing.ini"));
+        QString problem;
+        const ArchiveSettings s = readArchiveSettings(box.path("missing.ini"), &problem);
+        QCOMPARE(problem, QString());
         QCOMPARE(s.target, ArchiveTarget::Windows);
         QCOMPARE(s.stallSeconds, 60);
         QCOMPARE(s.jobs, 0);

@@ -2,6 +2,7 @@
 // equal texts, each entry keeping its own path, and selections surviving the
 // bulk merge and bulk removal.
 #include "core/EntryListModel.h"
+#include "core/FoundEntry.h"
 
 #include <QItemSelectionModel>
 #include <QtTest>
@@ -115,6 +116,38 @@ private slots:
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(m.at(0).display, QStringLiteral("m0"));
         QCOMPARE(m.at(999).display, QStringLiteral("m999"));
+    }
+
+    // The entries a search makes keep every name as the file system has it:
+    // on Linux ":" and "\\" are letters, not separators.
+    void foundEntriesKeepTheirNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("colon") << QByteArray("dm:1");
+        QTest::newRow("drive-like") << QByteArray("C:");
+        QTest::newRow("backslash") << QByteArray("a\\b");
+        QTest::newRow("leading dash") << QByteArray("-rf");
+        QTest::newRow("newline") << QByteArray("new\nline");
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9\xff");
+    }
+    void foundEntriesKeepTheirNames()
+    {
+        QFETCH(QByteArray, name);
+        const PathString n = name.toStdString();
+        const PathString map = "/games/q:\\x/" + n + ".bsp";
+        const std::optional<Entry> m = foundEntry(*findMode(kModeMaps), map, "/games/");
+        QVERIFY(m);
+        QCOMPARE(m->display, toDisplay(n + ".bsp"));
+        QCOMPARE(m->path, map);
+        QCOMPARE(m->searchedFolder, PathString("/games/"));
+        QCOMPARE(entryLocation(*m), map);
+
+        const std::optional<Entry> mod = foundEntry(*findMode(kModeQ1Mods), "/games/q:\\x/" + n + "/progs.dat");
+        QVERIFY(mod);
+        QCOMPARE(mod->display, toDisplay(n));
+        QCOMPARE(mod->nativeName(), n);
+        QCOMPARE(mod->path, PathString("/games/q:\\x/"));
+        QCOMPARE(entryLocation(*mod), "/games/q:\\x/" + n);
     }
 
     void clearDropsPendingToo()

@@ -47,25 +47,70 @@ private slots:
             QCOMPARE(paths::normaliseFolder(with(qPrintable(in), sep), sep), with(qPrintable(out), sep));
     }
 
+    // Only Windows paths have drives: there a ":" ends the drive prefix, on
+    // POSIX it is a letter of the name.
     void fileNamePart_data()
     {
         QTest::addColumn<QString>("in");
-        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("windows");
+        QTest::addColumn<QString>("posix");
         QTest::newRow("full path") << "C:\\Quake\\id1\\maps\\dm1.bsp"
+                                   << "dm1.bsp"
                                    << "dm1.bsp";
         QTest::newRow("after colon") << "C:dm1.bsp"
-                                     << "dm1.bsp";
+                                     << "dm1.bsp"
+                                     << "C:dm1.bsp";
+        QTest::newRow("colon in the name") << "\\maps\\dm:1.bsp"
+                                           << "1.bsp"
+                                           << "dm:1.bsp";
         QTest::newRow("bare name") << "dm1.bsp"
+                                   << "dm1.bsp"
                                    << "dm1.bsp";
         QTest::newRow("folder") << "C:\\maps\\"
+                                << ""
                                 << "";
     }
     void fileNamePart()
     {
         QFETCH(QString, in);
-        QFETCH(QString, out);
-        for (char sep : kSeps)
-            QCOMPARE(paths::fileNamePart(with(qPrintable(in), sep), sep), with(qPrintable(out), sep));
+        QFETCH(QString, windows);
+        QFETCH(QString, posix);
+        QCOMPARE(paths::fileNamePart(with(qPrintable(in), '\\'), '\\'), with(qPrintable(windows), '\\'));
+        QCOMPARE(paths::fileNamePart(with(qPrintable(in), '/'), '/'), with(qPrintable(posix), '/'));
+    }
+
+    // POSIX names as the file system has them: every byte but "/" is a
+    // letter, "\\" and ":" included, whatever the text around it.
+    void posixNamesAreLetters_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("base");
+        QTest::newRow("colon") << QByteArray("dm:1.bsp") << QByteArray("dm:1");
+        QTest::newRow("colon first") << QByteArray(":dm1.bsp") << QByteArray(":dm1");
+        QTest::newRow("drive-like") << QByteArray("C:") << QByteArray("C:");
+        QTest::newRow("backslash") << QByteArray("a\\b.bsp") << QByteArray("a\\b");
+        QTest::newRow("drive root spelt with a backslash") << QByteArray("C:\\") << QByteArray("C:\\");
+        QTest::newRow("leading dash") << QByteArray("-rf.bsp") << QByteArray("-rf");
+        QTest::newRow("newline") << QByteArray("new\nline.bsp") << QByteArray("new\nline");
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9\xff.bsp") << QByteArray("caf\xe9\xff");
+    }
+    void posixNamesAreLetters()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, base);
+        const std::string n = name.toStdString();
+        const std::string folder = "/games/q" + n + "d";
+        const std::string file = folder + "/" + n;
+        QCOMPARE(paths::fileNamePart(file, '/'), n);
+        QCOMPARE(paths::baseUpToFirstDot(n), base.toStdString());
+        QCOMPARE(paths::withoutLastComponent(file, '/'), folder);
+        const auto split = paths::splitModPath("/games/" + n, '/');
+        QCOMPARE(split.name, n);
+        QCOMPARE(split.parent, std::string("/games/"));
+        QVERIFY(!paths::isRoot(n + "/", '/'));
+        QCOMPARE(paths::normaliseFolder("/" + n, '/'), "/" + n + "/");
+        QCOMPARE(paths::normaliseFolder(folder, '/'), folder + "/");
+        QCOMPARE(paths::normaliseFolder(n, '/'), n + "/");
     }
 
     void splitModPath_data()

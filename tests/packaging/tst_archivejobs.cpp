@@ -2,6 +2,7 @@
 // working folders, what gets delivered where, and every way it can go wrong.
 #include "ArchiverBin.h"
 #include "Sandbox.h"
+#include "TestMount.h"
 #include "packaging/ArchiveJobs.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -650,6 +651,27 @@ private slots:
         if (!why.isEmpty())
             QVERIFY(bin.calls().empty());
         QVERIFY(!fs::exists(box.path("staging")) || jobFolderCount(box) == 0);
+    }
+
+    // A MOD on a disk image whose subfolder "bad" is damaged: the reason
+    // names that subfolder, not the MOD, and nothing is started.
+    void unreadableFolderInAMod()
+    {
+        Sandbox box;
+        ArchiverBin bin(box);
+        box.makeDir("out");
+        const PathString mod = box.makeDir("games/mod");
+        const auto mount = TestMount::withDamagedFolder(mod, box.path("disk.img"));
+        if (!mount)
+            QSKIP("needs root, a loop device, mkfs.ext2 and debugfs");
+        for (const char* kind : {"q1", "q2"}) {
+            const JobOutcome outcome = runJob(box, kind, "games/mod", box.path("out"), bin.environment());
+            QVERIFY(!outcome.delivered);
+            QVERIFY2(outcome.reason.startsWith(QStringLiteral("The folder \"%1/bad\" in the MOD cannot be read: ")
+                                                   .arg(toDisplay(mod))),
+                     qPrintable(outcome.reason));
+        }
+        QVERIFY(bin.calls().empty());
     }
 
     // What earlier jobs left in the staging root stays out of a new job:

@@ -3,14 +3,18 @@
 // names, folders that cannot be listed, and handlers that throw.
 #include "EventLog.h"
 #include "Sandbox.h"
+#include "TestMount.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
 
 #include <QLocale>
 #include <QtTest>
 #include <filesystem>
+#include <climits>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -576,6 +580,129 @@ private slots:
         QCOMPARE(log.lines, expected);
     }
 
+    void unreadableFolderIsTold_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("error"); // 0: any
+        QTest::newRow("removed before it is entered") << "remove" << int(ENOENT);
+        QTest::newRow("replaced by a file") << "file" << int(ENOTDIR);
+        QTest::newRow("swapped for a link") << "link" << 0;
+    }
+    // ~/
+    //   a.bsp
+    //   gone/                         removed or replaced while a.bsp is reported
+    //     g.bsp
+    //   z/
+    //     z.bsp
+    // The folder that could not be read is told between its found and done
+    // events, with why; the rest of the search goes on.
+    void unreadableFolderIsTold()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, error);
+        Sandbox box;
+        box.writeFile("a.bsp");
+        box.writeFile("gone/g.bsp");
+        box.writeFile("z/z.bsp");
+        const fs::path gone = box.root() / "gone";
+        TTreeScanner s;
+        prepare(s, box, QStringLiteral("*.bsp"));
+        EventLog log(s, box.rootString());
+        s.setOnFileFound([&](TTreeScanner* sender) {
+            if (sender->FileFound() == box.path("a.bsp")) {
+                fs::remove_all(gone);
+                if (how == "file")
+                    box.writeFile("gone");
+                else if (how == "link")
+                    fs::create_directory_symlink(box.root(), gone);
+            }
+            log.record("file", sender);
+        });
+        std::error_code told;
+        s.setOnDirectoryUnreadable([&](TTreeScanner* sender) {
+            told = sender->ReadError();
+            log.record("unreadable", sender);
+        });
+        s.StartSearch();
+        QCOMPARE(log.lines, QStringList({"found ~/ 0", "file ~/a.bsp 0", "found ~/gone/ 0", "unreadable ~/gone/ 0",
+                                         "done ~/gone/ 0", "found ~/z/ 0", "file ~/z/z.bsp 0", "done ~/z/z.bsp 0",
+                                         "done ~/z/z.bsp 0", "search done"}));
+        QCOMPARE(s.UnreadableCount(), 1);
+        QVERIFY(told);
+        if (error)
+            QCOMPARE(told.value(), error);
+        QVERIFY(!s.ReadError()); // only during the event
+    }
+
+    // A damaged folder on a real file system (an ext2 image whose folder
+    // inode is broken): counted and told with the kernel's reason, the
+    // folders beside it searched.
+    void damagedFolderOnDisk()
+    {
+        Sandbox box;
+        const PathString mnt = box.makeDir("mnt");
+        const auto mount = TestMount::withDamagedFolder(mnt, box.path("disk.img"));
+        if (!mount)
+            QSKIP("needs root, a loop device, mkfs.ext2 and debugfs");
+        TTreeScanner s;
+        s.setInitialDirectory(mnt);
+        s.setFileMaskCommaText(QStringLiteral("*.bsp"));
+        std::vector<PathString> files;
+        s.setOnFileFound([&](TTreeScanner* sender) { files.push_back(sender->FileFound()); });
+        std::vector<std::pair<PathString, std::error_code>> unreadable;
+        s.setOnDirectoryUnreadable(
+            [&](TTreeScanner* sender) { unreadable.emplace_back(sender->FileFound(), sender->ReadError()); });
+        s.StartSearch();
+        QCOMPARE(files, (std::vector<PathString>{mnt + "/good/in.bsp", mnt + "/zz/last.bsp"}));
+        QCOMPARE(unreadable.size(), std::size_t(1));
+        QCOMPARE(unreadable[0].first, mnt + "/bad/");
+        QVERIFY2(unreadable[0].second.value() == EUCLEAN || unreadable[0].second.value() == EIO,
+                 unreadable[0].second.message().c_str());
+        QCOMPARE(s.UnreadableCount(), 1);
+    }
+
+    // ~/
+    //   <name of 200 bytes>/ ... 30 deep (over 6,000 bytes)
+    //     deep.bsp (7)
+    //   top.bsp
+    // A path longer than the system takes in one go is walked all the same,
+    // and nothing is told as unreadable.
+    void pathLongerThanTheSystemTakes()
+    {
+        Sandbox box;
+        box.writeFile("top.bsp");
+        const std::string name(200, 'd');
+        PathString deep = box.rootString();
+        int dir = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(dir >= 0);
+        for (int level = 0; level < 30; ++level) {
+            QVERIFY(::mkdirat(dir, name.c_str(), 0755) == 0);
+            const int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(dir);
+            QVERIFY(next >= 0);
+            dir = next;
+            deep += "/" + name;
+        }
+        const int file = ::openat(dir, "deep.bsp", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(file >= 0 && ::write(file, "7 bytes", 7) == 7);
+        ::close(file);
+        ::close(dir);
+        deep += "/deep.bsp";
+        QVERIFY(deep.size() > PATH_MAX);
+
+        TTreeScanner s;
+        prepare(s, box, QStringLiteral("*.bsp"));
+        std::vector<std::pair<PathString, qint32>> files;
+        s.setOnFileFound([&](TTreeScanner* sender) { files.emplace_back(sender->FileFound(), sender->FileSize()); });
+        int folders = 0;
+        s.setOnDirectoryFound([&](TTreeScanner*) { ++folders; });
+        s.StartSearch();
+        const std::vector<std::pair<PathString, qint32>> expected = {{box.path("top.bsp"), 0}, {deep, 7}};
+        QCOMPARE(files, expected);
+        QCOMPARE(folders, 31);
+        QCOMPARE(s.UnreadableCount(), 0);
+    }
+
     void unlistableStartFolder_data()
     {
         QTest::addColumn<QString>("start");
@@ -597,6 +724,7 @@ private slots:
         s.StartSearch();
         const QString dir = "~/" + start + "/";
         QCOMPARE(log.lines, QStringList({"found " + dir + " 0", "done " + dir + " 0", "search done"}));
+        QCOMPARE(s.UnreadableCount(), 1);
     }
 
     // ~/

@@ -1,20 +1,27 @@
 #pragma once
-// A fresh folder per test, removed afterwards. Its path holds non-ASCII
-// letters and a space so that any test touching files also checks that paths
-// survive encoding.
+// A fresh folder per test, removed afterwards with everything in it. Its path
+// holds non-ASCII letters and a space so that any test touching files also
+// checks that paths survive encoding.
+//
+// The removal works on file descriptors and raw names, never on paths as
+// text, so no name stops it: names that are not UTF-8, trees deeper than the
+// longest path the system takes, folders made read-only. A file system a test
+// mounted inside and left mounted is unmounted first.
 
 #include "platform/NativePath.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <string>
 
 class Sandbox {
 public:
     Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
 
-    bool isValid() const { return dir_.isValid(); }
+    bool isValid() const { return !root_.empty(); }
 
     // The sandbox root, without trailing separator.
     const std::filesystem::path& root() const { return root_; }
@@ -31,9 +38,13 @@ public:
     PathString makeDir(const std::string& relative) const;
 
 private:
-    QTemporaryDir dir_;
     std::filesystem::path root_;
 };
+
+// Removes path and everything below it as Sandbox does (a folder, a file or
+// a link; a link is removed, never followed). Returns false when something
+// is left.
+bool removeTree(const PathString& path);
 
 // The whole content of a file, or an empty array when it cannot be read.
 QByteArray readWholeFile(const PathString& path);

@@ -12,6 +12,14 @@ public:
     static std::unique_ptr<TestMount> readOnly(const PathString& folder);
     // A tiny tmpfs on folder, filled to the last byte; null when not allowed.
     static std::unique_ptr<TestMount> full(const PathString& folder);
+    // A small ext2 image (made at image) mounted read-only on folder, holding
+    //   good/in.bsp
+    //   bad/            a folder whose inode points past the end of the image,
+    //                   so the kernel refuses to open it ("Structure needs
+    //                   cleaning"), as on a damaged disk
+    //   zz/last.bsp
+    // Null when mounting is not allowed or the ext2 tools are missing.
+    static std::unique_ptr<TestMount> withDamagedFolder(const PathString& folder, const PathString& image);
     ~TestMount();
 
     TestMount(const TestMount&) = delete;

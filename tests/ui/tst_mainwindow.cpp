@@ -471,6 +471,40 @@ private slots:
         QCOMPARE(f.form->badd->isEnabled(), addEnabled);
     }
 
+    // A settings file that cannot be used: the window's first message, once
+    // it is on screen, says which file and why; the defaults are used.
+    void unusableSettingsFileTold_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("why"); // empty: no message
+        QTest::newRow("good") << QByteArray("[Quake 1]\nMaps=/q1\n") << QString();
+        QTest::newRow("a NUL byte") << QByteArray("[Quake 1]\nMaps=/q1\0\n", 20) << "it holds a NUL byte (at byte 18)";
+        QTest::newRow("over 4 MB") << QByteArray("[Quake 1]\nMaps=/q1\n") + QByteArray(4 * 1024 * 1024, ' ')
+                                   << "it is larger than 4 MB";
+    }
+    void unusableSettingsFileTold()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, why);
+        MainWindowFixture f(settings);
+        QVERIFY(f.messages.empty());
+        f.form->show();
+        if (why.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(f.messages.empty());
+            QCOMPARE(f.form->suggestions().Q1MapsDir, QStringLiteral("/q1"));
+            return;
+        }
+        QTRY_COMPARE(f.messages.size(), std::size_t(1));
+        QCOMPARE(f.messages[0].text,
+                 QStringLiteral("The settings file \"%1\" is not used: %2.").arg(f.at("Omvard.ini"), why));
+        QCOMPARE(f.form->suggestions().Q1MapsDir, QString());
+        f.form->hide();
+        f.form->show();
+        QTest::qWait(50);
+        QCOMPARE(f.messages.size(), std::size_t(1)); // once only
+    }
+
     void modeSwitchDisablesAdd()
     {
         MainWindowFixture f;

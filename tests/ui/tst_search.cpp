@@ -8,6 +8,7 @@
 #include "ui/Unit2.h"
 
 #include <QTimer>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -200,6 +201,73 @@ private slots:
         f.form->bsClick();
         QCOMPARE(f.displays(f.form->foundList()), QStringList{"b"});
         QVERIFY(f.messages.empty());
+    }
+
+    // root/a/x.bsp, root/b/, root/c/, root/d/z.bsp: b and c vanish once the
+    // search is inside a, so they cannot be read. The list holds what was
+    // found and one message after the search says how many folders could not
+    // be read, naming each with why.
+    void unreadableFoldersAreTold()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("a/x.bsp");
+        f.box.makeDir("b");
+        f.box.makeDir("c");
+        f.box.writeFile("d/z.bsp");
+        f.pickMode("Maps");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->TreeScanner1->setOnDirectoryFound([&](TTreeScanner* s) {
+            if (s->FileFound() == f.box.path("a/")) {
+                std::filesystem::remove(f.box.path("b"));
+                std::filesystem::remove(f.box.path("c"));
+            }
+        });
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"x.bsp", "z.bsp"}));
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        const QString text = f.messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("2 folders could not be read.")), qPrintable(text));
+        QVERIFY2(text.contains(f.at("b") + QStringLiteral(": No such file or directory")), qPrintable(text));
+        QVERIFY2(text.contains(f.at("c") + QStringLiteral(": No such file or directory")), qPrintable(text));
+        QVERIFY(f.form->bs->isEnabled());
+
+        // The next search starts counting afresh: nothing to tell.
+        f.messages.clear();
+        f.form->TreeScanner1->setOnDirectoryFound({});
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
+        QVERIFY(f.messages.empty());
+    }
+
+    // Names as the file system has them reach the found list whole: on Linux
+    // ":" and "\\" are letters, not separators.
+    void oddNamesListedWhole()
+    {
+        MainWindowFixture f;
+        const QList<QByteArray> names = {"dm:1.bsp", "a\\b.bsp", "-rf.bsp", "new\nline.bsp", "caf\xe9.bsp"};
+        for (const QByteArray& n : names)
+            f.box.writeFile("maps/" + n.toStdString(), "map");
+        f.pickMode("Maps");
+        TBrowseDirectoryDlg::setNextAnswer(f.at("maps"));
+        f.form->bsClick();
+        QStringList displays;
+        std::vector<PathString> paths;
+        for (int i = 0; i < f.form->foundList().count(); ++i) {
+            displays << f.form->foundList().at(i).display;
+            paths.push_back(f.form->foundList().at(i).path);
+        }
+        QStringList expected;
+        std::vector<PathString> expectedPaths;
+        for (const QByteArray& n : names) {
+            expected << toDisplay(n.toStdString());
+            expectedPaths.push_back(f.box.path("maps/" + n.toStdString()));
+        }
+        QCOMPARE(displays.size(), expected.size());
+        for (const QString& e : expected)
+            QVERIFY2(displays.contains(e), qPrintable(e));
+        std::sort(paths.begin(), paths.end());
+        std::sort(expectedPaths.begin(), expectedPaths.end());
+        QVERIFY(paths == expectedPaths);
     }
 
     void noModeNoSearch()
