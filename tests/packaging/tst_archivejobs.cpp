@@ -1,6 +1,7 @@
 // The three archive jobs driven against the fake archiver: command words,
 // working folders, what gets delivered where, and every way it can go wrong.
 #include "ArchiverBin.h"
+#include "JobTimeBound.h"
 #include "Sandbox.h"
 #include "packaging/ArchiveJobs.h"
 #include "platform/AppPaths.h"
@@ -261,8 +262,11 @@ private slots:
             bin.setMode(mode);
         const QByteArray input = kind == "map" ? "maps/e1m1.new.bsp" : "Quake/ctf";
 
+        JobTimeBound bound(bin, QStringLiteral("The stall limit of 0.3 s"), env.stallMs);
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+        bound.finish();
 
+        QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
         QVERIFY(!outcome.reason.isEmpty());
         qInfo().noquote() << outcome.reason;
@@ -324,7 +328,14 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const QByteArray input = kind == "map" ? "maps/e1m1.new.bsp" : "Quake2/ctf";
+        JobTimeBound bound(bin,
+                           stop                 ? QStringLiteral("The stop")
+                               : mode == "chatter" ? QStringLiteral("The printing limit of 0.9 s")
+                                                   : QStringLiteral("The stall limit of 0.3 s"),
+                           stop ? 0 : mode == "chatter" ? env.stallMs * env.printingStallFactor : env.stallMs);
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+        bound.finish();
+        QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
         QVERIFY2(outcome.reason.contains(says), qPrintable(outcome.reason));
         QVERIFY(timer.elapsed() < (stop ? 3000 : 8000));
@@ -535,6 +546,7 @@ private slots:
     //   progs.dat, sub/a.cfg                 always
     //   <entry>                              the row's link or special file
     //   <box>/secret.txt, <box>/outside/x    what lies outside the MOD
+    //   <box>/Quake/ctf2/secret.txt          a sibling whose name starts with the MOD's
     void linksInAMod_data()
     {
         QTest::addColumn<QByteArray>("entry");
@@ -550,6 +562,10 @@ private slots:
             << QByteArray("secret") << QByteArray("<box>/secret.txt") << QString("outside");
         QTest::newRow("folder link out") << QByteArray("sub/out") << QByteArray("../../../outside")
                                          << QString("outside");
+        QTest::newRow("file link into a sibling named like the MOD")
+            << QByteArray("leak.txt") << QByteArray("../ctf2/secret.txt") << QString("outside");
+        QTest::newRow("folder link into a sibling named like the MOD")
+            << QByteArray("sub/leak") << QByteArray("<box>/Quake/ctf2") << QString("outside");
         QTest::newRow("dangling") << QByteArray("dang.txt") << QByteArray("nowhere.txt") << QString("dangling");
         QTest::newRow("loop") << QByteArray("loop") << QByteArray("loop") << QString("loop");
         QTest::newRow("named pipe") << QByteArray("pipe") << QByteArray() << QString("pipe");
@@ -566,6 +582,7 @@ private slots:
         box.writeFile("Quake/ctf/sub/a.cfg", "a");
         box.writeFile("secret.txt", "secret");
         box.writeFile("outside/x", "x");
+        box.writeFile("Quake/ctf2/secret.txt", "secret");
         QCOMPARE(::mkfifo(box.path("fifo").c_str(), 0600), 0);
         ArchiverBin bin(box);
         const PathString at = box.path("Quake/ctf/" + entry.toStdString());
