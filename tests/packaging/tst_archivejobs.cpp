@@ -328,11 +328,16 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const QByteArray input = kind == "map" ? "maps/e1m1.new.bsp" : "Quake2/ctf";
-        JobTimeBound bound(bin,
-                           stop                 ? QStringLiteral("The stop")
-                               : mode == "chatter" ? QStringLiteral("The printing limit of 0.9 s")
-                                                   : QStringLiteral("The stall limit of 0.3 s"),
-                           stop ? 0 : mode == "chatter" ? env.stallMs * env.printingStallFactor : env.stallMs);
+        QString limit = QStringLiteral("The stall limit of 0.3 s");
+        int limitMs = env.stallMs;
+        if (stop) {
+            limit = QStringLiteral("The stop");
+            limitMs = 0;
+        } else if (mode == "chatter") {
+            limit = QStringLiteral("The printing limit of 0.9 s");
+            limitMs = env.stallMs * env.printingStallFactor;
+        }
+        JobTimeBound bound(bin, limit, limitMs);
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
         bound.finish();
         QVERIFY2(!bound.overran(), qPrintable(bound.message()));

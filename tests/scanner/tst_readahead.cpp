@@ -3,8 +3,9 @@
 // handler that throws while the read-ahead threads are busy. Each search runs
 // once with read-ahead always on and once with it off; the two must report
 // the same, and for one tree and a few of the changes, the events written
-// out in the test, so that a fault both walks share shows too. (By default the threads start only on a slow disk, which a test
-// tree in the cache never is.)
+// out in the test, so that a fault both walks share shows too. (By default
+// the threads start only on a slow disk, which a test tree in the cache
+// never is.)
 //
 // A listing read ahead is trusted only for folders last changed before the
 // clock's current step, so every tree here is left to settle before the
@@ -98,7 +99,10 @@ QStringList fillerEvents(const QString& base)
     QStringList lines;
     for (const QString& n : names) {
         const QString o = base + "/" + n + "/o/";
-        lines << "found " + base + "/" + n + "/ 0" << "found " + o + " 0" << "done " + o + " 0" << "done " + o + " 0";
+        lines << "found " + base + "/" + n + "/ 0"
+              << "found " + o + " 0"
+              << "done " + o + " 0"
+              << "done " + o + " 0";
     }
     return lines;
 }
@@ -178,43 +182,38 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("expected");
+        // A folder's "done" shows the last path set, and the root's comes last.
         const QStringList head{"found ~/ 0", "found ~/a/ 0", "file ~/a/first.bsp 0", "done ~/a/first.bsp 0"};
+        const QStringList m{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 2"};
         const QStringList deep = QStringList{"found ~/m/deep/ 0", "file ~/m/deep/d.bsp 0"} + fillerEvents("~/m/deep")
             + QStringList{"done ~/m/deep/n99/o/ 0"};
-        const QStringList z{"found ~/z/ 0", "file ~/z/z.bsp 0", "done ~/z/z.bsp 0", "done ~/z/z.bsp 0", "search done"};
-        QTest::newRow("unchanged") << "none"
-                                   << head + QStringList{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 2"}
-                + deep + QStringList{"done ~/m/deep/n99/o/ 0"} + z;
+        const QStringList mDone{"done ~/m/deep/n99/o/ 0"};
+        const QStringList z{"found ~/z/ 0", "file ~/z/z.bsp 0", "done ~/z/z.bsp 0"};
+        const QStringList rootDone{"done ~/z/z.bsp 0", "search done"};
+        const QStringList mGone{"found ~/m/ 0", "done ~/m/ 0"};
+
+        QTest::newRow("unchanged") << "none" << head + m + deep + mDone + z + rootDone;
         QTest::newRow("add file") << "add file"
-                                  << head
-                + QStringList{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 2", "file ~/m/new.bsp 0"} + deep
-                + QStringList{"done ~/m/deep/n99/o/ 0"} + z;
+                                  << head + m + QStringList{"file ~/m/new.bsp 0"} + deep + mDone + z + rootDone;
         QTest::newRow("grow file") << "grow file"
                                    << head + QStringList{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 6"}
-                + deep + QStringList{"done ~/m/deep/n99/o/ 0"} + z;
+                + deep + mDone + z + rootDone;
         QTest::newRow("folder to file") << "folder to file"
-                                        << head
-                + QStringList{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 2", "done ~/m/m.bsp 0"} + z;
+                                        << head + m + QStringList{"done ~/m/m.bsp 0"} + z + rootDone;
         // The root was listed before m went: m is still reported, but empty.
-        QTest::newRow("remove folder") << "remove folder" << head + QStringList{"found ~/m/ 0", "done ~/m/ 0"} + z;
+        QTest::newRow("remove folder") << "remove folder" << head + mGone + z + rootDone;
         // z is now the old m; the renamed z was not in the root's listing.
-        QStringList movedDeep = deep;
-        movedDeep.replaceInStrings("~/m/", "~/z/");
-        QTest::newRow("replace folder")
-            << "replace folder"
-            << head + QStringList{"found ~/m/ 0", "done ~/m/ 0", "found ~/z/ 0", "file ~/z/keep.bsp 1", "file ~/z/m.bsp 2"}
-                + movedDeep + QStringList{"done ~/z/deep/n99/o/ 0", "done ~/z/deep/n99/o/ 0", "search done"};
-        QTest::newRow("hidden folders on")
-            << "hidden folders on"
-            << head + QStringList{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 2"} + deep
-                + QStringList{"done ~/m/deep/n99/o/ 0", "found ~/z/ 0", "file ~/z/z.bsp 0", "found ~/z/.h/ 0",
+        QStringList moved = m + deep + QStringList{"done ~/m/deep/n99/o/ 0", "done ~/m/deep/n99/o/ 0"};
+        moved.replaceInStrings("~/m/", "~/z/");
+        QTest::newRow("replace folder") << "replace folder" << head + mGone + moved + QStringList{"search done"};
+        QTest::newRow("hidden folders on") << "hidden folders on"
+                                           << head + m + deep + mDone
+                + QStringList{"found ~/z/ 0",        "file ~/z/z.bsp 0",    "found ~/z/.h/ 0",
                               "file ~/z/.h/h.bsp 0", "done ~/z/.h/h.bsp 0", "done ~/z/.h/h.bsp 0",
                               "done ~/z/.h/h.bsp 0", "search done"};
         QTest::newRow("hidden files on") << "hidden files on"
-                                         << head + QStringList{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 2"}
-                + deep
-                + QStringList{"done ~/m/deep/n99/o/ 0", "found ~/z/ 0", "file ~/z/.dot.bsp 0", "file ~/z/z.bsp 0",
-                              "done ~/z/z.bsp 0", "done ~/z/z.bsp 0", "search done"};
+                                         << head + m + deep + mDone
+                + QStringList{"found ~/z/ 0", "file ~/z/.dot.bsp 0", "file ~/z/z.bsp 0", "done ~/z/z.bsp 0"} + rootDone;
     }
     void expectedEvents()
     {

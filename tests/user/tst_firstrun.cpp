@@ -71,7 +71,10 @@ QStringList programsIn(const QString& build)
         if (info.isSymLink() || !info.isExecutable() || relative.startsWith(QLatin1String("CMakeFiles/")))
             continue;
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && f.read(4) == "\x7f" "ELF")
+        if (f.open(QIODevice::ReadOnly)
+            && f.read(4)
+                == "\x7f"
+                   "ELF")
             found << relative;
     }
     found.sort();
@@ -130,11 +133,11 @@ private slots:
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/trelvik-firstrun-XXXXXX"));
         QVERIFY(folder.isValid());
         const QString clone = folder.filePath(QStringLiteral("trelvik"));
-        const Result cloned = git({QStringLiteral("clone"), QStringLiteral("--quiet"), QStringLiteral("--no-checkout"),
-                                   sources, clone});
+        const Result cloned = git(
+            {QStringLiteral("clone"), QStringLiteral("--quiet"), QStringLiteral("--no-checkout"), sources, clone});
         QVERIFY2(cloned.ok, qPrintable(cloned.output));
-        const Result checkedOut = git({QStringLiteral("-C"), clone, QStringLiteral("checkout"), QStringLiteral("--quiet"),
-                                       QStringLiteral("--detach"), head.output});
+        const Result checkedOut = git({QStringLiteral("-C"), clone, QStringLiteral("checkout"),
+                                       QStringLiteral("--quiet"), QStringLiteral("--detach"), head.output});
         QVERIFY2(checkedOut.ok, qPrintable(checkedOut.output));
         const QString program = QFileInfo(clone).canonicalFilePath() + QStringLiteral("/build/bin/trelvik");
 
@@ -164,18 +167,18 @@ private slots:
         // The script ends by becoming trelvik; until then it builds.
         QElapsedTimer clock;
         clock.start();
-        const auto becameTrelvik = [&] {
-            return QFileInfo(QStringLiteral("/proc/%1/exe").arg(run.id)).symLinkTarget() == program;
-        };
+        const auto becameTrelvik
+            = [&] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(run.id)).symLinkTarget() == program; };
         while (!becameTrelvik() && run.process.state() != QProcess::NotRunning && clock.elapsed() < kBuildBoundMs)
             run.process.waitForFinished(1000);
         QVERIFY2(run.process.state() != QProcess::NotRunning,
                  qPrintable(QStringLiteral("scripts/run, or the trelvik it started, ended (exit code %1):\n%2")
                                 .arg(run.process.exitCode())
                                 .arg(tail(log, 40))));
-        QVERIFY2(becameTrelvik(), qPrintable(QStringLiteral("scripts/run did not start trelvik within %1 minutes:\n%2")
-                                                 .arg(kBuildBoundMs / 60000)
-                                                 .arg(tail(log, 40))));
+        QVERIFY2(becameTrelvik(),
+                 qPrintable(QStringLiteral("scripts/run did not start trelvik within %1 minutes:\n%2")
+                                .arg(kBuildBoundMs / 60000)
+                                .arg(tail(log, 40))));
         const auto window = d.waitForWindow(QStringLiteral("Trelvik"), QSize(424, 324), 60000);
         QVERIFY2(window, qPrintable(d.failure(QStringLiteral("trelvik started, but its window did not appear"))));
         qInfo("the window appeared %.0f s after scripts/run started", double(clock.elapsed()) / 1000.0);
