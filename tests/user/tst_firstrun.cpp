@@ -1,6 +1,6 @@
 // A newcomer's first start: `scripts/run` in a fresh clone of the sources
-// (the commit checked out where this test was built), on a desktop of its
-// own. The script installs nothing here (the packages are present), builds,
+// (the commit checked out in the source folder this test was built from), on
+// a desktop of its own. The script installs nothing here (the packages are present), builds,
 // and shows the window; the build folder then holds the program and its
 // archiver, and no test or benchmark program.
 //
@@ -71,10 +71,7 @@ QStringList programsIn(const QString& build)
         if (info.isSymLink() || !info.isExecutable() || relative.startsWith(QLatin1String("CMakeFiles/")))
             continue;
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly)
-            && f.read(4)
-                == "\x7f"
-                   "ELF")
+        if (f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("\177ELF"))
             found << relative;
     }
     found.sort();
