@@ -1,5 +1,8 @@
-# Shared by scripts/run and scripts/test: install what is missing, then build.
-# Sourced, not run.
+# Shared by scripts/run and scripts/test: install what is missing, then
+# configure and build. Sourced, not run.
+#
+# Both scripts configure the same build folder with the same options, so the
+# build scripts/run leaves is the start of the one scripts/test finishes.
 
 TRELVIK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TRELVIK_BUILD=${TRELVIK_BUILD:-$TRELVIK_ROOT/build}
@@ -26,13 +29,33 @@ trelvik_install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
+  # Nothing here may wait for an answer: without a terminal sudo must fail
+  # rather than ask for a password, and sudo would drop DEBIAN_FRONTEND if it
+  # were set in front of it.
   local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+    [ -t 0 ] || sudo+=(-n)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq </dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
+trelvik_configure() {
+  local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
+  if command -v ccache >/dev/null; then
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Paths below the clone are hashed relative to it, so another clone of
+    # the same sources, anywhere, finds the objects this one compiled.
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$TRELVIK_ROOT}
+  fi
+  cmake -S "$TRELVIK_ROOT" -B "$TRELVIK_BUILD" "${options[@]}" "$@"
+}
+
+# trelvik_build [TARGET...]: the given targets, or everything.
 trelvik_build() {
-  cmake -S "$TRELVIK_ROOT" -B "$TRELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$TRELVIK_BUILD" --parallel "$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$TRELVIK_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -1,6 +1,7 @@
 // The three archive jobs driven against the fake archiver: command words,
 // working folders, what gets delivered where, and every way it can go wrong.
 #include "ArchiverBin.h"
+#include "JobTimeBound.h"
 #include "Sandbox.h"
 #include "TestMount.h"
 #include "packaging/ArchiveJobs.h"
@@ -319,8 +320,11 @@ private slots:
             bin.setMode(mode);
         const QByteArray input = kind == "map" ? "maps/e1m1.new.bsp" : "Quake/ctf";
 
+        JobTimeBound bound(bin, QStringLiteral("The stall limit of 0.3 s"), env.stallMs);
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+        bound.finish();
 
+        QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
         QVERIFY(!outcome.reason.isEmpty());
         qInfo().noquote() << outcome.reason;
@@ -382,7 +386,19 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const QByteArray input = kind == "map" ? "maps/e1m1.new.bsp" : "Quake2/ctf";
+        QString limit = QStringLiteral("The stall limit of 0.3 s");
+        int limitMs = env.stallMs;
+        if (stop) {
+            limit = QStringLiteral("The stop");
+            limitMs = 0;
+        } else if (mode == "chatter") {
+            limit = QStringLiteral("The printing limit of 0.9 s");
+            limitMs = env.stallMs * env.printingStallFactor;
+        }
+        JobTimeBound bound(bin, limit, limitMs);
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+        bound.finish();
+        QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
         QVERIFY2(outcome.reason.contains(says), qPrintable(outcome.reason));
         QVERIFY(timer.elapsed() < (stop ? 3000 : 8000));
@@ -593,6 +609,7 @@ private slots:
     //   progs.dat, sub/a.cfg                 always
     //   <entry>                              the row's link or special file
     //   <box>/secret.txt, <box>/outside/x    what lies outside the MOD
+    //   <box>/Quake/ctf2/secret.txt          a sibling whose name starts with the MOD's
     void linksInAMod_data()
     {
         QTest::addColumn<QByteArray>("entry");
@@ -608,6 +625,10 @@ private slots:
             << QByteArray("secret") << QByteArray("<box>/secret.txt") << QString("outside");
         QTest::newRow("folder link out") << QByteArray("sub/out") << QByteArray("../../../outside")
                                          << QString("outside");
+        QTest::newRow("file link into a sibling named like the MOD")
+            << QByteArray("leak.txt") << QByteArray("../ctf2/secret.txt") << QString("outside");
+        QTest::newRow("folder link into a sibling named like the MOD")
+            << QByteArray("sub/leak") << QByteArray("<box>/Quake/ctf2") << QString("outside");
         QTest::newRow("dangling") << QByteArray("dang.txt") << QByteArray("nowhere.txt") << QString("dangling");
         QTest::newRow("loop") << QByteArray("loop") << QByteArray("loop") << QString("loop");
         QTest::newRow("named pipe") << QByteArray("pipe") << QByteArray() << QString("pipe");
@@ -624,6 +645,7 @@ private slots:
         box.writeFile("Quake/ctf/sub/a.cfg", "a");
         box.writeFile("secret.txt", "secret");
         box.writeFile("outside/x", "x");
+        box.writeFile("Quake/ctf2/secret.txt", "secret");
         QCOMPARE(::mkfifo(box.path("fifo").c_str(), 0600), 0);
         ArchiverBin bin(box);
         const PathString at = box.path("Quake/ctf/" + entry.toStdString());

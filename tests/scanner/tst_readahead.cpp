@@ -2,8 +2,10 @@
 // it was read ahead and before its turn, handlers flipping the switches, and a
 // handler that throws while the read-ahead threads are busy. Each search runs
 // once with read-ahead always on and once with it off; the two must report
-// the same. (By default the threads start only on a slow disk, which a test
-// tree in the cache never is.)
+// the same, and for one tree and a few of the changes, the events written
+// out in the test, so that a fault both walks share shows too. (By default
+// the threads start only on a slow disk, which a test tree in the cache
+// never is.)
 //
 // A listing read ahead is trusted only for folders last changed before the
 // clock's current step, so every tree here is left to settle before the
@@ -85,6 +87,62 @@ void buildTree(const Sandbox& box)
         box.makeDir(numbered("m/deep/n", i) + "/o");
 }
 
+// The events of buildTree's 150 empty folders below base ("~/m/deep"), in
+// name order: each folder found, its "o" found and done, then its own done,
+// which shows the last path set (that of "o").
+QStringList fillerEvents(const QString& base)
+{
+    QStringList names;
+    for (int i = 0; i < 150; ++i)
+        names << QString::fromStdString(numbered("n", i));
+    names.sort();
+    QStringList lines;
+    for (const QString& n : names) {
+        const QString o = base + "/" + n + "/o/";
+        lines << "found " + base + "/" + n + "/ 0"
+              << "found " + o + " 0"
+              << "done " + o + " 0"
+              << "done " + o + " 0";
+    }
+    return lines;
+}
+
+// Applies a change of the tables below (the tree is buildTree's), while
+// "a/first.bsp" is being reported.
+void applyChange(const QString& change, const Sandbox& box, TTreeScanner& s)
+{
+    const fs::path root = box.root();
+    if (change == "add file")
+        box.writeFile("m/new.bsp");
+    else if (change == "remove file")
+        fs::remove(root / "m/keep.bsp");
+    else if (change == "grow file")
+        box.writeFile("m/m.bsp", "123456");
+    else if (change == "remove folder")
+        fs::remove_all(root / "m");
+    else if (change == "folder to file") {
+        fs::remove_all(root / "m/deep");
+        box.writeFile("m/deep");
+    } else if (change == "folder to link") {
+        fs::remove_all(root / "m/deep");
+        fs::create_directory_symlink(root / "z", root / "m/deep");
+    } else if (change == "rename folder")
+        fs::rename(root / "m/deep", root / "m/zz");
+    else if (change == "replace folder") { // same name, another folder
+        fs::rename(root / "z", root / "old-z");
+        fs::rename(root / "m", root / "z");
+    } else if (change == "add subfolder")
+        box.writeFile("m/deep/n3/o/p/late.bsp");
+    else if (change == "recursive off")
+        s.setRecursive(false);
+    else if (change == "hidden folders on")
+        s.setFindHiddenFolders(true);
+    else if (change == "hidden files on") {
+        box.writeFile("z/.dot.bsp");
+        s.setFindHiddenFiles(true);
+    }
+}
+
 } // namespace
 
 class TestReadAhead : public QObject {
@@ -109,43 +167,71 @@ private slots:
             Sandbox box;
             buildTree(box);
             settle();
-            const fs::path root = box.root();
             const Change apply = [&](TTreeScanner& s, const PathString& file) {
-                if (file != box.path("a/first.bsp"))
-                    return;
-                if (change == "add file")
-                    box.writeFile("m/new.bsp");
-                else if (change == "remove file")
-                    fs::remove(root / "m/keep.bsp");
-                else if (change == "grow file")
-                    box.writeFile("m/m.bsp", "123456");
-                else if (change == "remove folder")
-                    fs::remove_all(root / "m");
-                else if (change == "folder to file") {
-                    fs::remove_all(root / "m/deep");
-                    box.writeFile("m/deep");
-                } else if (change == "folder to link") {
-                    fs::remove_all(root / "m/deep");
-                    fs::create_directory_symlink(root / "z", root / "m/deep");
-                } else if (change == "rename folder")
-                    fs::rename(root / "m/deep", root / "m/zz");
-                else if (change == "replace folder") { // same name, another folder
-                    fs::rename(root / "z", root / "old-z");
-                    fs::rename(root / "m", root / "z");
-                } else if (change == "add subfolder")
-                    box.writeFile("m/deep/n3/o/p/late.bsp");
-                else if (change == "recursive off")
-                    s.setRecursive(false);
-                else if (change == "hidden folders on")
-                    s.setFindHiddenFolders(true);
-                else if (change == "hidden files on") {
-                    box.writeFile("z/.dot.bsp");
-                    s.setFindHiddenFiles(true);
-                }
+                if (file == box.path("a/first.bsp"))
+                    applyChange(change, box, s);
             };
             logs[readAhead] = searchLog(box, readAhead, apply);
         }
         QCOMPARE(logs[true], logs[false]);
+    }
+
+    // The events written out for buildTree, for a few of the changes above:
+    // what both walks share is checked too, not only that they agree.
+    void expectedEvents_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("expected");
+        // A folder's "done" shows the last path set, and the root's comes last.
+        const QStringList head{"found ~/ 0", "found ~/a/ 0", "file ~/a/first.bsp 0", "done ~/a/first.bsp 0"};
+        const QStringList m{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 2"};
+        const QStringList deep = QStringList{"found ~/m/deep/ 0", "file ~/m/deep/d.bsp 0"} + fillerEvents("~/m/deep")
+            + QStringList{"done ~/m/deep/n99/o/ 0"};
+        const QStringList mDone{"done ~/m/deep/n99/o/ 0"};
+        const QStringList z{"found ~/z/ 0", "file ~/z/z.bsp 0", "done ~/z/z.bsp 0"};
+        const QStringList rootDone{"done ~/z/z.bsp 0", "search done"};
+        const QStringList mGone{"found ~/m/ 0", "done ~/m/ 0"};
+
+        QTest::newRow("unchanged") << "none" << head + m + deep + mDone + z + rootDone;
+        QTest::newRow("add file") << "add file"
+                                  << head + m + QStringList{"file ~/m/new.bsp 0"} + deep + mDone + z + rootDone;
+        QTest::newRow("grow file") << "grow file"
+                                   << head + QStringList{"found ~/m/ 0", "file ~/m/keep.bsp 1", "file ~/m/m.bsp 6"}
+                + deep + mDone + z + rootDone;
+        QTest::newRow("folder to file") << "folder to file"
+                                        << head + m + QStringList{"done ~/m/m.bsp 0"} + z + rootDone;
+        // The root was listed before m went: m is still reported, but empty.
+        QTest::newRow("remove folder") << "remove folder" << head + mGone + z + rootDone;
+        // z is now the old m; the renamed z was not in the root's listing.
+        QStringList moved = m + deep + QStringList{"done ~/m/deep/n99/o/ 0", "done ~/m/deep/n99/o/ 0"};
+        moved.replaceInStrings("~/m/", "~/z/");
+        QTest::newRow("replace folder") << "replace folder" << head + mGone + moved + QStringList{"search done"};
+        QTest::newRow("hidden folders on") << "hidden folders on"
+                                           << head + m + deep + mDone
+                + QStringList{"found ~/z/ 0",        "file ~/z/z.bsp 0",    "found ~/z/.h/ 0",
+                              "file ~/z/.h/h.bsp 0", "done ~/z/.h/h.bsp 0", "done ~/z/.h/h.bsp 0",
+                              "done ~/z/.h/h.bsp 0", "search done"};
+        QTest::newRow("hidden files on") << "hidden files on"
+                                         << head + m + deep + mDone
+                + QStringList{"found ~/z/ 0", "file ~/z/.dot.bsp 0", "file ~/z/z.bsp 0", "done ~/z/z.bsp 0"} + rootDone;
+    }
+    void expectedEvents()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, expected);
+        for (const bool readAhead : {false, true}) {
+            Sandbox box;
+            buildTree(box);
+            settle();
+            const Change apply = [&](TTreeScanner& s, const PathString& file) {
+                if (file == box.path("a/first.bsp"))
+                    applyChange(change, box, s);
+            };
+            const QStringList log = searchLog(box, readAhead, apply);
+            if (log != expected)
+                qWarning("read-ahead %s:", readAhead ? "on" : "off");
+            QCOMPARE(log, expected);
+        }
     }
 
     // The opposite switch flip: hidden folders were being read ahead, and a

@@ -359,10 +359,11 @@ private slots:
 
     void sameNameEarlierWins()
     {
-        // m1/dm1.bsp ("first") and m2/dm1.bsp ("second"), the first slow: the
+        // m1/dm1.bsp ("first") and m2/dm1.bsp ("second"), the first slow, so
+        // that were both packed at once the later would be done first: the
         // earlier in display order gets dm1.exe, the other fails and stays.
         ConvertFixture f;
-        f.bin.setMode("slow dm1 300\n");
+        f.bin.setMode("slowwith first 1000\n");
         f.pickMode("Maps");
         const PathString first = f.box.writeFile("m1/dm1.bsp", "first");
         const PathString second = f.box.writeFile("m2/dm1.bsp", "second");

@@ -95,9 +95,11 @@ public:
     // trelvik itself, the X server and the window manager.
     std::vector<int> processesStartedByTrelvik() const;
 
-private:
+    // The environment programs on this desktop get: its display, its home
+    // and XDG folders, a plain PATH and locale.
     QProcessEnvironment displayEnvironment() const;
 
+private:
     QString name_;
     QString error_;
     QTemporaryDir files_;

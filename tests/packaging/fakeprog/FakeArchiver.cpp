@@ -12,6 +12,9 @@
 //   standin  hand the call on to the real stand-in archiver (after "slow"
 //            and "hangon"), so that its archives are real
 //   slow NAME MS   (a line of its own) wait MS ms first when the archive is NAME
+//   slowwith TEXT MS  (a line of its own) wait MS ms first when a file it
+//            packs holds TEXT, so that of two items of the same archive name
+//            the one told apart by its content can be made to finish last
 //   hangon NAME    (a line of its own) hang when the archive is NAME
 // Each call is logged in one write, so calls running at once do not mix.
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +33,25 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Whether a file below the working folder holds text.
+bool packsText(const std::string& text)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file())
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -127,6 +150,9 @@ int main(int argc, char** argv)
         if (w[0] == "hangon" && w.size() > 1 && w[1] == baseName)
             hang();
     }
+    for (const auto& w : said)
+        if (w[0] == "slowwith" && w.size() > 2 && packsText(w[1]))
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w[2].c_str())));
     if (has("standin")) {
         ::execv(TRELVIK_FAKE_STANDIN, argv);
         return 2;
