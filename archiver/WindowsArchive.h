@@ -1,15 +1,24 @@
 #pragma once
 // Windows self-extracting archives: a 64-bit Windows program made with NSIS
-// (LZMA, solid) that unpacks what it holds, silently, into the folder it lies
-// in. Links are followed: Windows has no portable way to carry them.
+// (LZMA, solid) that unpacks what it holds into the folder it lies in. It
+// shows no window; it asks before replacing a file that is there, and run
+// with "/S" replaces none and exits with 2 when it kept any. Links are
+// followed: Windows has no portable way to carry them.
 
 #include "ExitCode.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace standin {
+
+// What an NSIS archive holds: each file below 2 GiB, and all of them
+// together below 2 GiB as well (the format keeps its sizes and offsets in
+// signed 32 bits; a larger file would be cut down, not refused).
+inline constexpr std::uint64_t kMaxWindowsFileBytes = std::uint64_t(1) << 31;
+inline constexpr std::uint64_t kMaxWindowsArchiveBytes = kMaxWindowsFileBytes - (std::uint64_t(16) << 20);
 
 // Writes the archive to tempArchive, holding each operand (a file or folder
 // path, relative to the current folder or absolute) under its last name
@@ -21,6 +30,15 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
 
 // Why a file name cannot be carried into a Windows archive; empty when it can.
 std::string windowsNameProblem(const std::string& name);
+
+// "2,684,354,560 bytes (2.5 GiB)".
+std::string sizeInWords(std::uint64_t bytes);
+
+// What makensis said, in the user's words: the build's link names
+// ("src/<group>/f<n>", n counting from 1) replaced by sources[n - 1], and
+// any sign of a full disk as "no space left on <outFolder>".
+std::string inUsersWords(const std::string& said, const std::vector<std::string>& sources,
+                         const std::string& outFolder);
 
 // name as text inside a double-quoted NSIS string: "$", quotes and line ends
 // escaped so that nothing in it is read as script.
