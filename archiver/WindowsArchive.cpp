@@ -176,7 +176,7 @@ private:
 };
 
 // How many links of the build lie in one folder (see buildWindowsArchive).
-constexpr std::size_t kLinksPerFolder = 256;
+constexpr std::size_t kLinksPerFolder = 8;
 
 // The archive never replaces a file without asking. Run without "/S" it asks
 // for each file that exists (Yes / No / Yes to all; Enter keeps the file);

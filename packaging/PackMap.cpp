@@ -5,6 +5,7 @@
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
+#include "packaging/ModTreeCheck.h"
 #include "packaging/SfxSwitch.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -31,6 +32,10 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
                               .arg(toDisplay(mapPath)));
     if (!fileops::isFile(mapPath))
         return failedWith(QStringLiteral("The map \"%1\" is not there.").arg(toDisplay(mapPath)));
+    // Known before a byte is copied: a map too large for the target fails at once.
+    if (env.target == ArchiveTarget::Windows)
+        if (auto refused = checkWindowsSizes({}, {mapPath}); !refused.isEmpty())
+            return failedWith(refused);
 
     // The map unpacks where its game looks for it.
     const PathString game = gameFolder(readMapGame(mapPath));

@@ -47,6 +47,9 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const PathString prefix = kind == ModKind::Q2 ? name + TPATH("/") : PathString();
     if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
         return failedWith(refused);
+    if (env.target == ArchiveTarget::Windows)
+        if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
+            return failedWith(refused);
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;
