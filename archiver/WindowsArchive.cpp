@@ -341,13 +341,8 @@ std::string inUsersWords(const std::string& said, const std::vector<std::string>
     }
     out += said.substr(from);
 
-    // A full disk: makensis says only that a write failed ("fwrite(65536)
-    // failed", "can't write"), 7-Zip names the system's error.
-    static const char* const fullDisk[] = {"No space left", "fwrite(", "can't write", "Error writing",
-                                           "not enough space", "Disk full"};
-    for (const char* sign : fullDisk)
-        if (said.find(sign) != std::string::npos)
-            return "no space left on " + quotedPath(outFolder);
+    if (saysDiskFull(said))
+        return "no space left on " + quotedPath(outFolder);
     return out;
 }
 
