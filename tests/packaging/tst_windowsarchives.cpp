@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -495,6 +496,36 @@ private slots:
         QCOMPARE(readWholeFile(box.path("game/progs.dat")),
                  replaced ? source.at("progs.dat") : QByteArray("the player's progs"));
         QCOMPARE(readWholeFile(box.path("game/sub/a b.cfg")), QByteArray("bind x")); // not there before: written
+    }
+
+    // The staging folder's disk fills while the archive is written: the
+    // reason says so and names the folder, for either target.
+    void fullDiskNamesTheFolder_data()
+    {
+        QTest::addColumn<bool>("windows");
+        QTest::newRow("Windows") << true;
+        QTest::newRow("Linux") << false;
+    }
+    void fullDiskNamesTheFolder()
+    {
+        QFETCH(bool, windows);
+        Sandbox box;
+        box.makeDir("out");
+        box.writeFile("Quake/full/progs.dat", "progs");
+        box.writeFile("Quake/full/pak0.pak", noise(3 * 1024 * 1024)); // noise does not compress
+        const PathString staging = box.makeDir("staging");
+        if (::mount("tmpfs", staging.c_str(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("cannot mount a small file system here (needs root)");
+        const std::unique_ptr<const char, void (*)(const char*)> unmount(
+            staging.c_str(), [](const char* f) { ::umount2(f, MNT_DETACH); });
+
+        const JobOutcome outcome = PackQ1Mod("full", box.path("Quake"), box.path("out"),
+                                             windows ? windowsTarget(box) : linuxTarget(box));
+        qInfo().noquote() << outcome.reason;
+        QVERIFY(!outcome.delivered);
+        QVERIFY2(outcome.reason.contains(QLatin1String("no space left on \"") + toDisplay(staging)),
+                 qPrintable(outcome.reason));
+        QVERIFY(fs::is_empty(box.path("out")));
     }
 };
 
