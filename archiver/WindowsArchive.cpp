@@ -179,9 +179,13 @@ private:
 constexpr std::size_t kLinksPerFolder = 8;
 
 // The archive never replaces a file without asking. Run without "/S" it asks
-// for each file that exists (Yes / No / Yes to all; Enter keeps the file);
-// with "/S" it keeps every one. Either way it exits with 2 when it kept any.
-// The window stays hidden: the archive shows only its questions.
+// for each file that is there: Yes replaces it, No keeps it (also Enter),
+// Cancel offers to replace it and every other one without asking again, and
+// replaces only when that is confirmed (so Esc never replaces anything). With
+// "/S" it keeps every one. Either way it exits with 2 when it kept any. The
+// window stays hidden: the archive shows only its questions. Plain message
+// boxes only: a plug-in (a real "Yes to all" button) would be one more file in
+// the archive, listed and unpacked by 7-Zip.
 // "askToReplace" takes a name in $OUTDIR in $R0 and sets $answer to 1 when
 // the file is to be written, 0 when what is there stays.
 constexpr const char* kKeepExistingFiles = R"nsis(SilentInstall normal
@@ -200,26 +204,10 @@ Function askToReplace
   IfFileExists "$OUTDIR\$R0" 0 done
   StrCmp $replaceAll 1 done
   StrCmp $unattended 1 keep
-  ; A task dialog, for its "Yes to all" button; a plain question where there
-  ; is none. Its texts go by register, so no name is read as syntax.
-  StrCpy $5 "$OUTDIR\$R0 already exists.$\n$\nYes replaces it with the file in this archive, No keeps it, Yes to all replaces every file that exists."
-  StrCpy $6 "&Yes"
-  StrCpy $7 "&No"
-  StrCpy $8 "Yes to &all"
-  StrCpy $9 "Replace a file?"
-  System::Call '*(i 6, w r6, i 7, w r7, i 100, w r8) p .r1'
-  System::Call '*(i 160, p $HWNDPARENT, p 0, i 0, i 0, w "$(^Name)", p 0, w r9, w r5, i 3, p r1, i 7, i 0, p 0, i 0, p 0, p 0, p 0, p 0, p 0, p 0, p 0, p 0, i 0) p .r2'
-  System::Call 'comctl32::TaskDialogIndirect(p r2, *i 0 r3, p 0, p 0) i .r4'
-  System::Free $2
-  System::Free $1
-  StrCmp $4 0 0 plain
-  StrCmp $3 6 done
-  StrCmp $3 7 keep
-  StrCmp $3 100 0 keep
+  MessageBox MB_YESNOCANCEL|MB_ICONQUESTION|MB_DEFBUTTON2 "$OUTDIR\$R0 is there already.$\n$\nReplace it with the file in this archive?$\n$\nYes: replace it.$\nNo: keep it.$\nCancel: replace it and every other file that is there (yes to all)." IDYES done IDNO keep
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Replace $OUTDIR\$R0 and every other file of this archive that is there, without asking again?" IDNO keep
   StrCpy $replaceAll 1
   Goto done
-plain:
-  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$5" IDYES done
 keep:
   StrCpy $answer 0
   IntOp $kept $kept + 1
@@ -395,9 +383,9 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
            << nsisQuoted(tempArchive.substr(tempArchive.rfind('/') + 1))
            << "\"\n"
               "Name \"Self-extracting archive\"\n"
+              "Caption \"Self-extracting archive\"\n"
               "InstallDir \"$EXEDIR\"\n"
               "RequestExecutionLevel user\n"
-              "XPStyle on\n"
            << kKeepExistingFiles << "Section\n";
     std::vector<std::string> linkedSources;
     std::string current = "\x01"; // no folder set yet

@@ -1,8 +1,9 @@
 #pragma once
 // Windows self-extracting archives: a 64-bit Windows program made with NSIS
 // (LZMA, solid) that unpacks what it holds into the folder it lies in. It
-// shows no window; it asks before replacing a file that is there, and run
-// with "/S" replaces none and exits with 2 when it kept any. Links are
+// shows no window; it asks before replacing a file that is there (Yes, No,
+// Cancel for yes to all), and run with "/S" replaces none; it exits with 2
+// when it kept any. Links are
 // followed: Windows has no portable way to carry them.
 
 #include "ExitCode.h"

@@ -447,10 +447,13 @@ private slots:
         QTest::addColumn<QStringList>("keys");     // one answer per question asked
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<int>("status");
-        QTest::newRow("No") << QStringList{"alt+n", "alt+n"} << false << 2;
+        QTest::newRow("No") << QStringList{"n", "n"} << false << 2;
         QTest::newRow("Enter keeps") << QStringList{"Return", "Return"} << false << 2;
-        QTest::newRow("Yes") << QStringList{"alt+y", "alt+y"} << true << 0;
-        QTest::newRow("Yes to all, asked once") << QStringList{"alt+a"} << true << 0;
+        QTest::newRow("Yes") << QStringList{"y", "y"} << true << 0;
+        // Cancel, then Yes to its "every other file" question: asked once.
+        QTest::newRow("yes to all") << QStringList{"Escape", "y"} << true << 0;
+        QTest::newRow("Esc and Enter replace nothing")
+            << QStringList{"Escape", "Return", "Escape", "Return"} << false << 2;
     }
     void asksBeforeReplacing()
     {
