@@ -47,7 +47,8 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
     quint64 total = 0, largestBytes = 0;
     PathString largest;
     for (const PathString& relative : relativeFiles) {
-        const PathString path = folder.empty() ? relative : folder + kPathSeparator + relative;
+        const PathString path = folder.empty() || folder.back() == kPathSeparator ? folder + relative
+                                                                                : folder + kPathSeparator + relative;
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue; // not a file: the archiver tells what it is
