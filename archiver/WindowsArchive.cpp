@@ -379,6 +379,9 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
               "SetCompressorDictSize "
            << dictionaryMB
            << "\n"
+              // makensis compares each file's data with every file's before it,
+              // to store repeats once; the solid LZMA stream finds those anyway.
+              "SetDatablockOptimize off\n"
               "OutFile \""
            << nsisQuoted(tempArchive.substr(tempArchive.rfind('/') + 1))
            << "\"\n"
