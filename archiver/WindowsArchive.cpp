@@ -7,19 +7,19 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <clocale>
 #include <cwctype>
+#include <dirent.h>
 #include <fstream>
 #include <locale.h>
 #include <set>
-#include <sys/statvfs.h>
-#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
+#include <wctype.h>
 
 namespace standin {
 
