@@ -3,8 +3,8 @@
 // (LZMA, solid) that unpacks what it holds into the folder it lies in. It
 // shows no window; it asks before replacing a file that is there (Yes, No,
 // Cancel for yes to all), and run with "/S" replaces none; it exits with 2
-// when it kept any. Links are
-// followed: Windows has no portable way to carry them.
+// when it kept any. Links are followed: Windows has no portable way to carry
+// them.
 
 #include "ExitCode.h"
 
@@ -24,8 +24,11 @@ inline constexpr std::uint64_t kMaxWindowsArchiveBytes = kMaxWindowsFileBytes - 
 // Writes the archive to tempArchive, holding each operand (a file or folder
 // path, relative to the current folder or absolute) under its last name
 // component. workFolder is a private empty folder for the build; any entry
-// named skip is left out. A name Windows cannot carry, a dangling link or a
-// link loop fails the build.
+// named skip is left out. A name Windows cannot carry, two paths that differ
+// only in letter case (as Windows compares names), a file or a whole too
+// large for the format, a dangling link or a link loop fail the build before
+// NSIS runs. NSIS's reasons name the user's files, a full disk the folder
+// the archive is written in.
 std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
                                            const std::string& workFolder, const std::string& tempArchive);
 
