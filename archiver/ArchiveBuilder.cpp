@@ -184,6 +184,8 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
         args.insert(args.end(), in.words.begin(), in.words.end());
         if (auto failed = runSevenZip(sevenZipProgram(), args)) {
             dropTemp();
+            if (saysDiskFull(failed->reason))
+                failed->reason = "no space left on " + quotedPath(folder == "." ? std::string(".") : folder);
             return failed;
         }
     }

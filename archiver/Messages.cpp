@@ -44,4 +44,14 @@ std::string readCause(const std::string& path, int err)
     return std::strerror(err);
 }
 
+bool saysDiskFull(const std::string& said)
+{
+    static const char* const signs[] = {"No space left", "errno=28 ", "fwrite(", "can't write", "Error writing",
+                                        "not enough space", "Disk full"};
+    for (const char* sign : signs)
+        if (said.find(sign) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace standin

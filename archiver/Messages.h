@@ -19,4 +19,9 @@ std::string quotedPath(const std::string& path);
 // and "link loop" for links, else the system's own text for err.
 std::string readCause(const std::string& path, int err);
 
+// Whether what a tool said on failure means the disk is full: 7-Zip names
+// the system's error, makensis says only that a write failed ("fwrite(65536)
+// failed", "can't write").
+bool saysDiskFull(const std::string& said);
+
 } // namespace standin

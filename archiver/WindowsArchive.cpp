@@ -7,14 +7,19 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <dirent.h>
 #include <fstream>
+#include <locale.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
+#include <wctype.h>
 
 namespace standin {
 
@@ -59,6 +64,32 @@ struct Item {
 
 using Inode = std::pair<dev_t, ino_t>;
 
+// One code point from UTF-8 text at s[i], i moved past it. Only for text
+// already known to be valid UTF-8.
+char32_t nextCodePoint(const std::string& s, std::size_t& i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i++]);
+    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 0; k < extra && i < s.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return cp;
+}
+
+// How Windows tells names apart: one letter's upper and lower case are the
+// same name, in any script, not only in ASCII.
+std::u32string caseFolded(const std::string& utf8)
+{
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = nextCodePoint(utf8, i);
+        out += unicode ? char32_t(::towupper_l(wint_t(cp), unicode)) : char32_t(cp < 0x80 ? std::toupper(int(cp)) : cp);
+    }
+    return out;
+}
+
 class Walker {
 public:
     Walker(std::string skip, std::vector<Item>& items)
@@ -75,9 +106,25 @@ public:
         const std::string last = archivePath.substr(archivePath.rfind('/') + 1);
         if (auto problem = windowsNameProblem(last); !problem.empty())
             return Failure{kFatal, quotedPath(archivePath) + " cannot be carried in a Windows archive: " + problem};
+        // Parents come before their contents, so two paths that differ only in
+        // letter case are first met as two such names side by side.
+        const auto [taken, isNew] = folded_.emplace(caseFolded(archivePath), archivePath);
+        if (!isNew)
+            return Failure{kFatal, quotedPath(taken->second) + " and " + quotedPath(archivePath)
+                                       + " differ only in letter case: Windows would unpack them as one, so they "
+                                         "cannot be carried in a Windows archive; pack it as a Linux archive"};
         if (S_ISREG(st.st_mode)) {
+            const auto bytes = std::uint64_t(st.st_size);
+            if (bytes >= kMaxWindowsFileBytes)
+                return Failure{kFatal, quotedPath(path) + " is " + sizeInWords(bytes)
+                                           + ": a Windows archive cannot hold a file of 2 GiB or more; pack it as a "
+                                             "Linux archive"};
+            totalBytes_ += bytes;
+            if (bytes >= largestBytes_) {
+                largestBytes_ = bytes;
+                largest_ = path;
+            }
             items_.push_back({path, archivePath, false});
-            totalBytes_ += std::uint64_t(st.st_size);
             return std::nullopt;
         }
         if (!S_ISDIR(st.st_mode))
@@ -107,12 +154,66 @@ public:
 
     std::uint64_t totalBytes() const { return totalBytes_; }
 
+    // Once every operand is added: why the whole is too large for the format.
+    std::optional<Failure> sizeProblem() const
+    {
+        if (totalBytes_ <= kMaxWindowsArchiveBytes)
+            return std::nullopt;
+        return Failure{kFatal, "the files come to " + sizeInWords(totalBytes_)
+                                   + ", more than a Windows archive can hold (2 GiB); the largest is "
+                                   + quotedPath(largest_) + ", " + sizeInWords(largestBytes_)
+                                   + "; pack it as a Linux archive"};
+    }
+
 private:
     std::uint64_t totalBytes_ = 0;
+    std::uint64_t largestBytes_ = 0;
+    std::string largest_;
     std::string skip_;
     std::vector<Item>& items_;
     std::set<Inode> onPath_; // folders being walked, to catch links back up the tree
+    std::unordered_map<std::u32string, std::string> folded_; // every path so far, as Windows compares
 };
+
+// How many links of the build lie in one folder (see buildWindowsArchive).
+constexpr std::size_t kLinksPerFolder = 8;
+
+// The archive never replaces a file without asking. Run without "/S" it asks
+// for each file that is there: Yes replaces it, No keeps it (also Enter),
+// Cancel offers to replace it and every other one without asking again, and
+// replaces only when that is confirmed (so Esc never replaces anything). With
+// "/S" it keeps every one. Either way it exits with 2 when it kept any. The
+// window stays hidden: the archive shows only its questions. Plain message
+// boxes only: a plug-in (a real "Yes to all" button) would be one more file in
+// the archive, listed and unpacked by 7-Zip.
+// "askToReplace" takes a name in $OUTDIR in $R0 and sets $answer to 1 when
+// the file is to be written, 0 when what is there stays.
+constexpr const char* kKeepExistingFiles = R"nsis(SilentInstall normal
+Var unattended
+Var answer
+Var replaceAll
+Var kept
+Function .onInit
+  StrCpy $unattended 0
+  IfSilent 0 +2
+    StrCpy $unattended 1
+  SetSilent silent
+FunctionEnd
+Function askToReplace
+  StrCpy $answer 1
+  IfFileExists "$OUTDIR\$R0" 0 done
+  StrCmp $replaceAll 1 done
+  StrCmp $unattended 1 keep
+  MessageBox MB_YESNOCANCEL|MB_ICONQUESTION|MB_DEFBUTTON2 "$OUTDIR\$R0 is there already.$\n$\nReplace it with the file in this archive?$\n$\nYes: replace it.$\nNo: keep it.$\nCancel: replace it and every other file that is there (yes to all)." IDYES done IDNO keep
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Replace $OUTDIR\$R0 and every other file of this archive that is there, without asking again?" IDNO keep
+  StrCpy $replaceAll 1
+  Goto done
+keep:
+  StrCpy $answer 0
+  IntOp $kept $kept + 1
+done:
+FunctionEnd
+)nsis";
 
 std::string windowsPath(const std::string& archivePath)
 {
@@ -126,6 +227,8 @@ std::string folderPart(const std::string& archivePath)
     const auto at = archivePath.rfind('/');
     return at == std::string::npos ? std::string() : archivePath.substr(0, at);
 }
+
+std::string parentFolder(const std::string& path) { return path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)); }
 
 std::string outPath(const std::string& folder)
 {
@@ -182,6 +285,55 @@ std::string nsisQuoted(const std::string& name)
     return out;
 }
 
+std::string sizeInWords(std::uint64_t bytes)
+{
+    const std::string plain = std::to_string(bytes);
+    std::string digits;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (i > 0 && (plain.size() - i) % 3 == 0)
+            digits += ',';
+        digits += plain[i];
+    }
+    char gib[32];
+    std::snprintf(gib, sizeof gib, "%.1f GiB", double(bytes) / double(1ull << 30));
+    return digits + " bytes (" + gib + ")";
+}
+
+std::string inUsersWords(const std::string& said, const std::vector<std::string>& sources, const std::string& outFolder)
+{
+    // makensis reports a source by the name the script gave it:
+    // "src/<group>/f<number>".
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = said.find("src/"); at != std::string::npos; at = said.find("src/", at + 1)) {
+        std::size_t i = at + 4;
+        while (i < said.size() && std::isdigit(static_cast<unsigned char>(said[i])))
+            ++i;
+        if (i == at + 4 || i + 1 >= said.size() || said[i] != '/' || said[i + 1] != 'f')
+            continue;
+        std::size_t j = i + 2;
+        while (j < said.size() && std::isdigit(static_cast<unsigned char>(said[j])))
+            ++j;
+        const std::size_t n = j > i + 2 ? std::size_t(std::strtoull(said.c_str() + i + 2, nullptr, 10)) : 0;
+        if (n == 0 || n > sources.size())
+            continue;
+        // The link's name in quotes becomes the user's path in quotes.
+        std::size_t begin = at, end = j;
+        if (begin > 0 && said[begin - 1] == '"' && end < said.size() && said[end] == '"') {
+            --begin;
+            ++end;
+        }
+        out += said.substr(from, begin - from) + quotedPath(sources[n - 1]);
+        from = end;
+        at = end - 1;
+    }
+    out += said.substr(from);
+
+    if (saysDiskFull(said))
+        return "no space left on " + quotedPath(outFolder);
+    return out;
+}
+
 std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
                                            const std::string& workFolder, const std::string& tempArchive)
 {
@@ -194,6 +346,8 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
     for (std::string op : operands) {
         while (op.size() > 1 && op.back() == '/')
             op.pop_back();
+        while (op.size() > 2 && op.rfind("./", 0) == 0)
+            op.erase(0, 2);
         const std::string absolute = op[0] == '/' ? op : cwd + "/" + op;
         std::string last = op.substr(op.rfind('/') + 1);
         if (last == "." || last == "..")
@@ -201,10 +355,15 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
         if (auto failed = walker.add(absolute, last))
             return failed;
     }
+    if (auto failed = walker.sizeProblem())
+        return failed;
 
     // The content is reached through links of plain names in the work folder,
     // so no outside name is ever a source path (where NSIS would read
-    // wildcards); outside names only appear as escaped target names.
+    // wildcards); outside names only appear as escaped target names. makensis
+    // lists a source's whole folder for every file it adds, so the links
+    // lie in small groups: each listing stays short and the build's time
+    // grows with the number of files, not with its square.
     const std::string sources = workFolder + "/src";
     if (::mkdir(sources.c_str(), 0700) != 0)
         return Failure{kCannotCreate, "cannot create " + quotedPath(sources) + ": " + std::strerror(errno)};
@@ -220,16 +379,18 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
               "SetCompressorDictSize "
            << dictionaryMB
            << "\n"
+              // makensis compares each file's data with every file's before it,
+              // to store repeats once; the solid LZMA stream finds those anyway.
+              "SetDatablockOptimize off\n"
               "OutFile \""
            << nsisQuoted(tempArchive.substr(tempArchive.rfind('/') + 1))
            << "\"\n"
               "Name \"Self-extracting archive\"\n"
+              "Caption \"Self-extracting archive\"\n"
               "InstallDir \"$EXEDIR\"\n"
-              "SilentInstall silent\n"
               "RequestExecutionLevel user\n"
-              "AutoCloseWindow true\n"
-              "Section\n";
-    std::size_t n = 0;
+           << kKeepExistingFiles << "Section\n";
+    std::vector<std::string> linkedSources;
     std::string current = "\x01"; // no folder set yet
     for (const Item& item : items) {
         const std::string folder = item.folder ? item.archive : folderPart(item.archive);
@@ -239,20 +400,29 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
         }
         if (item.folder)
             continue;
-        std::string link(1, 'f');
-        link += std::to_string(++n);
-        if (::symlink(item.source.c_str(), (sources + "/" + link).c_str()) != 0)
+        const std::size_t n = linkedSources.size() + 1;
+        const std::string group = "src/" + std::to_string(n / kLinksPerFolder);
+        if (n % kLinksPerFolder == 0 || n == 1)
+            if (::mkdir((workFolder + "/" + group).c_str(), 0700) != 0)
+                return Failure{kCannotCreate, "cannot prepare the archive: " + std::string(std::strerror(errno))};
+        const std::string link = group + "/f" + std::to_string(n);
+        if (::symlink(item.source.c_str(), (workFolder + "/" + link).c_str()) != 0)
             return Failure{kCannotCreate, "cannot prepare the archive: " + std::string(std::strerror(errno))};
-        const std::string name = item.archive.substr(item.archive.rfind('/') + 1);
-        script << "  File \"/oname=" << nsisQuoted(name) << "\" \"src/" << link << "\"\n";
+        linkedSources.push_back(item.source);
+        const std::string name = nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1));
+        script << "  StrCpy $R0 \"" << name << "\"\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
+               << "  File \"/oname=" << name << "\" \"" << link << "\"\n";
     }
-    script << "SectionEnd\n";
+    script << "  IntCmp $kept 0 +2\n  SetErrorLevel 2\nSectionEnd\n";
     script.close();
     if (!script)
         return Failure{kCannotCreate, "cannot write the archive's build script"};
 
-    return runTool("NSIS", makensisProgram(), {"-V1", "-INPUTCHARSET", "UTF8", "archive.nsi"}, workFolder,
-                   /*firstLine=*/true);
+    auto failed = runTool("NSIS", makensisProgram(), {"-V1", "-INPUTCHARSET", "UTF8", "archive.nsi"}, workFolder,
+                          /*firstLine=*/true);
+    if (failed)
+        failed->reason = inUsersWords(failed->reason, linkedSources, parentFolder(workFolder));
+    return failed;
 }
 
 } // namespace standin

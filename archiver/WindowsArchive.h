@@ -1,26 +1,48 @@
 #pragma once
 // Windows self-extracting archives: a 64-bit Windows program made with NSIS
-// (LZMA, solid) that unpacks what it holds, silently, into the folder it lies
-// in. Links are followed: Windows has no portable way to carry them.
+// (LZMA, solid) that unpacks what it holds into the folder it lies in. It
+// shows no window; it asks before replacing a file that is there (Yes, No,
+// Cancel for yes to all), and run with "/S" replaces none; it exits with 2
+// when it kept any. Links are followed: Windows has no portable way to carry
+// them.
 
 #include "ExitCode.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace standin {
 
+// What an NSIS archive holds: each file below 2 GiB, and all of them
+// together below 2 GiB as well (the format keeps its sizes and offsets in
+// signed 32 bits; a larger file would be cut down, not refused).
+inline constexpr std::uint64_t kMaxWindowsFileBytes = std::uint64_t(1) << 31;
+inline constexpr std::uint64_t kMaxWindowsArchiveBytes = kMaxWindowsFileBytes - (std::uint64_t(16) << 20);
+
 // Writes the archive to tempArchive, holding each operand (a file or folder
 // path, relative to the current folder or absolute) under its last name
 // component. workFolder is a private empty folder for the build; any entry
-// named skip is left out. A name Windows cannot carry, a dangling link or a
-// link loop fails the build.
+// named skip is left out. A name Windows cannot carry, two paths that differ
+// only in letter case (as Windows compares names), a file or a whole too
+// large for the format, a dangling link or a link loop fail the build before
+// NSIS runs. NSIS's reasons name the user's files, a full disk the folder
+// the archive is written in.
 std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
                                            const std::string& workFolder, const std::string& tempArchive);
 
 // Why a file name cannot be carried into a Windows archive; empty when it can.
 std::string windowsNameProblem(const std::string& name);
+
+// "2,684,354,560 bytes (2.5 GiB)".
+std::string sizeInWords(std::uint64_t bytes);
+
+// What makensis said, in the user's words: the build's link names
+// ("src/<group>/f<n>", n counting from 1) replaced by sources[n - 1], and
+// any sign of a full disk as "no space left on <outFolder>".
+std::string inUsersWords(const std::string& said, const std::vector<std::string>& sources,
+                         const std::string& outFolder);
 
 // name as text inside a double-quoted NSIS string: "$", quotes and line ends
 // escaped so that nothing in it is read as script.

@@ -3,8 +3,10 @@
 #include "packaging/MessagePath.h"
 #include "platform/PathRules.h"
 
+#include <QLocale>
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +27,20 @@ QString linkReason(const fs::path& link, const QString& why)
         .arg(messagePath(link.native()), messagePath(target.native()), why);
 }
 
+// Must agree with the stand-in archiver's own limits (archiver/WindowsArchive.h).
+constexpr quint64 kMaxFileBytes = quint64(1) << 31;
+constexpr quint64 kMaxTotalBytes = kMaxFileBytes - (quint64(16) << 20);
+
+QString sizeInWords(quint64 bytes)
+{
+    return QStringLiteral("%1 bytes (%2 GiB)")
+        .arg(QLocale(QLocale::English).toString(bytes), QString::number(double(bytes) / double(1ull << 30), 'f', 1));
+}
+
+const QString kUseLinux = QStringLiteral(
+    "Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, \"--target linux\", or "
+    "uncheck \"Windows archives\" in the emblem's menu).");
+
 } // namespace
 
 LinkTarget judgeLink(const fs::path& link, const fs::path& canonicalRoot)
@@ -39,6 +55,35 @@ LinkTarget judgeLink(const fs::path& link, const fs::path& canonicalRoot)
         return LinkTarget::Outside;
     const fs::file_status ts = fs::status(target, ec);
     return fs::is_regular_file(ts) || fs::is_directory(ts) ? LinkTarget::Inside : LinkTarget::Special;
+}
+
+QString checkWindowsSizes(const PathString& folder, const std::vector<PathString>& relativeFiles)
+{
+    quint64 total = 0, largestBytes = 0;
+    PathString largest;
+    for (const PathString& relative : relativeFiles) {
+        const PathString path = folder.empty() || folder.back() == kPathSeparator ? folder + relative
+                                                                                : folder + kPathSeparator + relative;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue; // not a file: the archiver tells what it is
+        const auto bytes = quint64(st.st_size);
+        if (bytes >= kMaxFileBytes)
+            return QStringLiteral("\"%1\" is %2, and a Windows archive cannot hold a file of 2 GiB or more. ")
+                       .arg(messagePath(path), sizeInWords(bytes))
+                + kUseLinux;
+        total += bytes;
+        if (bytes >= largestBytes) {
+            largestBytes = bytes;
+            largest = path;
+        }
+    }
+    if (total > kMaxTotalBytes)
+        return QStringLiteral("The files come to %1, more than a Windows archive can hold (2 GiB); the largest is "
+                              "\"%2\", %3. ")
+                   .arg(sizeInWords(total), messagePath(largest), sizeInWords(largestBytes))
+            + kUseLinux;
+    return {};
 }
 
 QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files)

@@ -22,3 +22,12 @@ LinkTarget judgeLink(const std::filesystem::path& link, const std::filesystem::p
 // file and link found, as prefix followed by its "/"-separated path relative
 // to modFolder.
 QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files);
+
+// Why the files cannot go into a Windows (NSIS) archive, which holds each
+// file only below 2 GiB and all of them together below 2 GiB too; empty when
+// they can. Each file is folder + "/" + one of relativeFiles (or, with folder
+// empty, the path as it stands) (links counted
+// with their target's size, folders as nothing). The sentence names the file
+// and its size, or the total and the largest file, and suggests the Linux
+// target. Reads only the files' sizes, so it answers at once for any size.
+QString checkWindowsSizes(const PathString& folder, const std::vector<PathString>& relativeFiles);

@@ -5,6 +5,7 @@
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
 #include "packaging/MapContents.h"
+#include "packaging/ModTreeCheck.h"
 #include "packaging/NameTaken.h"
 #include "packaging/SfxSwitch.h"
 #include "platform/AppPaths.h"
@@ -63,6 +64,14 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     // Where the map unpacks, and what goes with it; read from the map now,
     // when its job runs.
     const MapContents contents = mapContents(mapPath, env.companions);
+    // Known before a byte is copied: what is too large for the target fails at once.
+    if (env.target == ArchiveTarget::Windows) {
+        std::vector<PathString> sources;
+        for (const ArchiveFile& f : contents.files)
+            sources.push_back(f.source);
+        if (auto refused = checkWindowsSizes({}, sources); !refused.isEmpty())
+            return failedWith(refused);
+    }
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     // A fresh folder per job: "m" with no file list moves everything in its
     // working folder, so it must hold this map's files and nothing else.

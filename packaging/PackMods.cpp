@@ -50,6 +50,9 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
         return failedWith(refused);
     if (auto taken = nameTakenReason(outputFolder, name + TPATH(".exe")); !taken.isEmpty())
         return failedWith(taken);
+    if (env.target == ArchiveTarget::Windows)
+        if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
+            return failedWith(refused);
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;

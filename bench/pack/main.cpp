@@ -2,7 +2,11 @@
 // (a) 50 map jobs against the archiver run alone on the same staged input;
 // (b) the stand-in against 7-Zip alone on a 50 MB MOD, with archive sizes;
 // (c) per target, a 600 KB map's archive against a plain "7zz a -t7z" of the
-//     same content, and the Windows map job's time against the Linux one.
+//     same content, and the Windows map job's time against the Linux one;
+// (d) "mod-files [N...]": MOD jobs of many small files (2,500, 10,000 and
+//     50,000 by default) for both targets: the Windows time per file must
+//     stay within 1.5x from the smallest to the largest MOD, and 10,000 files
+//     take at most 10x the Linux job's time.
 #include "packaging/ArchiveJobs.h"
 #include "platform/AppPaths.h"
 
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -31,6 +36,20 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Processor time so far of this process and of every child it has waited
+// for (the archiver, and the tools it ran), in ms: on a shared, loaded
+// machine it shows the work where wall time shows the queue.
+double cpuMs()
+{
+    double ms = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u {};
+        ::getrusage(who, &u);
+        ms += (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    }
+    return ms;
 }
 
 double median(std::vector<double> v)
@@ -119,6 +138,7 @@ int main(int argc, char** argv)
     const bool runMaps = parts.isEmpty() || parts.contains(QLatin1String("maps"));
     const bool runMod = parts.isEmpty() || parts.contains(QLatin1String("mod"));
     const bool runTargets = parts.isEmpty() || parts.contains(QLatin1String("targets"));
+    const bool runModFiles = parts.isEmpty() || parts.contains(QLatin1String("mod-files"));
     fs::create_directories(root / "out");
 
     PackEnvironment env;
@@ -195,6 +215,63 @@ int main(int argc, char** argv)
         std::printf("    Windows job               %8.1f ms\n", w);
         std::printf("    Linux job                 %8.1f ms\n", l);
         std::printf("    Windows over Linux        %8.3fx (target <= 1.2)\n", w / l);
+    }
+    if (runModFiles) {
+        // (d) One flat folder of small files: the worst case for a build
+        // that lists a folder per file added.
+        std::vector<int> counts;
+        for (const QString& p : parts)
+            if (p.toInt() > 0)
+                counts.push_back(p.toInt());
+        if (counts.empty())
+            counts = {2500, 10000, 50000};
+        std::printf("(d) MOD jobs of many small files (100-600 bytes), both targets; wall and processor time\n");
+        std::printf("    %8s %11s %11s %11s %11s %9s %9s %9s\n", "files", "Win wall", "Win cpu", "Lin wall",
+                    "Lin cpu", "Win us/f", "cpu us/f", "Win/Lin");
+        double firstPerFile[2] = {0, 0}, lastPerFile[2] = {0, 0}, ratioAt10k[2] = {0, 0};
+        for (const int n : counts) {
+            const fs::path modParent = root / (std::string("many") + std::to_string(n));
+            const fs::path modDir = modParent / "many";
+            for (int i = 0; i < n; ++i)
+                writeFile(modDir / "sound" / (std::string("s") + std::to_string(i) + ".wav"),
+                          textLike(100 + std::size_t(i % 500), quint32(i + 1)));
+            writeFile(modDir / "progs.dat", textLike(4000, 9));
+            double ms[2] = {0, 0}, cpu[2] = {0, 0};
+            for (int t = 0; t < 2; ++t) {
+                PackEnvironment e = env;
+                e.target = t == 0 ? ArchiveTarget::Windows : ArchiveTarget::Linux;
+                e.stallMs = 10 * 60 * 1000;
+                const fs::path out = root / (t == 0 ? "files out windows" : "files out linux");
+                fs::remove_all(out);
+                fs::create_directories(out);
+                const auto start = Clock::now();
+                const double cpuStart = cpuMs();
+                const JobOutcome o = PackQ1Mod("many", modParent.native() + "/", out.native(), e);
+                ms[t] = msSince(start);
+                cpu[t] = cpuMs() - cpuStart;
+                if (!o.delivered)
+                    return std::fprintf(stderr, "%d-file job failed: %s\n", n, qPrintable(o.reason)), 1;
+            }
+            const double perFile[2] = {1000.0 * ms[0] / (n + 1), 1000.0 * cpu[0] / (n + 1)};
+            for (int k = 0; k < 2; ++k) {
+                if (firstPerFile[k] == 0)
+                    firstPerFile[k] = perFile[k];
+                lastPerFile[k] = perFile[k];
+            }
+            if (n == 10000) {
+                ratioAt10k[0] = ms[0] / ms[1];
+                ratioAt10k[1] = cpu[0] / cpu[1];
+            }
+            std::printf("    %8d %9.0fms %9.0fms %9.0fms %9.0fms %9.1f %9.1f %8.2fx\n", n + 1, ms[0], cpu[0], ms[1],
+                        cpu[1], perFile[0], perFile[1], ms[0] / ms[1]);
+            std::fflush(stdout);
+            fs::remove_all(modParent);
+        }
+        std::printf("    Windows per file, largest over smallest: wall %.2fx, cpu %.2fx (target <= 1.5)\n",
+                    lastPerFile[0] / firstPerFile[0], lastPerFile[1] / firstPerFile[1]);
+        if (ratioAt10k[0] > 0)
+            std::printf("    Windows over Linux at 10,000 files:      wall %.2fx, cpu %.2fx (target <= 10)\n",
+                        ratioAt10k[0], ratioAt10k[1]);
     }
     if (!runMod)
         return 0;

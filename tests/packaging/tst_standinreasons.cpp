@@ -1,8 +1,10 @@
-// The stand-in's one-line reasons from what 7-Zip reports: the file and 7-Zip's
-// own cause, long paths shortened in the middle.
+// The stand-in's one-line reasons from what 7-Zip and NSIS report: the user's
+// file and the tool's own cause, long paths shortened in the middle, a full
+// disk as the folder that has no space left.
 #include "Sandbox.h"
 #include "archiver/Messages.h"
 #include "archiver/SevenZip.h"
+#include "archiver/WindowsArchive.h"
 
 #include <QtTest>
 #include <filesystem>
@@ -39,6 +41,41 @@ private slots:
         errors.replace("<box>", root);
         reason.replace("<box>", root);
         QCOMPARE(QByteArray::fromStdString(standin::sevenZipCause(errors.toStdString())), reason);
+    }
+
+    // makensis names the build's links; the reason names the user's files.
+    void nsisInUsersWords_data()
+    {
+        QTest::addColumn<QByteArray>("said");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("mmap of a link") << QByteArray("NSIS: File: failed creating mmap of \"src/0/f2\"")
+                                        << QByteArray("NSIS: File: failed creating mmap of \"/q/mod/pak1.pak\"");
+        QTest::newRow("two links, a later group")
+            << QByteArray("NSIS: src/1/f9 and \"src/1/f10\" differ")
+            << QByteArray("NSIS: \"/q/mod/maps/b b.bsp\" and \"/q/mod/sound/\xc3\xa6.wav\" differ");
+        QTest::newRow("not a link of the build")
+            << QByteArray("NSIS: \"src/0/f99\" and src/x and src/3/g1") << QByteArray("NSIS: \"src/0/f99\" and src/x and src/3/g1");
+        QTest::newRow("full disk, NSIS") << QByteArray("NSIS: Error: deflateToFile fwrite(65536) failed")
+                                         << QByteArray("no space left on \"/cache/job 1\"");
+        QTest::newRow("full disk, 7-Zip") << QByteArray("7-Zip: errno=28 : No space left on device")
+                                          << QByteArray("no space left on \"/cache/job 1\"");
+    }
+    void nsisInUsersWords()
+    {
+        QFETCH(QByteArray, said);
+        QFETCH(QByteArray, reason);
+        std::vector<std::string> sources = {"/q/mod/progs.dat", "/q/mod/pak1.pak"};
+        for (int i = 3; i <= 10; ++i)
+            sources.push_back("/q/mod/other" + std::to_string(i));
+        sources[8] = "/q/mod/maps/b b.bsp";
+        sources[9] = "/q/mod/sound/\xc3\xa6.wav";
+        QCOMPARE(QByteArray::fromStdString(standin::inUsersWords(said.toStdString(), sources, "/cache/job 1")), reason);
+    }
+
+    void sizeInWords()
+    {
+        QCOMPARE(standin::sizeInWords(2684354560ull), std::string("2,684,354,560 bytes (2.5 GiB)"));
+        QCOMPARE(standin::sizeInWords(999), std::string("999 bytes (0.0 GiB)"));
     }
 
     void shortenedPath_data()

@@ -2,17 +2,28 @@
 // each kind runs under Wine (64-bit) in an empty folder and unpacks its items
 // byte for byte, with their dates; "7zz x" unpacks the same. Names with
 // spaces, non-ASCII letters and NSIS's own "$" and quotes come through as
-// they are; a name Windows cannot carry fails its item with the reason.
+// they are; a name Windows cannot carry fails its item with the reason, as do
+// files too large for the format and names that differ only in letter case.
+// An archive never replaces a file that is there without asking: with "/S"
+// it keeps it and exits with 2, without it asks (answered with the keyboard
+// on a private X server).
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "packaging/ArchiveJobs.h"
 #include "platform/FileOps.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -74,6 +85,87 @@ PackEnvironment windowsTarget(const Sandbox& box)
     env.stagingFolder = box.path("staging");
     env.target = ArchiveTarget::Windows;
     return env;
+}
+
+// The Linux target of the same set-up: Trelvik's stand-in with 7-Zip.
+PackEnvironment linuxTarget(const Sandbox& box)
+{
+    PackEnvironment env = windowsTarget(box);
+    env.target = ArchiveTarget::Linux;
+    return env;
+}
+
+// An X server of the test's own, for the questions an archive asks; the
+// display number is taken only once its server is up (tests run side by side).
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        const int base = 200 + int(::getpid() % 500);
+        for (int n = base; n < base + 60 && name_.isEmpty(); ++n) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            auto server = std::make_unique<QProcess>();
+            server->setStandardOutputFile(QProcess::nullDevice());
+            server->setStandardErrorFile(QProcess::nullDevice());
+            server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                                                   QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!server->waitForStarted(10000))
+                return;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            for (int i = 0; i < 100 && server->state() == QProcess::Running && !QFileInfo::exists(socket); ++i)
+                QThread::msleep(100);
+            if (server->state() == QProcess::Running && QFileInfo::exists(socket)) {
+                name_ = QStringLiteral(":%1").arg(n);
+                server_ = std::move(server);
+            }
+        }
+    }
+    ~PrivateDisplay()
+    {
+        if (server_) {
+            server_->terminate();
+            server_->waitForFinished(5000);
+        }
+    }
+    QString name() const { return name_; }
+
+    // The first visible window called title, waited for up to timeoutMs.
+    QString waitForWindow(const QString& title, int timeoutMs) const
+    {
+        for (QElapsedTimer t; t.isValid() ? t.elapsed() < timeoutMs : (t.start(), true);) {
+            const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+            if (!ids.trimmed().isEmpty())
+                return ids.split(QLatin1Char('\n')).first().trimmed();
+            QThread::msleep(200);
+        }
+        return {};
+    }
+    QString xdotool(const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), name_);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+private:
+    QString name_;
+    std::unique_ptr<QProcess> server_;
+};
+
+// Runs the archive at path under Wine in its own folder, with words.
+int runUnderWine(const PathString& archive, const QStringList& words, QByteArray* said = nullptr)
+{
+    const fs::path p(archive);
+    return run(wine(), QStringList{toDisplay(p.filename().native())} + words, p.parent_path().native(),
+               wineEnvironment(), said);
 }
 
 const std::string kQ1Mod = "m\xc3\xb8"
@@ -220,6 +312,223 @@ private slots:
         QVERIFY(outcome.archive.empty());
         QVERIFY(fs::is_empty(box.path("out")));
         QVERIFY(!fs::exists(box.path("staging")) || fs::is_empty(box.path("staging")));
+    }
+
+    // Too large for the format: refused before anything is staged or built,
+    // with the file and its size, never cut down. The files are sparse.
+    void tooLargeForWindows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<QString>("shown"); // what the reason must name
+        const qint64 gb = 1000 * 1000 * 1000;
+        QTest::newRow("MOD, 2.5 GB file") << "q1 mod" << QList<qint64>{25 * gb / 10} << "2,500,000,000 bytes";
+        QTest::newRow("MOD, 4.1 GB file") << "q2 mod" << QList<qint64>{41 * gb / 10} << "4,100,000,000 bytes";
+        QTest::newRow("map of 2.5 GB") << "map" << QList<qint64>{25 * gb / 10} << "2,500,000,000 bytes";
+        QTest::newRow("map of 4.1 GB") << "map" << QList<qint64>{41 * gb / 10} << "4,100,000,000 bytes";
+        QTest::newRow("MOD, three files together over 2 GiB")
+            << "q1 mod" << QList<qint64>{700000000, 800000000, 900000000} << "2,400,00";
+    }
+    void tooLargeForWindows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(QString, shown);
+        Sandbox box;
+        box.makeDir("out");
+        box.writeFile("Quake/big/progs.dat", "progs");
+        box.writeFile("Quake/big/gamex86.dll", "game");
+        std::vector<PathString> files;
+        for (int i = 0; i < sizes.size(); ++i) {
+            const PathString f = kind == QLatin1String("map") ? box.path("maps/huge.bsp")
+                                                               : box.path("Quake/big/pak" + std::to_string(i) + ".pak");
+            fs::create_directories(fs::path(f).parent_path());
+            { std::ofstream(f, std::ios::binary) << "IBSP"; }
+            fs::resize_file(f, std::uintmax_t(sizes[i]));
+            files.push_back(f);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const PackEnvironment env = windowsTarget(box);
+        const JobOutcome outcome = kind == QLatin1String("map")   ? PackMap(files[0], box.path("out"), env)
+                                   : kind == QLatin1String("q1 mod") ? PackQ1Mod("big", box.path("Quake"), box.path("out"), env)
+                                                                     : PackQ2Mod("big", box.path("Quake"), box.path("out"), env);
+        qInfo().noquote() << "refused in" << clock.elapsed() << "ms:" << outcome.reason;
+        QVERIFY(!outcome.delivered);
+        QVERIFY2(outcome.reason.contains(toDisplay(files.back())), qPrintable(outcome.reason)); // the largest
+        QVERIFY2(outcome.reason.contains(shown), qPrintable(outcome.reason));
+        QVERIFY2(outcome.reason.contains(QLatin1String("Linux archive")), qPrintable(outcome.reason));
+        QVERIFY(outcome.archive.empty());
+        QVERIFY(fs::is_empty(box.path("out")));
+        // Nothing was staged: not even a job folder was made.
+        QVERIFY(!fs::exists(box.path("staging")) || fs::is_empty(box.path("staging")));
+
+        // The archiver refuses the same on its own, before NSIS runs.
+        if (kind != QLatin1String("map")) {
+            QByteArray said;
+            const int status = run(QStringLiteral(TRELVIK_STANDIN_DIR "/rar"),
+                                   {"a", "-r", "-sfxwindows.sfx", toDisplay(box.path("big"))}, box.path("Quake/big"),
+                                   QProcessEnvironment::systemEnvironment(), &said);
+            QCOMPARE(status, 2);
+            QVERIFY2(said.contains(shown.toUtf8()), said.constData());
+            QVERIFY(!fs::exists(box.path("big.exe")));
+        }
+    }
+
+    // Names Windows would take for one: refused for Windows with both paths;
+    // the Linux archive keeps them apart, byte for byte.
+    void namesDifferingInLetterCase_data()
+    {
+        QTest::addColumn<QByteArrayList>("files");
+        QTest::addColumn<QByteArrayList>("named");
+        QTest::newRow("files") << QByteArrayList{"PAK0.PAK", "pak0.pak"} << QByteArrayList{"PAK0.PAK", "pak0.pak"};
+        QTest::newRow("folders") << QByteArrayList{"Maps/a.bsp", "maps/b.bsp"} << QByteArrayList{"Maps", "maps"};
+        QTest::newRow("beyond ASCII") << QByteArrayList{"\xc3\x86r\xc3\xb8/x.cfg", "\xc3\xa6r\xc3\xb8/y.cfg"}
+                                      << QByteArrayList{"\xc3\x86r\xc3\xb8", "\xc3\xa6r\xc3\xb8"};
+        QTest::newRow("a file and a folder") << QByteArrayList{"sound", "Sound/x.wav"} << QByteArrayList{"Sound", "sound"};
+    }
+    void namesDifferingInLetterCase()
+    {
+        QFETCH(QByteArrayList, files);
+        QFETCH(QByteArrayList, named);
+        Sandbox box;
+        box.makeDir("out");
+        box.writeFile("Quake/cased/progs.dat", "progs");
+        for (int i = 0; i < files.size(); ++i)
+            box.writeFile("Quake/cased/" + files[i].toStdString(), noise(3000 + i, quint32(i + 1)));
+
+        const JobOutcome refused = PackQ1Mod("cased", box.path("Quake"), box.path("out"), windowsTarget(box));
+        qInfo().noquote() << refused.reason;
+        QVERIFY(!refused.delivered);
+        for (const QByteArray& n : named)
+            QVERIFY2(refused.reason.contains(QLatin1Char('"') + QString::fromUtf8(n) + QLatin1Char('"')),
+                     qPrintable(refused.reason));
+        QVERIFY(refused.reason.contains(QLatin1String("letter case")));
+        QVERIFY(fs::is_empty(box.path("out")));
+
+        const JobOutcome packed = PackQ1Mod("cased", box.path("Quake"), box.path("out"), linuxTarget(box));
+        QVERIFY2(packed.delivered, qPrintable(packed.reason));
+        const PathString unpacked = box.makeDir("unpacked");
+        QCOMPARE(run(toDisplay(packed.archive), {}, unpacked), 0);
+        QCOMPARE(treeOf(unpacked), treeOf(box.path("Quake/cased")));
+    }
+
+    // With "/S" nothing that is there is replaced; the status says so.
+    void unattendedKeepsExistingFiles()
+    {
+        Sandbox box;
+        makeTree(box);
+        const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        const PathString folder = box.makeDir("game");
+        const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
+        fs::copy_file(outcome.archive, archive);
+
+        // Into an empty folder: everything, status 0.
+        QCOMPARE(runUnderWine(archive, {QStringLiteral("/S")}), 0);
+        Tree expected = expectedTree(box, QStringLiteral("q1 mod"));
+        QCOMPARE(treeOf(folder, bytes(fs::path(archive).filename().native())), expected);
+
+        // Over two of the player's own files, one of them in a sub-folder.
+        box.writeFile("game/pak0.pak", "the player's own");
+        box.writeFile("game/sub/a b.cfg", "bind y");
+        fs::remove(box.path("game/progs.dat"));
+        QCOMPARE(runUnderWine(archive, {QStringLiteral("/S")}), 2);
+        expected["pak0.pak"] = "the player's own";
+        expected["sub/a b.cfg"] = "bind y";
+        expected["lsub/a b.cfg"] = "bind x"; // its own copy, not the same file under Windows
+        QCOMPARE(treeOf(folder, bytes(fs::path(archive).filename().native())), expected);
+    }
+
+    // Without "/S" the archive asks for each file that is there; the player
+    // answers with the keyboard.
+    void asksBeforeReplacing_data()
+    {
+        QTest::addColumn<QStringList>("keys");     // one answer per question asked
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("status");
+        QTest::newRow("No") << QStringList{"n", "n"} << false << 2;
+        QTest::newRow("Enter keeps") << QStringList{"Return", "Return"} << false << 2;
+        QTest::newRow("Yes") << QStringList{"y", "y"} << true << 0;
+        // Cancel, then Yes to its "every other file" question: asked once.
+        QTest::newRow("yes to all") << QStringList{"Escape", "y"} << true << 0;
+        QTest::newRow("Esc and Enter replace nothing")
+            << QStringList{"Escape", "Return", "Escape", "Return"} << false << 2;
+    }
+    void asksBeforeReplacing()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, replaced);
+        QFETCH(int, status);
+        PrivateDisplay display;
+        if (display.name().isEmpty())
+            QFAIL("Xvfb does not start (Debian package xvfb)");
+        Sandbox box;
+        makeTree(box);
+        const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        const PathString folder = box.makeDir("game");
+        const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
+        fs::copy_file(outcome.archive, archive);
+        box.writeFile("game/pak0.pak", "the player's own");
+        box.writeFile("game/progs.dat", "the player's progs");
+
+        QProcess unpack;
+        QProcessEnvironment env = wineEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        unpack.setProcessEnvironment(env);
+        unpack.setWorkingDirectory(toDisplay(folder));
+        unpack.setStandardInputFile(QProcess::nullDevice());
+        unpack.start(wine(), {toDisplay(fs::path(archive).filename().native())});
+        for (const QString& key : keys) {
+            const QString window = display.waitForWindow(QStringLiteral("Self-extracting archive"), 60000);
+            QVERIFY2(!window.isEmpty(), "the archive asked nothing");
+            display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            display.xdotool({QStringLiteral("key"), key});
+            // The next question is a new window: wait for this one to go.
+            for (int i = 0; i < 100 && display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                         QStringLiteral("--name"), QStringLiteral("Self-extracting")})
+                                           .contains(window);
+                 ++i)
+                QThread::msleep(100);
+        }
+        QVERIFY2(unpack.waitForFinished(120000), "the archive did not end after the last answer");
+        QCOMPARE(unpack.exitCode(), status);
+        const Tree source = treeOf(box.path("Quake/" + kQ1Mod));
+        QCOMPARE(readWholeFile(box.path("game/pak0.pak")), replaced ? source.at("pak0.pak") : QByteArray("the player's own"));
+        QCOMPARE(readWholeFile(box.path("game/progs.dat")),
+                 replaced ? source.at("progs.dat") : QByteArray("the player's progs"));
+        QCOMPARE(readWholeFile(box.path("game/sub/a b.cfg")), QByteArray("bind x")); // not there before: written
+    }
+
+    // The staging folder's disk fills while the archive is written: the
+    // reason says so and names the folder, for either target.
+    void fullDiskNamesTheFolder_data()
+    {
+        QTest::addColumn<bool>("windows");
+        QTest::newRow("Windows") << true;
+        QTest::newRow("Linux") << false;
+    }
+    void fullDiskNamesTheFolder()
+    {
+        QFETCH(bool, windows);
+        Sandbox box;
+        box.makeDir("out");
+        box.writeFile("Quake/full/progs.dat", "progs");
+        box.writeFile("Quake/full/pak0.pak", noise(3 * 1024 * 1024)); // noise does not compress
+        const PathString staging = box.makeDir("staging");
+        if (::mount("tmpfs", staging.c_str(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("cannot mount a small file system here (needs root)");
+        const std::unique_ptr<const char, void (*)(const char*)> unmount(
+            staging.c_str(), [](const char* f) { ::umount2(f, MNT_DETACH); });
+
+        const JobOutcome outcome = PackQ1Mod("full", box.path("Quake"), box.path("out"),
+                                             windows ? windowsTarget(box) : linuxTarget(box));
+        qInfo().noquote() << outcome.reason;
+        QVERIFY(!outcome.delivered);
+        QVERIFY2(outcome.reason.contains(QLatin1String("no space left on \"") + toDisplay(staging)),
+                 qPrintable(outcome.reason));
+        QVERIFY(fs::is_empty(box.path("out")));
     }
 };
 
