@@ -218,12 +218,13 @@ private slots:
         QTest::newRow("a failing item among good ones")
             << QStringList{"pack", "maps", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
             << QStringList{"out/dm1.exe"} << 1 << QByteArray()
-            << QStringList{"trelvik: dm1.bsp: The archive was not delivered", "/cache/omvd.tmp/job-",
+            << QStringList{"trelvik: dm1.bsp ({box}/games/quake/id1/maps/dm1.bsp): The archive was not delivered "
+                           "(\"{box}/out/dm1.exe\" already exists and is not replaced).",
                            "2 archives written, 1 failed."}
             << false << QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"} << 3;
         QTest::newRow("a failure, quietly")
             << QStringList{"pack", "maps", "-q", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"} << "here"
-            << QStringList{"out/dm1.exe"} << 1 << QByteArray() << QStringList{"dm1.bsp: The archive was not delivered"}
+            << QStringList{"out/dm1.exe"} << 1 << QByteArray() << QStringList{"dm1.bsp ({box}/games/quake/id1/maps/dm1.bsp): The archive was not delivered"}
             << false << QStringList{"out/dm1.exe"} << 1;
 
         // --dry-run: says what it would write, starts nothing.
@@ -306,6 +307,8 @@ private slots:
         QVERIFY(!err.contains(QLatin1Char('\r')));
         QCOMPARE(f.written(), files);
         QCOMPARE(int(f.bin.calls().size()), calls);
+        // However it ended, the run left nothing in the cache.
+        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
         // What was there is never replaced; the user's games are untouched.
         for (const QString& p : present)
             QCOMPARE(readWholeFile(f.box.path(p.toStdString())), QByteArray("old"));
