@@ -15,6 +15,7 @@ TRELVIK_PACKAGES=(
   openbox xdotool
   dpkg-dev lintian desktop-file-utils appstream
   fd-find
+  exfat-fuse exfatprogs
 )
 
 trelvik_install_missing() {
