@@ -26,6 +26,17 @@
 #include <vector>
 
 struct BatchItem {
+    BatchItem() = default;
+    BatchItem(QString display, PathString outputName, std::function<JobOutcome(const PackEnvironment&)> pack,
+              PathString source = {}, PathString outputFolder = {})
+        : display(std::move(display))
+        , outputName(std::move(outputName))
+        , pack(std::move(pack))
+        , source(std::move(source))
+        , outputFolder(std::move(outputFolder))
+    {
+    }
+
     QString display;       // what the user knows the item by
     PathString outputName; // the archive's name in the output folder
     std::function<JobOutcome(const PackEnvironment&)> pack;
