@@ -251,7 +251,6 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QByteArray, mode);
-        QFETCH(bool, archiveWritten);
         Sandbox box;
         makeExampleTree(box);
         ArchiverBin bin(box);
@@ -332,6 +331,32 @@ private slots:
             // A killed child of the archiver is gone a moment after the kill.
             QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 2000);
         QVERIFY(fs::is_empty(box.path("out")));
+    }
+
+    // A stop that comes while the archive is checked: it is not delivered
+    // afterwards, and nothing of the job is left.
+    void stopDuringCheckDeliversNothing_data() { addJobRows(); }
+    void stopDuringCheckDeliversNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, archive);
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin bin(box);
+        PackEnvironment env = bin.environment();
+        std::atomic<bool> stopFlag{false};
+        env.stop = &stopFlag;
+        env.verifyArchive = [&](const ExpectedArchive&) {
+            stopFlag = true;
+            return QString();
+        };
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+        QVERIFY(!outcome.delivered);
+        QVERIFY2(outcome.reason.contains(QLatin1String("Stopped")), qPrintable(outcome.reason));
+        QVERIFY(fs::is_empty(box.path("out")));
+        QVERIFY(stagingFiles(box).isEmpty());
+        QCOMPARE(jobFolderCount(box), 0);
     }
 
     // Nothing may run when the job's folder cannot be had:
