@@ -67,6 +67,9 @@ bool isFuse(const PathString& folder)
 constexpr std::size_t kPiece = std::size_t(1) << 20;
 constexpr int kStopped = -1; // copyBytes' result when asked to stop
 
+// Names the partial file and which file it is, so that a later run removes
+// it only while it is that file. Between the file's creation and this record
+// there is no byte of it yet and only a few instructions.
 void writeRecord(const PathString& record, const PathString& partial, int fd)
 {
     if (record.empty())
@@ -100,6 +103,7 @@ int copyBytes(const PathString& from, const PathString& to, const MoveControl& c
         return err;
     }
     writeRecord(control.record, to, out);
+    // Only now, with the record naming it, does the file get any bytes.
     int err = 0;
     off_t done = 0;
     auto written = [&](std::size_t n) {

@@ -26,6 +26,10 @@ int lockWaiting(int fd, int how)
     return 0;
 }
 
+// A file system that has no locks for folders (some network ones): runs there
+// go unlocked, so nothing of theirs is ever taken for abandoned.
+bool noLocksHere(int err) { return err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP; }
+
 // The short lock on parent itself. Holds the folder's descriptor; empty when
 // parent is not there (or was removed and made again while we waited: then
 // the lock would guard a folder nobody can reach, so it is taken again).
@@ -37,7 +41,8 @@ public:
             fd_ = openFolder(parent);
             if (fd_ < 0)
                 return;
-            if (lockWaiting(fd_, LOCK_EX) == 0 && stillThere(parent))
+            const int err = lockWaiting(fd_, LOCK_EX);
+            if ((err == 0 || noLocksHere(err)) && stillThere(parent))
                 return;
             ::close(fd_);
             fd_ = -1;
@@ -96,8 +101,11 @@ Failure LockedFolder::create(const PathString& parent, const PathString& prefix)
     // The parent may be removed by a program ending beside us between our
     // making it and locking it: then it is made again.
     for (int tries = 0; tries < 8; ++tries) {
-        if (Failure failed = makePrivateFolder(parent); !failed.isEmpty())
-            return failed;
+        if (Failure failed = makePrivateFolder(parent); !failed.isEmpty()) {
+            if (exists(parent) || tries == 7)
+                return failed;
+            continue; // removed again as it was made
+        }
         ParentGuard guard(parent);
         if (!guard.held())
             continue;
@@ -105,7 +113,7 @@ Failure LockedFolder::create(const PathString& parent, const PathString& prefix)
         if (Failure failed = makeUniqueFolder(parent, prefix, made); !failed.isEmpty())
             return failed;
         const int fd = openFolder(made);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fd < 0 || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && !noLocksHere(errno))) {
             const int err = errno;
             if (fd >= 0)
                 ::close(fd);

@@ -257,8 +257,13 @@ private slots:
             ::_exit(0);
         }
         QVERIFY(child > 0);
-        // Mid-copy: a partial file is in the output folder.
-        QTRY_VERIFY_WITH_TIMEOUT(!namesIn(out.path).isEmpty(), 10000);
+        // Mid-copy: a partial file with some of the bytes is in the output folder.
+        auto partialBytes = [&] {
+            const QStringList names = namesIn(out.path);
+            std::error_code ec;
+            return names.isEmpty() ? 0 : fs::file_size(out.path + "/" + fromDisplay(names[0]), ec);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(partialBytes() > 0, 10000);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
