@@ -447,12 +447,15 @@ private slots:
     void twoRunsAtOnce_data()
     {
         QTest::addColumn<bool>("oneFolder");
-        QTest::newRow("different output folders") << false;
-        QTest::newRow("the same output folder") << true;
+        QTest::addColumn<QString>("firstTarget"); // the other run makes Linux archives
+        QTest::newRow("different output folders") << false << "linux";
+        QTest::newRow("the same output folder") << true << "linux";
+        QTest::newRow("a Windows run beside a Linux run") << false << "windows";
     }
     void twoRunsAtOnce()
     {
         QFETCH(bool, oneFolder);
+        QFETCH(QString, firstTarget);
         CliFixture f;
         const QStringList find{"--find", "{box}/games"};
         const Run alone = f.run(QStringList{"pack", "maps", "-o", "{box}/out"} + find, "here", false);
@@ -473,7 +476,7 @@ private slots:
                 f.box.makeDir(folder);
             }
             QProcess a, b;
-            f.start(a, QStringList{"pack", "maps", "-o", "{box}/out"} + find, "here", false);
+            f.start(a, QStringList{"pack", "maps", "--target", firstTarget, "-o", "{box}/out"} + find, "here", false);
             f.start(b, QStringList{"pack", "maps", "--target", "linux", "-o", oneFolder ? "{box}/out" : "{box}/out2"}
                            + find,
                     "here", false);

@@ -1,6 +1,7 @@
 // The batch routine itself, with jobs that are plain functions: order of
 // results, how many run at once, same-named items, stopping, failures.
 #include "Sandbox.h"
+#include "TestMount.h"
 #include "packaging/Batch.h"
 #include "packaging/BatchReport.h"
 #include "platform/FileOps.h"
@@ -206,21 +207,33 @@ private slots:
                                  .arg(toDisplay(box.path("maps/dm1.bsp")))});
     }
 
-    // The output folder disappears while items run: the batch stops as if
-    // asked to, the items it cut short count as stopped, not as failures of
-    // their own, and the report says why once.
+    // The output folder disappears, or can no longer be written, while items
+    // run: the batch stops as if asked to, the items it cut short count as
+    // stopped, not as failures of their own, and the report says why once.
+    void outputFolderGoneStopsTheBatch_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("removed") << false << "The output folder \"%1\" is no longer there.";
+        QTest::newRow("made read-only") << true << "Trelvik can no longer write into the output folder \"%1\": ";
+    }
     void outputFolderGoneStopsTheBatch()
     {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, says);
         Sandbox box;
         const PathString out = box.makeDir("out");
+        std::unique_ptr<TestMount> mount;
         std::vector<BatchItem> items;
         auto item = [&](const char* name, bool removesFolder) {
             return BatchItem{name, PathString(name) + ".exe",
-                             [=](const PackEnvironment&) {
-                                 if (removesFolder)
+                             [=, &mount](const PackEnvironment&) {
+                                 if (removesFolder && readOnly)
+                                     mount = TestMount::readOnly(out);
+                                 else if (removesFolder)
                                      std::filesystem::remove_all(out);
                                  JobOutcome outcome;
-                                 outcome.delivered = !removesFolder && fileops::leadsToFolder(out);
+                                 outcome.delivered = !removesFolder && fileops::probeWritable(out).isEmpty();
                                  if (!outcome.delivered)
                                      outcome.reason = QStringLiteral("The folder is not there.");
                                  return outcome;
@@ -231,6 +244,8 @@ private slots:
         PackEnvironment env;
         env.stagingFolder = box.path("staging");
         const BatchResult result = runBatch(items, env, 1, {});
+        if (readOnly && !mount)
+            QSKIP("no read-only mount here");
 
         QCOMPARE(result.delivered, 1);
         QVERIFY(result.failures.empty());
@@ -239,8 +254,8 @@ private slots:
         QVERIFY(result.stopRequested);
         const QStringList lines = batchReportLines(result);
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines[0], QStringLiteral("The output folder \"%1\" is no longer there.").arg(toDisplay(out)));
-        QCOMPARE(lines.filter(QStringLiteral("no longer there")).size(), 1);
+        QVERIFY2(lines[0].startsWith(says.arg(toDisplay(out))), qPrintable(lines[0]));
+        QCOMPARE(lines.filter(QStringLiteral("output folder")).size(), 1);
         QVERIFY(!std::filesystem::exists(box.path("staging")));
     }
 
