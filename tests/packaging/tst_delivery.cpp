@@ -186,7 +186,7 @@ private slots:
         if (!out.skip.isEmpty())
             QSKIP(qPrintable(out.skip));
         RenameRefused seam(refused);
-        const QByteArray content = noise(64 * 1024 * 1024, 2);
+        const QByteArray content = noise(24 * 1024 * 1024, 2); // 24 pieces
         const PathString from = box.writeFile("job/arc.exe", content);
         const PathString to = out.path + "/arc.exe";
         std::atomic<bool> stop{false};
@@ -213,7 +213,7 @@ private slots:
 
         QCOMPARE(failed, fileops::moveStoppedText());
         QVERIFY2(stoppedAfter < 1000, qPrintable(QString::number(stoppedAfter)));
-        QVERIFY(pieces < 60); // it did not go on to the end
+        QVERIFY(pieces < 20); // it did not go on to the end
         QCOMPARE(namesIn(out.path), QStringList{});
         QCOMPARE(readWholeFile(from), content);
         QVERIFY(!fs::exists(control.record));
