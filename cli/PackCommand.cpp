@@ -185,9 +185,10 @@ int runPack(const CliOptions& options)
         return dryRun(mode, items, entries, output.folder, settings.companions, options.quiet);
 
     // SIGTERM, SIGINT and SIGHUP stop the batch: its archivers are stopped
-    // and what they left is cleaned up before Trelvik ends.
+    // and what they left is cleaned up before Trelvik ends. So does SIGPIPE:
+    // with nobody reading, the batch ends as cleanly.
     std::atomic<bool> stop{false};
-    StopSignals stopSignals;
+    StopSignals stopSignals(nullptr, true);
     int signalled = 0;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, [&](int sig) {
         signalled = sig;

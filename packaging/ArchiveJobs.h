@@ -13,15 +13,15 @@
 //   archive is there, not empty, and passes its check (ArchiveVerifier.h);
 // - an item whose archive name is already taken in the output folder fails
 //   before anything is staged or run (see NameTaken.h);
-// - delivery never replaces a file in the output folder; a failed delivery
-//   leaves the archive complete where it was, and the outcome says where;
+// - delivery never replaces a file in the output folder, on any file system
+//   (see fileops::moveFileNoReplace); nothing is delivered after a stop;
 // - every archive is written into the job's own fresh folder in the staging
 //   folder; the user's maps and MOD folders are only read, so read-only ones
 //   pack; a MOD holding a link that leads out of it, a dangling link, a link
 //   loop, a named pipe, socket or device is refused before anything runs;
-// - a failed job leaves nothing anywhere but its job folder, and there only
-//   the archive it built, named in the outcome; a retry of the same item
-//   first removes what the earlier try left;
+// - a job, failed or not, leaves nothing behind: its job folder goes with
+//   what was in it; a reason names the item's files and the output folder,
+//   never the job folder;
 // - the process's working folder is left alone and no state is shared, so
 //   jobs may run at the same time on several threads.
 //

@@ -9,6 +9,12 @@
 // same archive name never run at the same time, so the earlier one always
 // gets the name in the output folder. Once a stop is requested no further
 // item starts and the running archivers are stopped.
+//
+// Each batch is a run of its own (see RunFolder.h): its jobs work in its own
+// locked folder in the staging folder, which is gone when the batch returns,
+// however it ended; a batch beside it, in this program or another, is never
+// touched. A batch whose output folder disappears or can no longer be
+// written stops as if asked to, and says so once (BatchResult::stopReason).
 
 #include "packaging/JobOutcome.h"
 #include "packaging/PackEnvironment.h"
@@ -20,9 +26,22 @@
 #include <vector>
 
 struct BatchItem {
+    BatchItem() = default;
+    BatchItem(QString display, PathString outputName, std::function<JobOutcome(const PackEnvironment&)> pack,
+              PathString source = {}, PathString outputFolder = {})
+        : display(std::move(display))
+        , outputName(std::move(outputName))
+        , pack(std::move(pack))
+        , source(std::move(source))
+        , outputFolder(std::move(outputFolder))
+    {
+    }
+
     QString display;       // what the user knows the item by
     PathString outputName; // the archive's name in the output folder
     std::function<JobOutcome(const PackEnvironment&)> pack;
+    PathString source;       // the map file or MOD folder, for the report; may be empty
+    PathString outputFolder; // where the archive goes, watched while the batch runs; may be empty
 };
 
 struct BatchHooks {
@@ -38,6 +57,7 @@ struct BatchFailure {
     int index = 0;
     QString item;
     JobOutcome outcome;
+    PathString source; // the item's source, as BatchItem::source
 };
 
 struct BatchResult {
@@ -46,10 +66,13 @@ struct BatchResult {
     std::vector<BatchFailure> stopped;  // items under way when the stop came
     QStringList notStarted;             // items the stop kept from starting
     bool stopRequested = false;
+    QString stopReason; // why the batch stopped itself (its output folder went); else empty
 };
 
 // Runs items with env (env.processEvents is not called from the workers;
-// hooks.processEvents is called instead). stop, when given, is polled.
+// hooks.processEvents is called instead; env.stagingFolder, or the per-user
+// staging folder when empty, holds the run's folder). stop, when given, is
+// polled. Reasons never name the run's folder or a job's.
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
                      const std::atomic<bool>* stop = nullptr);
 

@@ -20,15 +20,25 @@ QString whereThingsLie(const JobOutcome& outcome)
     return text;
 }
 
+// The item as the user knows it, and where it comes from: two maps of one
+// name in different folders are told apart.
+QString named(const BatchFailure& f)
+{
+    const QString source = toDisplay(f.source);
+    return source.isEmpty() || source == f.item ? f.item : QStringLiteral("%1 (%2)").arg(f.item, source);
+}
+
 } // namespace
 
 QStringList batchReportLines(const BatchResult& result)
 {
     QStringList lines;
+    if (!result.stopReason.isEmpty())
+        lines << result.stopReason;
     for (const BatchFailure& f : result.failures)
-        lines << QStringLiteral("%1: %2").arg(f.item, f.outcome.reason) + whereThingsLie(f.outcome);
+        lines << QStringLiteral("%1: %2").arg(named(f), f.outcome.reason) + whereThingsLie(f.outcome);
     for (const BatchFailure& f : result.stopped)
-        lines << QStringLiteral("%1: stopped while it was being packed.").arg(f.item) + whereThingsLie(f.outcome);
+        lines << QStringLiteral("%1: stopped while it was being packed.").arg(named(f)) + whereThingsLie(f.outcome);
     for (const QString& item : result.notStarted)
         lines << QStringLiteral("%1: not started, since packing was stopped.").arg(item);
     return lines;

@@ -6,9 +6,9 @@
 
 #include <QStringList>
 
-// One text per item not delivered, in display order: failures with their
-// reason and where their archive or staged copy lies, then the items a stop
-// cut short and those it kept from starting.
+// Why the batch stopped itself, when it did; then one text per item not
+// delivered, in display order: failures with their source and reason, then
+// the items a stop cut short and those it kept from starting.
 QStringList batchReportLines(const BatchResult& result);
 
 // How many items were not delivered.

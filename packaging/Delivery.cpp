@@ -1,14 +1,27 @@
 #include "packaging/Delivery.h"
 
 #include "packaging/JobFolder.h"
-#include "platform/FileOps.h"
+#include "packaging/RunFolder.h"
 #include "platform/PathRules.h"
 
+namespace {
+
+bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
+
+} // namespace
+
+QString withoutInternalFolder(QString reason, const PathString& folder)
+{
+    if (folder.empty())
+        return reason;
+    return reason.replace(toDisplay(paths::withTrailingSeparator(folder, kPathSeparator)), QString());
+}
+
 void deliverArchive(const PathString& archive, const PathString& archiveName, const PathString& outputFolder,
-                    JobOutcome& outcome)
+                    JobOutcome& outcome, const fileops::MoveControl& control)
 {
     const PathString target = paths::withTrailingSeparator(outputFolder, kPathSeparator) + archiveName;
-    const fileops::Failure failed = fileops::moveFileNoReplace(archive, target);
+    const fileops::Failure failed = fileops::moveFileNoReplace(archive, target, control);
     if (failed.isEmpty()) {
         outcome.delivered = true;
         outcome.reason.clear();
@@ -16,9 +29,13 @@ void deliverArchive(const PathString& archive, const PathString& archiveName, co
         return;
     }
     outcome.delivered = false;
-    outcome.archive = archive;
-    outcome.reason = QStringLiteral("The archive was not delivered (%1); it was left at \"%2\".")
-                         .arg(failed.chopped(failed.endsWith(QLatin1Char('.')) ? 1 : 0), toDisplay(archive));
+    outcome.archive.clear();
+    if (failed == fileops::moveStoppedText()) {
+        outcome.reason = failed;
+        return;
+    }
+    outcome.reason = QStringLiteral("The archive was not delivered (%1).")
+                         .arg(failed.chopped(failed.endsWith(QLatin1Char('.')) ? 1 : 0));
 }
 
 JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathString& archive,
@@ -26,26 +43,25 @@ JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathSt
                      const PackEnvironment& env)
 {
     JobOutcome outcome;
-    const bool written = fileops::isFile(archive);
-    auto keepArchive = [&](QString reason) {
-        outcome.reason = std::move(reason);
-        if (written) {
-            outcome.archive = archive;
-            outcome.reason += QStringLiteral(" What it wrote was left at \"%1\".").arg(toDisplay(archive));
-        }
-        clearJobFolder(job, written ? archive : PathString());
+    auto undelivered = [&](const QString& reason) {
+        outcome.reason = withoutInternalFolder(reason, job);
+        clearJobFolder(job);
         return outcome;
     };
     if (!run.ok)
-        return keepArchive(run.reason);
+        return undelivered(run.reason);
 
     const ExpectedArchive check{archive, env.target, std::move(expected)};
     const QString problem
         = env.verifyArchive ? env.verifyArchive(check) : verifyArchive(check, {env.stop, env.stallMs, env.pollMs});
     if (!problem.isEmpty())
-        return keepArchive(problem);
+        return undelivered(problem);
+    if (stopRaised(env))
+        return undelivered(QStringLiteral("Stopped before the archive was delivered."));
 
-    deliverArchive(archive, archiveName, outputFolder, outcome);
-    clearJobFolder(job, outcome.delivered ? PathString() : archive);
-    return outcome;
+    fileops::MoveControl control;
+    control.stopRequested = [&env] { return stopRaised(env); };
+    control.record = deliveryRecordIn(job);
+    deliverArchive(archive, archiveName, outputFolder, outcome, control);
+    return undelivered(outcome.reason);
 }

@@ -3,20 +3,28 @@
 #include "packaging/ArchiverRun.h"
 #include "packaging/JobOutcome.h"
 #include "packaging/PackEnvironment.h"
+#include "platform/FileOps.h"
 
 #include <vector>
 
 // Moves archive (named archiveName) into outputFolder (a separator is added
-// when it lacks one) without replacing anything. Fills outcome: delivered and
-// the new place, or the reason and where the archive still lies.
+// when it lacks one) without replacing anything, as control allows (see
+// fileops::moveFileNoReplace). Fills outcome: delivered and the new place, or
+// the reason.
 void deliverArchive(const PathString& archive, const PathString& archiveName, const PathString& outputFolder,
-                    JobOutcome& outcome);
+                    JobOutcome& outcome, const fileops::MoveControl& control = {});
 
 // The end of every job, once its archiver has run in or for the private job
-// folder: a failed run, or an archive that fails its check against expected
-// (see ArchiveVerifier.h), keeps the entry's archive (if any) in job and names
-// it; a sound one is delivered. Everything else in job is removed either way,
-// and job itself once nothing is left in it.
+// folder: a failed run, an archive that fails its check against expected
+// (see ArchiveVerifier.h) or a stop raised before delivery ends the job
+// undelivered; a sound one is delivered, and a stop during its copy into
+// the output folder abandons it (nothing is delivered after a stop). The job
+// folder is removed either way. Reasons speak of the archive by its name,
+// never by the job folder's.
 JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathString& archive,
                      const PathString& archiveName, std::vector<ExpectedFile> expected, const PathString& outputFolder,
                      const PackEnvironment& env);
+
+// reason with every mention of the folder (a job's or a run's) taken out,
+// so that "<folder>/dm1.exe" reads "dm1.exe".
+QString withoutInternalFolder(QString reason, const PathString& folder);

@@ -20,17 +20,7 @@ fileops::Failure makeJobFolder(const PathString& staging, const PathString& item
 {
     if (auto failed = fileops::makePrivateFolder(staging); !failed.isEmpty())
         return failed;
-    const PathString prefix = keyPrefix(item);
-    std::error_code ec;
-    for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec)) {
-        const PathString name = it->path().filename().native();
-        // Only real folders of this item's own name pattern: never a link.
-        if (name.compare(0, prefix.size(), prefix) == 0 && it->is_directory(ec) && !it->is_symlink(ec)) {
-            std::error_code rec;
-            fs::remove_all(it->path(), rec);
-        }
-    }
-    return fileops::makeUniqueFolder(staging, prefix, job);
+    return fileops::makeUniqueFolder(staging, keyPrefix(item), job);
 }
 
 void clearJobFolder(const PathString& job, const PathString& keep)

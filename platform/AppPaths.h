@@ -35,5 +35,6 @@ PathString settingsFile(const PathString& programFolder = executableFolder(),
                         const PathString& systemConfig = PathString(TPATH("/etc/xdg")));
 
 // Close-time clean-up: makes "/" the working folder, then removes the staging
-// tree as far as it is empty. Anything holding a file stays, with the file.
+// tree as far as it is empty, leaving every run's folder to its run. Anything
+// holding a file stays, with the file.
 void removeStagingFolderIfEmpty(const PathString& staging);

@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 
 #include "platform/FileOps.h"
+#include "platform/LockedFolder.h"
 #include "platform/PathRules.h"
 
 #include <QCoreApplication>
@@ -88,5 +89,11 @@ void removeStagingFolderIfEmpty(const PathString& staging)
 {
     // So that the staging folder is not anyone's working folder.
     [[maybe_unused]] const int rc = ::chdir("/");
-    fileops::removeEmptyFolders(staging);
+    // A run's folder belongs to its run, which may be under way beside us
+    // (RunFolder.h): only what no run owns is cleared here.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().native().rfind("run-", 0) != 0)
+            fileops::removeEmptyFolders(it->path().native());
+    fileops::removeFolderIfEmpty(staging);
 }

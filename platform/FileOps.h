@@ -5,6 +5,7 @@
 #include "platform/NativePath.h"
 
 #include <QString>
+#include <functional>
 
 namespace fileops {
 
@@ -39,11 +40,36 @@ Failure makeFolder(const PathString& path);
 // under its name only when complete.
 Failure copyFileNew(const PathString& from, const PathString& to);
 
-// Moves a file to to without replacing anything there: a rename, or across
-// file systems a copy under a temporary name in to's folder, a no-replace
-// rename into place and only then the removal of from. On failure from is
-// left as it was.
-Failure moveFileNoReplace(const PathString& from, const PathString& to);
+// What a move that has to copy may be told.
+struct MoveControl {
+    // Asked between pieces of a copy (each at most a MiB): true abandons the
+    // move, the partial file is removed and from stays.
+    std::function<bool()> stopRequested;
+    // When not empty: while a partial file exists, this file names it (and
+    // which file it is), so that if this program dies a later one can remove
+    // it with removeRecordedPartial. Gone again when the move ends.
+    PathString record;
+};
+
+// Moves a file to to without replacing anything there: a rename; across file
+// systems a copy under a hidden temporary name in to's folder
+// (".<name>.trelvik-part-…"), synced, a no-replace rename into place and only
+// then the removal of from. Where the file system has neither a no-replace
+// rename nor hard links (FUSE, such as exFAT sticks), to itself is created
+// exclusively and the bytes copied into it, then synced. On failure or stop
+// nothing is left at to or beside it, and from is as it was.
+Failure moveFileNoReplace(const PathString& from, const PathString& to, const MoveControl& control = {});
+
+// The failure moveFileNoReplace gives when control.stopRequested stopped it.
+QString moveStoppedText();
+
+// Removes the partial file a MoveControl::record names, when the file there
+// is still that very file, and the record itself.
+void removeRecordedPartial(const PathString& record);
+
+// For tests: the no-replace rename every move uses first (errno-style result,
+// as renameNoReplace in RenameNoReplace.h); null restores the real one.
+void setNoReplaceRenameForTesting(int (*rename)(const char* from, const char* to));
 
 // Whether a file can be written in folder: a small probe file is created,
 // written, and removed again. Empty when it can, else why not.

@@ -2,7 +2,9 @@
 
 #include "platform/RenameNoReplace.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <stdio.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,6 +24,12 @@ namespace {
 QString q(const PathString& p) { return toDisplay(p); }
 QString why(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+PathString fileNameOf(const PathString& path)
+{
+    const auto at = path.rfind('/');
+    return at == PathString::npos ? path : path.substr(at + 1);
+}
+
 PathString folderOf(const PathString& path)
 {
     const auto at = path.rfind('/');
@@ -29,70 +38,143 @@ PathString folderOf(const PathString& path)
     return at == 0 ? PathString("/") : path.substr(0, at);
 }
 
-// A name in folder that nothing has yet, for a file on its way in.
+// A name in folder that nothing has yet, for a file on its way in. Hidden,
+// and saying whose it is, should it ever be seen.
 PathString temporaryNameIn(const PathString& folder, const PathString& base)
 {
     // Atomic: archive jobs may run on several threads at once.
     static std::atomic<unsigned> counter = 0;
-    return folder + "/." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return folder + "/." + base + ".trelvik-part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
-// Copies the bytes of from into a new file at to; removes the partial file on failure.
-int copyBytes(const PathString& from, const PathString& to)
+int (*gRenameNoReplace)(const char*, const char*) = renameNoReplace;
+
+// The errors of a file system that has neither a no-replace rename nor hard
+// links (renameat2 says EINVAL, link EPERM on FUSE exFAT).
+bool unsupported(int err)
+{
+    return err == EINVAL || err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
+}
+
+// FUSE file systems rarely have either: a copy goes straight to its name.
+bool isFuse(const PathString& folder)
+{
+    struct statfs fs {};
+    constexpr decltype(fs.f_type) kFuseMagic = 0x65735546;
+    return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == kFuseMagic;
+}
+
+constexpr std::size_t kPiece = std::size_t(1) << 20;
+constexpr int kStopped = -1; // copyBytes' result when asked to stop
+
+// Names the partial file and which file it is, so that a later run removes
+// it only while it is that file. Between the file's creation and this record
+// there is no byte of it yet and only a few instructions.
+void writeRecord(const PathString& record, const PathString& partial, int fd)
+{
+    if (record.empty())
+        return;
+    struct stat st {};
+    ::fstat(fd, &st);
+    const std::string text
+        = partial + "\n" + std::to_string(std::uint64_t(st.st_dev)) + " " + std::to_string(std::uint64_t(st.st_ino)) + "\n";
+    const int out = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0)
+        return;
+    [[maybe_unused]] const auto n = ::write(out, text.data(), text.size());
+    ::close(out);
+}
+
+// Copies the bytes of from into a new file at to, created exclusively, and
+// (durable) syncs it; removes the partial file on failure or stop. A durable
+// copy is written back piece by piece, so that the final sync (and a stop)
+// never waits for much.
+int copyBytes(const PathString& from, const PathString& to, const MoveControl& control, bool durable)
 {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
     struct stat st {};
     ::fstat(in, &st);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 07777) | 0200);
     if (out < 0) {
         const int err = errno;
         ::close(in);
         return err;
     }
+    writeRecord(control.record, to, out);
+    // Only now, with the record naming it, does the file get any bytes.
     int err = 0;
+    off_t done = 0;
+    auto written = [&](std::size_t n) {
+        if (!durable) {
+            done += off_t(n);
+            return;
+        }
+        // Start writing this piece back, and wait for the one before.
+        ::sync_file_range(out, done, off_t(n), SYNC_FILE_RANGE_WRITE);
+        if (done > 0)
+            ::sync_file_range(out, std::max<off_t>(0, done - off_t(kPiece)), off_t(kPiece),
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        done += off_t(n);
+    };
+    auto stopped = [&] { return control.stopRequested && control.stopRequested(); };
     // In the kernel where it can; plain reads and writes where it cannot.
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
-        if (n > 0)
+    bool inKernel = true;
+    while (inKernel && !err) {
+        if (stopped()) {
+            err = kStopped;
+            break;
+        }
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kPiece, 0);
+        if (n > 0) {
+            written(std::size_t(n));
             continue;
-        if (n < 0 && errno == EINTR)
+        }
+        if (n == 0)
+            break;
+        if (errno == EINTR)
             continue;
-        if (n < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            inKernel = false;
+        else
             err = errno;
-        break;
     }
-    std::vector<char> buf(err ? 0 : 1 << 16);
-    for (; !err;) {
+    std::vector<char> buf(inKernel || err ? 0 : kPiece);
+    while (!inKernel && !err) {
+        if (stopped()) {
+            err = kStopped;
+            break;
+        }
         const ssize_t n = ::read(in, buf.data(), buf.size());
         if (n == 0)
             break;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf.data() + done, std::size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
+            if (errno != EINTR)
                 err = errno;
-                break;
-            }
-            done += w;
+            continue;
         }
-        if (err)
-            break;
+        for (ssize_t put = 0; put < n && !err;) {
+            const ssize_t w = ::write(out, buf.data() + put, std::size_t(n - put));
+            if (w < 0 && errno != EINTR)
+                err = errno;
+            else if (w > 0)
+                put += w;
+        }
+        if (!err)
+            written(std::size_t(n));
     }
+    if (!err && durable && ::fsync(out) != 0)
+        err = errno;
     ::fchmod(out, st.st_mode & 07777);
     if (::close(out) != 0 && !err)
         err = errno;
     ::close(in);
-    if (err)
+    if (err) {
         ::unlink(to.c_str());
+        if (!control.record.empty())
+            ::unlink(control.record.c_str());
+    }
     return err;
 }
 
@@ -158,47 +240,98 @@ Failure copyFileNew(const PathString& from, const PathString& to)
     if (!isFile(from))
         return QStringLiteral("\"%1\" is not a file that can be read.").arg(q(from));
     const PathString part = temporaryNameIn(folderOf(to), PathString("copy"));
-    if (const int err = copyBytes(from, part))
+    if (const int err = copyBytes(from, part, {}, false))
         return QStringLiteral("\"%1\" cannot be copied to \"%2\": %3").arg(q(from), q(to), why(err));
-    if (const int err = renameNoReplace(part.c_str(), to.c_str())) {
+    if (const int err = gRenameNoReplace(part.c_str(), to.c_str())) {
         ::unlink(part.c_str());
         return QStringLiteral("\"%1\" cannot be copied to \"%2\": %3").arg(q(from), q(to), why(err));
     }
     return {};
 }
 
-Failure moveFileNoReplace(const PathString& from, const PathString& to)
+Failure moveFileNoReplace(const PathString& from, const PathString& to, const MoveControl& control)
 {
     struct stat st {};
+    auto exists = [&] { return QStringLiteral("\"%1\" already exists and is not replaced.").arg(q(to)); };
+    auto cannot = [&](int err) {
+        return err == kStopped ? moveStoppedText()
+            : err == EEXIST    ? exists()
+                               : QStringLiteral("\"%1\" cannot be moved to \"%2\": %3").arg(q(from), q(to), why(err));
+    };
     if (::lstat(to.c_str(), &st) == 0)
-        return QStringLiteral("\"%1\" already exists and is not replaced.").arg(q(to));
+        return exists();
     const PathString target = folderOf(to);
     if (!isFolder(target) && !(::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return QStringLiteral("The folder \"%1\" does not exist.").arg(q(target));
 
-    int err = renameNoReplace(from.c_str(), to.c_str());
+    // Where the file system can neither rename without replacing nor link:
+    // the final name, taken exclusively, is the only name that cannot be
+    // taken twice, so the copy is written there.
+    auto copyInPlace = [&](const PathString& source) {
+        const int err = copyBytes(source, to, control, true);
+        if (err == 0 && !control.record.empty())
+            ::unlink(control.record.c_str());
+        return err;
+    };
+
+    int err = gRenameNoReplace(from.c_str(), to.c_str());
     if (err == 0)
         return {};
-    if (err != EXDEV) {
-        if (err == EEXIST)
-            return QStringLiteral("\"%1\" already exists and is not replaced.").arg(q(to));
-        return QStringLiteral("\"%1\" cannot be moved to \"%2\": %3").arg(q(from), q(to), why(err));
-    }
-    // Another file system: the copy is complete before it takes the name, and
-    // the original goes only after that.
-    const PathString part = temporaryNameIn(target, PathString("move"));
-    err = copyBytes(from, part);
-    if (err == 0) {
-        err = renameNoReplace(part.c_str(), to.c_str());
+    if (unsupported(err) || (err == EXDEV && isFuse(target))) {
+        err = copyInPlace(from);
         if (err != 0)
-            ::unlink(part.c_str());
+            return cannot(err);
+        ::unlink(from.c_str());
+        return {};
     }
-    if (err == EEXIST)
-        return QStringLiteral("\"%1\" already exists and is not replaced.").arg(q(to));
+    if (err != EXDEV)
+        return cannot(err);
+
+    // Another file system: the copy is complete and synced before it takes
+    // the name, and the original goes only after that.
+    const PathString part = temporaryNameIn(target, fileNameOf(to));
+    err = copyBytes(from, part, control, true);
+    if (err == 0) {
+        err = gRenameNoReplace(part.c_str(), to.c_str());
+        if (unsupported(err) && !(control.stopRequested && control.stopRequested()))
+            err = copyInPlace(part);
+        ::unlink(part.c_str());
+        if (!control.record.empty())
+            ::unlink(control.record.c_str());
+    }
     if (err != 0)
-        return QStringLiteral("\"%1\" cannot be moved to \"%2\": %3").arg(q(from), q(to), why(err));
+        return cannot(err);
     ::unlink(from.c_str());
     return {};
+}
+
+QString moveStoppedText() { return QStringLiteral("Stopped while the archive was being copied."); }
+
+void removeRecordedPartial(const PathString& record)
+{
+    std::string text;
+    if (const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char buf[8192];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0 && text.size() < 65536)
+            text.append(buf, std::size_t(n));
+        ::close(fd);
+    }
+    const auto nl = text.find('\n');
+    if (nl != std::string::npos) {
+        const PathString partial = text.substr(0, nl);
+        unsigned long long dev = 0, ino = 0;
+        struct stat st {};
+        if (std::sscanf(text.c_str() + nl + 1, "%llu %llu", &dev, &ino) == 2 && ::lstat(partial.c_str(), &st) == 0
+            && S_ISREG(st.st_mode) && std::uint64_t(st.st_dev) == dev && std::uint64_t(st.st_ino) == ino)
+            ::unlink(partial.c_str());
+    }
+    ::unlink(record.c_str());
+}
+
+void setNoReplaceRenameForTesting(int (*rename)(const char* from, const char* to))
+{
+    gRenameNoReplace = rename ? rename : renameNoReplace;
 }
 
 void removeEmptyFolders(const PathString& root)

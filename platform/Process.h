@@ -25,6 +25,7 @@ public:
 
     // Waits up to ms for the child to end, collecting its output meanwhile;
     // returns as soon as it has ended (true) or when ms have passed (false).
+    // What is left of its process group when it ends is stopped then.
     bool waitForExit(int ms);
     bool hasExited() const;
     bool exitedNormally() const;

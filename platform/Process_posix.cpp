@@ -265,9 +265,14 @@ bool Process::waitForExit(int ms)
     const long long deadline = nowMs() + std::max(ms, 0);
     for (;;) {
         readAvailable();
-        int status = 0;
-        const pid_t r = ::waitpid(s_->pid, &status, WNOHANG);
-        if (r == s_->pid) {
+        // Seen ended but not yet reaped, so that its process group cannot
+        // have been handed to anyone else: whatever it started and left
+        // behind is ended with it.
+        siginfo_t info{};
+        if (::waitid(P_PID, id_t(s_->pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == s_->pid) {
+            ::kill(-s_->pid, SIGKILL);
+            int status = 0;
+            while (::waitpid(s_->pid, &status, 0) < 0 && errno == EINTR) {}
             readAvailable();
             s_->exited = true;
             if (WIFEXITED(status))

@@ -10,8 +10,10 @@ class QSocketNotifier;
 class StopSignals : public QObject {
     Q_OBJECT
 public:
-    // Installs the handlers; one instance per program.
-    explicit StopSignals(QObject* parent = nullptr);
+    // Installs the handlers; one instance per program. With brokenPipe,
+    // SIGPIPE (the reader of our output has gone) stops too, instead of
+    // ending the program before it has cleaned up.
+    explicit StopSignals(QObject* parent = nullptr, bool brokenPipe = false);
     ~StopSignals() override;
 
 signals:
@@ -19,4 +21,5 @@ signals:
 
 private:
     QSocketNotifier* notifier_ = nullptr;
+    bool brokenPipe_ = false;
 };

@@ -19,8 +19,9 @@ void onSignal(int sig)
 
 } // namespace
 
-StopSignals::StopSignals(QObject* parent)
+StopSignals::StopSignals(QObject* parent, bool brokenPipe)
     : QObject(parent)
+    , brokenPipe_(brokenPipe)
 {
     if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -36,6 +37,8 @@ StopSignals::StopSignals(QObject* parent)
     action.sa_flags = SA_RESTART;
     for (int sig : kSignals)
         ::sigaction(sig, &action, nullptr);
+    if (brokenPipe_)
+        ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 StopSignals::~StopSignals()
@@ -45,4 +48,10 @@ StopSignals::~StopSignals()
     sigemptyset(&action.sa_mask);
     for (int sig : kSignals)
         ::sigaction(sig, &action, nullptr);
+    // What is still written to a reader that has gone then fails quietly:
+    // the program is cleaned up and about to end with its own status.
+    if (brokenPipe_) {
+        action.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &action, nullptr);
+    }
 }

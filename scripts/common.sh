@@ -19,6 +19,7 @@ TRELVIK_PACKAGES=(
   dpkg-dev lintian desktop-file-utils appstream
   fd-find
   libarchive-dev zlib1g-dev
+  exfat-fuse exfatprogs
 )
 
 trelvik_install_missing() {

@@ -11,6 +11,7 @@
 #include "cli/ProgressReport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <csignal>
@@ -220,12 +221,13 @@ private slots:
         QTest::newRow("a failing item among good ones")
             << QStringList{"pack", "maps", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
             << QStringList{"out/dm1.exe"} << 1 << QByteArray()
-            << QStringList{"trelvik: dm1.bsp: The archive was not delivered", "already exists and is not replaced).",
+            << QStringList{"trelvik: dm1.bsp ({box}/games/quake/id1/maps/dm1.bsp): The archive was not delivered "
+                           "(\"{box}/out/dm1.exe\" already exists and is not replaced).",
                            "2 archives written, 1 failed."}
             << false << QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"} << 2;
         QTest::newRow("a failure, quietly")
             << QStringList{"pack", "maps", "-q", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"} << "here"
-            << QStringList{"out/dm1.exe"} << 1 << QByteArray() << QStringList{"dm1.bsp: The archive was not delivered"}
+            << QStringList{"out/dm1.exe"} << 1 << QByteArray() << QStringList{"dm1.bsp ({box}/games/quake/id1/maps/dm1.bsp): The archive was not delivered"}
             << false << QStringList{"out/dm1.exe"} << 0;
 
         // --dry-run: says what it would write, starts nothing.
@@ -321,6 +323,8 @@ private slots:
         QVERIFY(!err.contains(QLatin1Char('\r')));
         QCOMPARE(f.written(), files);
         QCOMPARE(int(f.bin.calls().size()), calls);
+        // However it ended, the run left nothing in the cache.
+        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
         // What was there is never replaced; the user's games are untouched.
         for (const QString& p : present)
             QCOMPARE(readWholeFile(f.box.path(p.toStdString())), QByteArray("old"));
@@ -573,6 +577,7 @@ private slots:
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGINT") << int(SIGINT);
         QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGPIPE") << int(SIGPIPE);
     }
 
     void stopSignals()
@@ -597,6 +602,94 @@ private slots:
         for (int pid : f.bin.pids())
             QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 5000);
         QCOMPARE(f.written(), QStringList());
+        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+    }
+
+    // A run killed outright leaves its folder in the cache; the next run,
+    // of other items, clears it, and leaves the cache empty itself.
+    void killedRunIsClearedByTheNext()
+    {
+        CliFixture f;
+        f.bin.setMode("hang\n");
+        QProcess p;
+        f.start(p, {"pack", "q1mods", "-o", "{box}/out", "{box}/games/quake/ctf"});
+        QTRY_VERIFY_WITH_TIMEOUT(!f.bin.calls().empty(), 20000);
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(fs::exists(f.box.path("cache/omvd.tmp")));
+        for (int pid : f.bin.pids())
+            QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 5000);
+
+        f.bin.setMode("standin\n");
+        const Run r = f.run({"pack", "maps", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(f.written(), QStringList{"out/dm1.exe"});
+        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+    }
+
+    // Two runs at once on the same items, five rounds: into two folders each
+    // writes every archive, as it would alone; into one folder each archive
+    // arrives once, and the run that finds it there says so and nothing else.
+    void twoRunsAtOnce_data()
+    {
+        QTest::addColumn<bool>("oneFolder");
+        QTest::addColumn<QString>("firstTarget"); // the other run makes Linux archives
+        QTest::newRow("different output folders") << false << "linux";
+        QTest::newRow("the same output folder") << true << "linux";
+        QTest::newRow("a Windows run beside a Linux run") << false << "windows";
+    }
+    void twoRunsAtOnce()
+    {
+        QFETCH(bool, oneFolder);
+        QFETCH(QString, firstTarget);
+        CliFixture f;
+        const QStringList find{"--find", "{box}/games"};
+        const Run alone = f.run(QStringList{"pack", "maps", "-o", "{box}/out"} + find, "here", false);
+        QCOMPARE(alone.exitCode, 0);
+        const QStringList all = f.written();
+        const int count = int(all.size());
+        QVERIFY(count >= 5);
+        auto tally = [](const QByteArray& err, int& written, int& failed) {
+            const QRegularExpression summary(QStringLiteral("(\\d+) archives? written, (\\d+) failed\\."));
+            const QRegularExpressionMatch m = summary.match(QString::fromUtf8(err));
+            written = m.captured(1).toInt();
+            failed = m.captured(2).toInt();
+            return m.hasMatch();
+        };
+        for (int round = 0; round < 5; ++round) {
+            for (const char* folder : {"out", "out2"}) {
+                fs::remove_all(f.box.path(folder));
+                f.box.makeDir(folder);
+            }
+            QProcess a, b;
+            f.start(a, QStringList{"pack", "maps", "--target", firstTarget, "-o", "{box}/out"} + find, "here", false);
+            f.start(b, QStringList{"pack", "maps", "--target", "linux", "-o", oneFolder ? "{box}/out" : "{box}/out2"}
+                           + find,
+                    "here", false);
+            QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+            const QByteArray errA = a.readAllStandardError();
+            const QByteArray errB = b.readAllStandardError();
+            int writtenA = 0, failedA = 0, writtenB = 0, failedB = 0;
+            QVERIFY2(tally(errA, writtenA, failedA) && tally(errB, writtenB, failedB), (errA + errB).constData());
+            QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+            QStringList files;
+            for (const auto& [path, content] : treeOf(f.box.path("out")))
+                files << QStringLiteral("out/") + QString::fromStdString(path);
+            files.sort();
+            QCOMPARE(files, all);
+            if (!oneFolder) {
+                QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, (errA + errB).constData());
+                QCOMPARE(int(treeOf(f.box.path("out2")).size()), count);
+                continue;
+            }
+            QCOMPARE(writtenA + writtenB, count);
+            QCOMPARE(writtenA + failedA, count);
+            QCOMPARE(writtenB + failedB, count);
+            for (const QByteArray& err : {errA, errB})
+                for (const QString& line : QString::fromUtf8(err).split(QLatin1Char('\n')))
+                    if (line.startsWith(QLatin1String("trelvik: ")))
+                        QVERIFY2(line.contains(QLatin1String("already exists and is not replaced")), qPrintable(line));
+        }
     }
 
     // The bar's line: filled in proportion, cut so a terminal never wraps it.

@@ -5,6 +5,7 @@
 #include "Sandbox.h"
 #include "TestMount.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/JobFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 
@@ -59,10 +60,10 @@ void addJobRows()
     QTest::newRow("Q2 MOD") << "q2" << QByteArray("Quake2/ctf") << QByteArray("ctf.exe");
 }
 
-// Every job writes its archive into its own job folder in the staging folder.
-bool writtenWhereExpected(const Sandbox& box, const PathString& archive)
+// A reason names no job folder: the user knows nothing of them.
+bool namesNoJobFolder(const Sandbox& box, const QString& reason)
 {
-    return bytes(archive).startsWith(bytes(box.path("staging/job-")));
+    return !reason.contains(toDisplay(box.path("staging/job-")));
 }
 
 // words with "<job>" in expected standing for the job folder the archiver ran
@@ -247,8 +248,8 @@ private slots:
             QCOMPARE(readWholeFile(target), QByteArray("OLD"));
     }
 
-    // A file that takes the name while the job runs is not replaced either:
-    // the archive stays complete in the job folder and the reason says where.
+    // A file that takes the name while the job runs is not replaced either,
+    // and the job leaves nothing behind.
     void nameTakenMeanwhileIsKept_data() { addJobRows(); }
     void nameTakenMeanwhileIsKept()
     {
@@ -270,10 +271,12 @@ private slots:
         QVERIFY(!outcome.delivered);
         QCOMPARE(bin.calls().size(), std::size_t(1));
         QCOMPARE(readWholeFile(box.path(taken)), QByteArray("OLD"));
-        QVERIFY2(writtenWhereExpected(box, outcome.archive), bytes(outcome.archive).constData());
-        QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
-        QVERIFY(outcome.reason.contains(toDisplay(outcome.archive)));
+        QVERIFY(outcome.archive.empty());
         QVERIFY(outcome.reason.contains(QLatin1String("already exists and is not replaced")));
+        QVERIFY(outcome.reason.contains(toDisplay(box.path(taken))));
+        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
+        QVERIFY(stagingFiles(box).isEmpty());
+        QCOMPARE(jobFolderCount(box), 0);
     }
 
     void outputFolderMissing()
@@ -283,10 +286,9 @@ private slots:
         ArchiverBin bin(box);
         const JobOutcome outcome = runJob(box, "q2", "Quake2/ctf", box.path("no such folder"), bin.environment());
         QVERIFY(!outcome.delivered);
-        QVERIFY(writtenWhereExpected(box, outcome.archive));
-        QVERIFY(fileops::isFile(outcome.archive));
-        QVERIFY(!outcome.reason.isEmpty());
-        QCOMPARE(stagingFiles(box), QList<QByteArray>{"job/ctf.exe"});
+        QVERIFY(outcome.reason.contains(QLatin1String("does not exist")));
+        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
+        QVERIFY(stagingFiles(box).isEmpty());
         QVERIFY(!fs::exists(box.path("Quake2/ctf.exe")));
     }
 
@@ -294,7 +296,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("mode");  // "missing": no archiver anywhere
-        QTest::addColumn<bool>("archiveLeft"); // the fake wrote its archive before failing
+        QTest::addColumn<bool>("archiveWritten"); // the fake wrote its archive before failing
         for (const char* kind : {"map", "q1"}) {
             const QByteArray k(kind);
             QTest::newRow(k + ": not installed") << kind << QByteArray("missing") << false;
@@ -308,7 +310,6 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QByteArray, mode);
-        QFETCH(bool, archiveLeft);
         Sandbox box;
         makeExampleTree(box);
         ArchiverBin bin(box);
@@ -329,17 +330,15 @@ private slots:
         QVERIFY(!outcome.reason.isEmpty());
         qInfo().noquote() << outcome.reason;
         QVERIFY(fs::is_empty(box.path("out")));
-        QCOMPARE(!outcome.archive.empty(), archiveLeft);
-        if (archiveLeft)
-            QVERIFY(fileops::isFile(outcome.archive));
+        QVERIFY(outcome.archive.empty());
         if (kind == "map")
             QCOMPARE(readWholeFile(box.path("maps/e1m1.new.bsp")), QByteArray("e1m1 map"));
-        // Nothing is left but the archive the fake wrote, in its job folder:
-        // no staged copy of the map, no empty job folders.
+        // Nothing is left, not even what the fake wrote (archiveWritten): no
+        // archive, no staged copy of the map, no job folder.
         QVERIFY(outcome.leftover.empty());
-        const QByteArray name = kind == "map" ? "e1m1.exe" : "ctf.exe";
-        QCOMPARE(stagingFiles(box), archiveLeft ? QList<QByteArray>{"job/" + name} : QList<QByteArray>{});
-        QCOMPARE(jobFolderCount(box), archiveLeft ? 1 : 0);
+        QVERIFY(stagingFiles(box).isEmpty());
+        QCOMPARE(jobFolderCount(box), 0);
+        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
         if (mode == "missing")
             QVERIFY(outcome.reason.contains(QLatin1String("not found")));
         if (mode == "hang")
@@ -406,6 +405,32 @@ private slots:
             // A killed child of the archiver is gone a moment after the kill.
             QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 2000);
         QVERIFY(fs::is_empty(box.path("out")));
+    }
+
+    // A stop that comes while the archive is checked: it is not delivered
+    // afterwards, and nothing of the job is left.
+    void stopDuringCheckDeliversNothing_data() { addJobRows(); }
+    void stopDuringCheckDeliversNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, archive);
+        Sandbox box;
+        makeExampleTree(box);
+        ArchiverBin bin(box);
+        PackEnvironment env = bin.environment();
+        std::atomic<bool> stopFlag{false};
+        env.stop = &stopFlag;
+        env.verifyArchive = [&](const ExpectedArchive&) {
+            stopFlag = true;
+            return QString();
+        };
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+        QVERIFY(!outcome.delivered);
+        QVERIFY2(outcome.reason.contains(QLatin1String("Stopped")), qPrintable(outcome.reason));
+        QVERIFY(fs::is_empty(box.path("out")));
+        QVERIFY(stagingFiles(box).isEmpty());
+        QCOMPARE(jobFolderCount(box), 0);
     }
 
     // Nothing may run when the job's folder cannot be had:
@@ -520,31 +545,33 @@ private slots:
         QCOMPARE(readWholeFile(map), header);
     }
 
-    // A retry of an item replaces what its earlier try left in the staging
-    // folder; other items' leftovers stay.
-    void retryReplacesItsOwnLeftover()
+    // A failed try leaves nothing in the staging folder, and a try of one
+    // item never touches another item's job folder, nor a folder of the same
+    // item that another job is working in.
+    void triesLeaveNothingAndTouchNoOtherJob()
     {
         Sandbox box;
         makeExampleTree(box);
         ArchiverBin bin(box);
         bin.setMode("exit 2"); // writes its archive, then fails
         const PackEnvironment env = bin.environment();
+        // Another job's folder of the same item, and of another, under way.
+        PathString sameItem, otherItem;
+        QVERIFY(makeJobFolder(env.stagingFolder, TPATH("map:") + box.path("maps/e1m1.new.bsp"), sameItem).isEmpty());
+        QVERIFY(makeJobFolder(env.stagingFolder, TPATH("q1:") + box.path("Quake/ctf"), otherItem).isEmpty());
 
         const JobOutcome first = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), env);
         const JobOutcome other = PackQ1Mod("ctf", box.path("Quake/"), box.path("out"), env);
-        const JobOutcome retry = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), env);
-
-        QVERIFY(!first.delivered && !other.delivered && !retry.delivered);
-        QVERIFY(!fs::exists(first.archive));
-        QVERIFY(fileops::isFile(retry.archive));
-        QVERIFY(fileops::isFile(other.archive));
-        QCOMPARE(stagingFiles(box), (QList<QByteArray>{"job/ctf.exe", "job/e1m1.exe"}));
+        QVERIFY(!first.delivered && !other.delivered);
+        QVERIFY(first.archive.empty() && other.archive.empty());
         QCOMPARE(jobFolderCount(box), 2);
+        QVERIFY(fs::is_directory(sameItem) && fs::is_directory(otherItem));
 
         bin.setMode("");
         const JobOutcome done = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), env);
         QVERIFY2(done.delivered, qPrintable(done.reason));
-        QCOMPARE(stagingFiles(box), QList<QByteArray>{"job/ctf.exe"});
+        QVERIFY(stagingFiles(box).isEmpty());
+        QCOMPARE(jobFolderCount(box), 2);
     }
 
     // An archiver that exits 0 after writing seven bytes of garbage: the
@@ -582,8 +609,9 @@ private slots:
         QVERIFY(outcome.reason.contains(windows ? QLatin1String("not a Windows program")
                                                 : QLatin1String("not a Linux program")));
         QVERIFY(fs::is_empty(box.path("out")));
-        QCOMPARE(readWholeFile(outcome.archive), QByteArray("GARBAGE"));
-        QVERIFY(outcome.reason.contains(toDisplay(outcome.archive)));
+        QVERIFY(outcome.archive.empty());
+        QVERIFY(stagingFiles(box).isEmpty());
+        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
         QCOMPARE(bin.calls().at(0).words.at(2), windows ? QByteArray("-sfxwindows.sfx") : QByteArray("-sfx"));
     }
 

@@ -1,9 +1,13 @@
 // The batch routine itself, with jobs that are plain functions: order of
 // results, how many run at once, same-named items, stopping, failures.
+#include "Sandbox.h"
+#include "TestMount.h"
 #include "packaging/Batch.h"
 #include "packaging/BatchReport.h"
+#include "platform/FileOps.h"
 
 #include <QtTest>
+#include <filesystem>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -55,7 +59,16 @@ BatchItem timedItem(Overlap& overlap, int i, const std::string& name, int ms, co
 
 class TestBatch : public QObject {
     Q_OBJECT
+    // The per-user staging folder of the tests that give none: not the machine's.
+    QTemporaryDir cache_;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(cache_.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_.path()));
+    }
+
     void resultsInDisplayOrder_data()
     {
         QTest::addColumn<int>("jobs");
@@ -158,6 +171,92 @@ private slots:
         hooks.processEvents = [] { throw std::runtime_error("window gone"); };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runBatch(items, {}, 1, hooks));
         QVERIFY(jobEnded);
+    }
+
+    // Each batch works in a run folder of its own in the staging folder,
+    // which is gone afterwards with what its jobs left there; a folder a
+    // dead run left (nobody holds its lock) is cleared first. Reasons never
+    // name the run's folders.
+    void runFolderComesAndGoes()
+    {
+        Sandbox box;
+        const PathString staging = box.path("staging");
+        box.writeFile("staging/run-dead/job-1/dm1.exe", "left by a killed run");
+        PathString seen;
+        std::vector<BatchItem> items = {{"dm1.bsp", "dm1.exe", [&](const PackEnvironment& env) {
+                                             seen = env.stagingFolder;
+                                             const PathString job = env.stagingFolder + "/job-x";
+                                             fileops::makeFolder(job);
+                                             fileops::makeFolder(job + "/id1");
+                                             JobOutcome outcome;
+                                             outcome.reason = QStringLiteral("\"%1/dm1.exe\" is not sound.")
+                                                                  .arg(toDisplay(job));
+                                             return outcome;
+                                         },
+                                         box.path("maps/dm1.bsp"), box.makeDir("out")}};
+        PackEnvironment env;
+        env.stagingFolder = staging;
+        const BatchResult result = runBatch(items, env, 1, {});
+
+        QVERIFY(seen.rfind(staging + "/run-", 0) == 0);
+        QVERIFY(!std::filesystem::exists(staging));
+        QCOMPARE(result.failures.size(), std::size_t(1));
+        QCOMPARE(result.failures[0].outcome.reason, QStringLiteral("\"dm1.exe\" is not sound."));
+        QCOMPARE(batchReportLines(result),
+                 QStringList{QStringLiteral("dm1.bsp (%1): \"dm1.exe\" is not sound.")
+                                 .arg(toDisplay(box.path("maps/dm1.bsp")))});
+    }
+
+    // The output folder disappears, or can no longer be written, while items
+    // run: the batch stops as if asked to, the items it cut short count as
+    // stopped, not as failures of their own, and the report says why once.
+    void outputFolderGoneStopsTheBatch_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("removed") << false << "The output folder \"%1\" is no longer there.";
+        QTest::newRow("made read-only") << true << "Trelvik can no longer write into the output folder \"%1\": ";
+    }
+    void outputFolderGoneStopsTheBatch()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, says);
+        Sandbox box;
+        const PathString out = box.makeDir("out");
+        std::unique_ptr<TestMount> mount;
+        std::vector<BatchItem> items;
+        auto item = [&](const char* name, bool removesFolder) {
+            return BatchItem{name, PathString(name) + ".exe",
+                             [=, &mount](const PackEnvironment&) {
+                                 if (removesFolder && readOnly)
+                                     mount = TestMount::readOnly(out);
+                                 else if (removesFolder)
+                                     std::filesystem::remove_all(out);
+                                 JobOutcome outcome;
+                                 outcome.delivered = !removesFolder && fileops::probeWritable(out).isEmpty();
+                                 if (!outcome.delivered)
+                                     outcome.reason = QStringLiteral("The folder is not there.");
+                                 return outcome;
+                             },
+                             box.path(std::string("maps/") + name), out};
+        };
+        items = {item("a", false), item("b", true), item("c", false), item("d", false)};
+        PackEnvironment env;
+        env.stagingFolder = box.path("staging");
+        const BatchResult result = runBatch(items, env, 1, {});
+        if (readOnly && !mount)
+            QSKIP("no read-only mount here");
+
+        QCOMPARE(result.delivered, 1);
+        QVERIFY(result.failures.empty());
+        QCOMPARE(result.stopped.size(), std::size_t(1));
+        QCOMPARE(result.notStarted, (QStringList{"c", "d"}));
+        QVERIFY(result.stopRequested);
+        const QStringList lines = batchReportLines(result);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].startsWith(says.arg(toDisplay(out))), qPrintable(lines[0]));
+        QCOMPARE(lines.filter(QStringLiteral("output folder")).size(), 1);
+        QVERIFY(!std::filesystem::exists(box.path("staging")));
     }
 
     void progressText_data()

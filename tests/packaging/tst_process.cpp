@@ -123,6 +123,29 @@ private slots:
             QTRY_VERIFY2(!processAlive(pid), qPrintable(QString::number(pid)));
     }
 
+    // An archiver that ends, successfully or not, while something it started
+    // runs on: what it left in its process group is ended with it.
+    void exitEndsWhatItLeftRunning_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("success") << 0;
+        QTest::newRow("failure") << 2;
+    }
+    void exitEndsWhatItLeftRunning()
+    {
+        QFETCH(int, status);
+        Sandbox box;
+        Process p;
+        QVERIFY(p.start("/bin/sh", {"-c", "sleep 60 >/dev/null 2>&1 & echo $!; exit " + std::to_string(status)},
+                        box.rootString()));
+        QVERIFY(p.waitForExit(10000));
+        QCOMPARE(p.exitCode(), status);
+        bool ok = false;
+        const int left = p.lastOutputLine().toInt(&ok);
+        QVERIFY2(ok && left > 0, qPrintable(p.lastOutputLine()));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(left), 5000);
+    }
+
     void childDiesWithItsParent()
     {
         // A process that started the fake is killed outright: the fake must

@@ -267,8 +267,9 @@ private slots:
         f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        // The batch took its folder in the staging folder with it.
         const fs::path staging = f.form->packEnvironment().stagingFolder;
-        QVERIFY(fs::is_directory(staging));
+        QVERIFY(!fs::exists(staging));
         if (leftover)
             f.box.writeFile("staging/job-old/baseq2/maps/b.bsp", "kept");
         f.form->close();
@@ -350,7 +351,8 @@ private slots:
         QCOMPARE(f.messages.size(), std::size_t(1));
         const QString text = f.messages[0].text;
         QVERIFY2(text.startsWith(QStringLiteral("Packing was stopped. 5 items were not packed.")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("b.bsp: stopped")));
+        QVERIFY2(text.contains(QStringLiteral("b.bsp (%1): stopped").arg(toDisplay(f.box.path("m/b.bsp")))),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("f.bsp: not started")));
         QVERIFY(!text.contains(QStringLiteral("a.bsp")));
         QVERIFY(f.busyEnabled());

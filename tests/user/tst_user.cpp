@@ -416,6 +416,42 @@ private slots:
         QVERIFY(QDir(d->path(QStringLiteral("out"))).isEmpty());
     }
 
+    // A window converts the maps while `trelvik pack` packs the same maps
+    // three times over beside it, with the same cache folder: each gets
+    // exactly what it would alone, and the cache is empty afterwards.
+    void windowBesidePackRuns()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->click(at(kFoundRow0));
+        d->key(QStringLiteral("ctrl+a"));
+        d->click(at(kRightButton));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        const QString script = QStringLiteral(
+            "for i in 1 2 3; do mkdir -p '%1/out2/'$i; '%2' pack maps --target linux -o '%1/out2/'$i --find '%1/games'"
+            " </dev/null >>'%1/pack.log' 2>&1; echo $? >>'%1/pack.status'; done &")
+                                   .arg(d->root(), QStringLiteral(TRELVIK_PROGRAM));
+        d->run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+        STEP(convertAndWait({QStringLiteral("dm1.exe"), QStringLiteral("e1m1.exe"), QStringLiteral("ctf1.exe")}));
+        USER_VERIFY(!d->messageBox(), QStringLiteral("the window reported a failure"));
+        auto contentOf = [&](const QString& name) {
+            QFile file(d->path(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        USER_VERIFY(waitFor([&] { return contentOf(QStringLiteral("pack.status")).count(QLatin1Char('\n')) == 3; },
+                            120000),
+                    QStringLiteral("the pack runs did not end"));
+        const QString said = contentOf(QStringLiteral("pack.log"));
+        QVERIFY2(contentOf(QStringLiteral("pack.status")) == QStringLiteral("0\n0\n0\n"), qPrintable(said));
+        QCOMPARE(said.count(QStringLiteral("3 archives written, 0 failed.")), 3);
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(QDir(d->path(QStringLiteral("out2/%1").arg(i))).entryList(QDir::Files).size(), qsizetype(3));
+        QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files).size(), qsizetype(3));
+        const QString left = d->run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                                                 QStringLiteral("ls -A \"$XDG_CACHE_HOME/omvd.tmp\" 2>&1")});
+        USER_VERIFY(left.contains(QLatin1String("No such file")), QStringLiteral("left in the cache: ") + left);
+    }
+
     void dragsAndArrows_data()
     {
         QTest::addColumn<QString>("before");
