@@ -1,6 +1,7 @@
 #include "core/EntryListModel.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -195,18 +196,28 @@ void EntryListModel::removeRows(const std::vector<int>& rows)
     endRemoveRows();
 }
 
-void EntryListModel::moveRowsTo(const std::vector<int>& rows, EntryListModel& target)
+std::vector<int> EntryListModel::moveRowsTo(const std::vector<int>& rows, EntryListModel& target)
 {
     flush();
     if (rows.empty() || &target == this)
-        return;
+        return {};
     // The items travel with their sort keys; the rows left empty here are
     // removed before anything can look at them.
     makeRoom(target.pending_, target.pending_.size() + rows.size());
-    for (int r : rows)
+    std::unordered_set<const Item*> moved;
+    moved.reserve(rows.size());
+    for (int r : rows) {
+        moved.insert(items_.at(std::size_t(r)).get());
         target.pending_.push_back(std::move(items_.at(std::size_t(r))));
+    }
     target.flush();
     removeRows(rows);
+    std::vector<int> landed;
+    landed.reserve(rows.size());
+    for (std::size_t i = 0; i < target.items_.size() && landed.size() < rows.size(); ++i)
+        if (moved.count(target.items_[i].get()))
+            landed.push_back(int(i));
+    return landed;
 }
 
 void EntryListModel::clear()

@@ -52,7 +52,8 @@ public:
     void removeRows(const std::vector<int>& rows);
     // Moves the given rows (ascending, no duplicates) to target, where they
     // take their sorted places unselected; then removes them here in one step.
-    void moveRowsTo(const std::vector<int>& rows, EntryListModel& target);
+    // Returns the rows they took in target, ascending.
+    std::vector<int> moveRowsTo(const std::vector<int>& rows, EntryListModel& target);
     void clear();
 
     // The tooltip text for an entry, computed only when a view asks for it

@@ -79,6 +79,39 @@ std::vector<int> TEntryListBox::selectedRowsAscending() const
     return rows;
 }
 
+void TEntryListBox::markRow(int row)
+{
+    if (!selectionModel())
+        return;
+    if (row < 0 || !model() || row >= model()->rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+void TEntryListBox::markRows(const std::vector<int>& rows)
+{
+    if (!selectionModel() || !model())
+        return;
+    // Runs of consecutive rows become one range each.
+    QItemSelection marked;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        marked.select(model()->index(rows[i], 0), model()->index(rows[j], 0));
+        i = j + 1;
+    }
+    if (rows.empty()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model()->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(marked, QItemSelectionModel::ClearAndSelect);
+    scrollTo(model()->index(rows.front(), 0));
+}
+
 void TEntryListBox::mousePressEvent(QMouseEvent* event)
 {
     dragAllowed_ = event->button() == Qt::LeftButton

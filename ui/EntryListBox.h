@@ -26,6 +26,10 @@ public:
     bool isRowSelected(int row) const;
     // The selected rows, ascending.
     std::vector<int> selectedRowsAscending() const;
+    // Makes row the current row and the only marked one (none for row < 0).
+    void markRow(int row);
+    // Marks exactly rows (ascending); the first becomes current.
+    void markRows(const std::vector<int>& rows);
 
     // How many drags this box has started (for checking the press rules).
     int dragsStarted() const { return dragsStarted_; }

@@ -583,9 +583,18 @@ void TForm1::moveSelected(TEntryListBox* from, EntryListModel& source, EntryList
     if (rows.empty())
         return;
     // The moved rows leave in list order and land at their sorted places in
-    // the other list, unselected; the source drops them in one step.
+    // the other list; the source drops them in one step.
+    const QModelIndex current = from->currentIndex();
+    const int place = current.isValid() ? current.row() : rows.front();
     from->selectionModel()->clearSelection();
-    source.moveRowsTo(rows, target);
+    const std::vector<int> landed = source.moveRowsTo(rows, target);
+    // The keyboard keeps its place: the list that lost the entries has a
+    // current, marked row where the cursor was (or its last row), so Enter
+    // or Delete can be pressed again at once; the list that gained them has
+    // just the arrivals marked.
+    from->markRow(std::min(place, source.count() - 1));
+    TEntryListBox* to = from == lbf ? lbs : lbf;
+    to->markRows(landed);
 }
 
 void TForm1::lbsDragDrop() { brClick(); }

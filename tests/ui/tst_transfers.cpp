@@ -53,22 +53,31 @@ private slots:
 
         QTest::newRow("one to its sorted place")
             << true << Rows{{"a.bsp", "/m/a.bsp", false}, {"c.bsp", "/m/c.bsp", true}}
-            << Rows{{"b.bsp", "/m/b.bsp", false}} << QStringList{"a.bsp=/m/a.bsp"}
-            << QStringList{"b.bsp=/m/b.bsp", "c.bsp=/m/c.bsp"};
+            << Rows{{"b.bsp", "/m/b.bsp", false}} << QStringList{"a.bsp=/m/a.bsp*"}
+            << QStringList{"b.bsp=/m/b.bsp", "c.bsp=/m/c.bsp*"};
         QTest::newRow("same text, two paths")
             << true
             << Rows{{"dm1.bsp", "/one/dm1.bsp", true}, {"dm1.bsp", "/two/dm1.bsp", true}, {"e.bsp", "/e", false}}
-            << Rows{} << QStringList{"e.bsp=/e"} << QStringList{"dm1.bsp=/one/dm1.bsp", "dm1.bsp=/two/dm1.bsp"};
+            << Rows{} << QStringList{"e.bsp=/e*"} << QStringList{"dm1.bsp=/one/dm1.bsp*", "dm1.bsp=/two/dm1.bsp*"};
         QTest::newRow("empty source") << true << Rows{} << Rows{{"b", "/b", false}} << QStringList{}
                                       << QStringList{"b=/b"};
         QTest::newRow("no selection") << true << Rows{{"a", "/a", false}} << Rows{} << QStringList{"a=/a"}
                                       << QStringList{};
         QTest::newRow("everything") << true << Rows{{"a", "/a", true}, {"B", "/B", true}, {"c", "/c", true}}
                                     << Rows{{"b", "/b", false}} << QStringList{}
-                                    << QStringList{"a=/a", "b=/b", "B=/B", "c=/c"}; // the one already there stays first
-        QTest::newRow("back to found, target keeps its selection")
+                                    << QStringList{"a=/a*", "b=/b", "B=/B*", "c=/c*"}; // the one already there stays first
+        // The list that gains entries has just them marked, ready to go
+        // back with one key; the one that lost them marks the row where its
+        // cursor was, or its last row.
+        QTest::newRow("back to found, only the arrivals marked")
             << false << Rows{{"a", "/a", true}, {"z", "/z", false}} << Rows{{"m", "/m", true}, {"n", "/n", false}}
-            << QStringList{"a=/a*", "m=/m", "z=/z"} << QStringList{"n=/n"};
+            << QStringList{"a=/a", "m=/m*", "z=/z"} << QStringList{"n=/n*"};
+        QTest::newRow("the last row left marked after the tail moved")
+            << true << Rows{{"a", "/a", false}, {"b", "/b", false}, {"c", "/c", true}, {"d", "/d", true}} << Rows{}
+            << QStringList{"a=/a", "b=/b*"} << QStringList{"c=/c*", "d=/d*"};
+        QTest::newRow("the same place marked after a middle row moved")
+            << true << Rows{{"a", "/a", false}, {"b", "/b", true}, {"c", "/c", false}, {"d", "/d", false}} << Rows{}
+            << QStringList{"a=/a", "c=/c*", "d=/d"} << QStringList{"b=/b*"};
     }
     void moves()
     {
@@ -87,6 +96,41 @@ private slots:
             QTest::mouseClick(form.bl, Qt::LeftButton);
         QCOMPARE(contents(form.lbf, form.foundList()), foundAfter);
         QCOMPARE(contents(form.lbs, form.selectedList()), selectedAfter);
+    }
+
+    // Enter in the found list and Delete in the selected list, pressed over
+    // and over with no other key between, walk down the lists.
+    void keyboardPlaceKept()
+    {
+        MainWindowFixture f;
+        TForm1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form.lbf, form.foundList(), {{"a", "/a", false}, {"b", "/b", false}, {"c", "/c", false}});
+        form.activateWindow();
+        form.lbf->setFocus();
+        QTest::keyClick(form.lbf, Qt::Key_Home);
+        QTest::keyClick(form.lbf, Qt::Key_Return);
+        QTest::keyClick(form.lbf, Qt::Key_Return);
+        QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"c=/c*"});
+        QCOMPARE(contents(form.lbs, form.selectedList()), (QStringList{"a=/a", "b=/b*"}));
+        QTest::keyClick(form.lbf, Qt::Key_Return);
+        QCOMPARE(form.foundList().count(), 0);
+        QCOMPARE(contents(form.lbs, form.selectedList()), (QStringList{"a=/a", "b=/b", "c=/c*"}));
+
+        form.lbs->setFocus();
+        QTest::keyClick(form.lbs, Qt::Key_Home);
+        QTest::keyClick(form.lbs, Qt::Key_Delete);
+        QCOMPARE(contents(form.lbs, form.selectedList()), (QStringList{"b=/b*", "c=/c"}));
+        QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"a=/a*"});
+        // End works at once: there is a current row to move from.
+        QTest::keyClick(form.lbs, Qt::Key_End);
+        QTest::keyClick(form.lbs, Qt::Key_Backspace);
+        QCOMPARE(contents(form.lbs, form.selectedList()), QStringList{"b=/b*"});
+        QCOMPARE(contents(form.lbf, form.foundList()), (QStringList{"a=/a", "c=/c*"}));
+        form.lbf->setFocus();
+        QTest::keyClick(form.lbf, Qt::Key_Up);
+        QCOMPARE(form.lbf->currentIndex().row(), 0);
     }
 
     void nothingWhileBusy()
@@ -131,11 +175,13 @@ private slots:
 
         // Dropped on the selected list: the found list's selection moves.
         QVERIFY(dropOn(form.lbs));
-        QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"b=/b"});
-        QCOMPARE(contents(form.lbs, form.selectedList()), QStringList{"a=/a"});
+        QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"b=/b*"});
+        QCOMPARE(contents(form.lbs, form.selectedList()), QStringList{"a=/a*"});
 
         // Dropped on the found list with nothing selected in the selected
         // list: accepted, and nothing changes.
+        form.lbf->selectionModel()->clear();
+        form.lbs->selectionModel()->clear();
         QVERIFY(dropOn(form.lbf));
         QCOMPARE(contents(form.lbf, form.foundList()), QStringList{"b=/b"});
         QCOMPARE(contents(form.lbs, form.selectedList()), QStringList{"a=/a"});
@@ -143,7 +189,7 @@ private slots:
         // Dropped on the found list with "a" selected there: it moves back.
         form.lbs->selectionModel()->select(form.selectedList().index(0), QItemSelectionModel::Select);
         QVERIFY(dropOn(form.lbf));
-        QCOMPARE(contents(form.lbf, form.foundList()), (QStringList{"a=/a", "b=/b"}));
+        QCOMPARE(contents(form.lbf, form.foundList()), (QStringList{"a=/a*", "b=/b"}));
 
         // While busy a drop is still accepted but does nothing.
         form.lbf->selectionModel()->select(form.foundList().index(0), QItemSelectionModel::Select);
