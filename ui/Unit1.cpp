@@ -194,7 +194,9 @@ void TForm1::buildControls()
     cbmode->setCurrentIndex(-1);
     cbmode->setEditText(kNoModeText);
     cbod = makeComboBox(this, "cbod", {176, 272, 193, 27});
-    cbod->setEditText(kNoOutputFolderText);
+    // A hint, never text: typing starts in an empty box.
+    cbod->lineEdit()->setPlaceholderText(kNoOutputFolderText);
+    cbod->setEditText(QString());
 
     describeControls();
 
@@ -393,13 +395,15 @@ void TForm1::FormClose()
 void TForm1::refillOutputFolders(const QString& mode)
 {
     cbod->clear();
-    cbod->setEditText(kNoOutputFolderText);
+    // A suggestion the settings file leaves empty is no folder to offer.
     if (const ModeInfo* m = findMode(mode))
-        cbod->addItems(m->outputFolderItems(suggestions_));
+        for (const QString& folder : m->outputFolderItems(suggestions_))
+            if (!folder.isEmpty())
+                cbod->addItem(folder);
     // Adding items to an empty editable box makes the first one current;
-    // the placeholder stays until the user picks or types.
+    // the box stays empty, showing its hint, until the user picks or types.
     cbod->setCurrentIndex(-1);
-    cbod->setEditText(kNoOutputFolderText);
+    cbod->setEditText(QString());
 }
 
 void TForm1::cbmodeClick()
@@ -609,10 +613,20 @@ void TForm1::bgoClick()
         requestStop();
         return;
     }
-    const QString output = cbod->currentText();
-    if (output.isEmpty() || output == kNoOutputFolderText)
-        return;
     const QString mode = cbmode->currentText();
+    if (!findMode(mode))
+        return;
+    // Nothing starts without an output folder and something to convert;
+    // the user is told which is missing.
+    QStringList missing;
+    if (cbod->currentText().trimmed().isEmpty())
+        missing << QStringLiteral("Enter the output folder the archives go to.");
+    if (selected_->count() == 0)
+        missing << QStringLiteral("Nothing to convert: move entries to the selected list first.");
+    if (!missing.isEmpty()) {
+        showMessageBox(this, kApplicationTitle, missing.join(QLatin1Char('\n')));
+        return;
+    }
     if (mode == kModeMaps)
         ConvertMaps();
     else if (mode == kModeQ1Mods)

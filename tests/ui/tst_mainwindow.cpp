@@ -79,7 +79,9 @@ private slots:
         QCOMPARE(form.cbmode->itemText(2), QStringLiteral("Q2 MODs"));
         QCOMPARE(form.cbmode->font().pixelSize(), 13);
         QVERIFY(form.cbmode->font().bold());
-        QCOMPARE(form.cbod->currentText(), QStringLiteral("(enter output directory)"));
+        // The output box's hint is no text: typing starts in an empty box.
+        QCOMPARE(form.cbod->currentText(), QString());
+        QCOMPARE(form.cbod->lineEdit()->placeholderText(), QStringLiteral("(enter output directory)"));
         QCOMPARE(form.cbod->count(), 0);
         QCOMPARE(form.lbf->font().pixelSize(), 11);
         QCOMPARE(form.lbf->sizeHintForRow(0), -1); // empty list
@@ -449,8 +451,8 @@ private slots:
         QTest::newRow("q1 mods") << full << "Q1 MODs" << QStringList{"/q1/patch"} << true;
         QTest::newRow("q2 mods") << full << "Q2 MODs" << QStringList{"/q2/patch"} << true;
         QTest::newRow("maps, second empty")
-            << QByteArray("[Quake 1]\nMaps=/quake/id1/maps\n") << "Maps" << QStringList{"/quake/id1/maps", ""} << false;
-        QTest::newRow("no settings file") << QByteArray() << "Q2 MODs" << QStringList{""} << true;
+            << QByteArray("[Quake 1]\nMaps=/quake/id1/maps\n") << "Maps" << QStringList{"/quake/id1/maps"} << false;
+        QTest::newRow("no settings file") << QByteArray() << "Q2 MODs" << QStringList{} << true;
         QTest::newRow("other letter case")
             << QByteArray("[QUAKE 2]\nPATCH=/p\n") << "Q2 MODs" << QStringList{"/p"} << true;
     }
@@ -464,7 +466,7 @@ private slots:
         f.pickMode(mode);
         QCOMPARE(f.form->cbmode->currentText(), mode);
         QCOMPARE(f.outputItems(), items);
-        QCOMPARE(f.form->cbod->currentText(), QStringLiteral("(enter output directory)"));
+        QCOMPARE(f.form->cbod->currentText(), QString());
         QCOMPARE(f.form->badd->isEnabled(), addEnabled);
     }
 

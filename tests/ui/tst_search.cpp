@@ -108,8 +108,8 @@ private slots:
                  (QStringList{f.at("id1/maps/dm1.bsp"), f.at("other/dm1.bsp"), f.at("id1/maps/E1M1.BSP")}));
         QCOMPARE(f.form->lbf->model()->rowCount(), 3); // shown, not only held
         // A folder typed before the search gives way to the placeholder.
-        QCOMPARE(f.form->cbod->currentText(), QStringLiteral("(enter output directory)"));
-        QCOMPARE(f.outputItems(), (QStringList{"/q1/maps", ""}));
+        QCOMPARE(f.form->cbod->currentText(), QString());
+        QCOMPARE(f.outputItems(), QStringList{"/q1/maps"});
         QVERIFY(f.form->bs->isEnabled());
     }
 
