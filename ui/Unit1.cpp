@@ -711,11 +711,48 @@ void TForm1::runBatch(MakeItem makeItem)
     }
     if (lines.isEmpty())
         return;
+    if (result.stopRequested) {
+        showMessageBox(this, kApplicationTitle, stopSummary(result), stopDetails(result));
+        return;
+    }
     const int undelivered = batchUndelivered(result);
-    QString summary = result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString();
-    summary += undelivered == 1
+    const QString summary = undelivered == 1
         ? QStringLiteral("1 item was not packed. It stays in the selected list.")
         : QStringLiteral("%1 items were not packed. They stay in the selected list.").arg(undelivered);
     // One line per item, below the summary in a scrolling area.
     showMessageBox(this, kApplicationTitle, summary, lines.join(QLatin1Char('\n')));
+}
+
+QString TForm1::stopSummary(const BatchResult& result)
+{
+    QString counts = QStringLiteral("Stopped: %1 packed, %2 stopped, %3 not started")
+                         .arg(result.delivered)
+                         .arg(result.stopped.size())
+                         .arg(result.notStarted.size());
+    if (!result.failures.empty())
+        counts += QStringLiteral(", %1 failed").arg(result.failures.size());
+    return counts + QStringLiteral(". What was not packed stays in the selected list.");
+}
+
+QString TForm1::stopDetails(const BatchResult& result)
+{
+    // Failures keep their reasons; the items the stop cut short or kept from
+    // starting are names under a heading each, not a sentence apiece.
+    QStringList lines;
+    BatchResult failuresOnly;
+    failuresOnly.failures = result.failures;
+    lines << batchReportLines(failuresOnly);
+    const auto group = [&lines](const QString& heading, const QStringList& names) {
+        if (names.isEmpty())
+            return;
+        lines << heading;
+        for (const QString& name : names)
+            lines << QStringLiteral("    ") + name;
+    };
+    QStringList stopped;
+    for (const BatchFailure& f : result.stopped)
+        stopped << f.item;
+    group(QStringLiteral("Stopped while being packed:"), stopped);
+    group(QStringLiteral("Not started:"), result.notStarted);
+    return lines.join(QLatin1Char('\n'));
 }

@@ -32,6 +32,7 @@ class THotSpot;
 class TLabelEffect;
 class TTreeScanner;
 struct BatchItem;
+struct BatchResult;
 struct Entry;
 
 inline const QString kApplicationTitle = QStringLiteral("Trelvik");
@@ -153,6 +154,10 @@ private:
     void flushFoundList(bool force);
     using MakeItem = BatchItem (*)(const Entry& entry, const PathString& outputFolder);
     void runBatch(MakeItem makeItem);
+    // The message after a batch stopped on purpose: the counts, then the
+    // names (failures with their reasons) for the scrolling list.
+    static QString stopSummary(const BatchResult& result);
+    static QString stopDetails(const BatchResult& result);
 
     PathString programFolder_;
     DestinationSuggestions suggestions_;

@@ -2,6 +2,8 @@
 // to end with the real stand-in archiver and 7-Zip.
 #include "MainWindowFixture.h"
 
+#include <QRegularExpression>
+
 #include "ArchiverBin.h"
 #include "FakeArchiverPaths.h"
 #include "components/CoolButton.h"
@@ -352,9 +354,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 2000);
         QCOMPARE(f.messages.size(), std::size_t(1));
         const QString text = f.messages[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("Packing was stopped. 5 items were not packed.")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("b.bsp: stopped")));
-        QVERIFY(text.contains(QStringLiteral("f.bsp: not started")));
+        // Counts first, then the names grouped under their headings.
+        const QRegularExpression summary(
+            QStringLiteral("^Stopped: 1 packed, (\\d) stopped, (\\d) not started\\. What was not packed stays in the "
+                           "selected list\\.\n\n"));
+        const QRegularExpressionMatch m = summary.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        QCOMPARE(m.captured(1).toInt() + m.captured(2).toInt(), 5);
+        QVERIFY2(text.contains(QStringLiteral("Stopped while being packed:\n    b.bsp\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Not started:\n")) == (m.captured(2).toInt() > 0), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("    f.bsp")));
         QVERIFY(!text.contains(QStringLiteral("a.bsp")));
         QVERIFY(f.busyEnabled());
         QVERIFY(!f.form->isConvertShownAsStop());
