@@ -73,16 +73,17 @@ QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 )";
 
-QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place)
+QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place, bool editable)
 {
     auto* box = new TDropDownBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(place);
-    box->setEditable(true);
+    box->setEditable(editable);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setStyleSheet(QLatin1String(kDropDownStyle));
     box->setFont(fontByName(QStringLiteral("Comic Sans MS"), 13, true));
-    box->lineEdit()->setFont(box->font());
+    if (editable)
+        box->lineEdit()->setFont(box->font());
     return box;
 }
 
@@ -189,11 +190,13 @@ void TForm1::buildControls()
     lbs->setEntries(selected_);
     lbs->setStyleSheet(QLatin1String(kListStyle));
 
-    cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27});
+    // The mode box takes no typing, so free text can never become the mode:
+    // any click opens its list, and a letter jumps to the mode it begins.
+    cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27}, false);
     cbmode->addItems(modeNames());
+    cbmode->setPlaceholderText(kNoModeText);
     cbmode->setCurrentIndex(-1);
-    cbmode->setEditText(kNoModeText);
-    cbod = makeComboBox(this, "cbod", {176, 272, 193, 27});
+    cbod = makeComboBox(this, "cbod", {176, 272, 193, 27}, true);
     // A hint, never text: typing starts in an empty box.
     cbod->lineEdit()->setPlaceholderText(kNoOutputFolderText);
     cbod->setEditText(QString());
@@ -229,7 +232,6 @@ void TForm1::buildControls()
     connect(lbs, &TEntryListBox::dropped, this, &TForm1::lbsDragDrop);
     connect(lbf, &TEntryListBox::dropped, this, &TForm1::lbfDragDrop);
     connect(cbmode, &QComboBox::activated, this, &TForm1::cbmodeClick);
-    connect(cbmode->lineEdit(), &QLineEdit::textEdited, this, &TForm1::cbmodeChange);
     bindKeys();
 }
 
@@ -241,7 +243,7 @@ void TForm1::describeControls()
             w->setAccessibleDescription(description);
         // An editable box is named by its text on Linux; its text field,
         // which takes the focus, carries the name too.
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit()) {
             box->lineEdit()->setAccessibleName(name);
             box->lineEdit()->setAccessibleDescription(description);
         }
@@ -416,9 +418,9 @@ void TForm1::cbmodeClick()
 
 void TForm1::cbmodeChange()
 {
-    // Free text never becomes the mode: only picking an item does.
+    // Back to no mode. The box takes no typing, so nothing the user does
+    // leads here; it stays for callers that want the box reset.
     cbmode->setCurrentIndex(-1);
-    cbmode->setEditText(kNoModeText);
 }
 
 QString TForm1::promptForFolder(const QString& prompt)
@@ -442,7 +444,7 @@ bool TForm1::acceptChosenFolder(const QString& folder)
 void TForm1::bsClick()
 {
     const QString mode = cbmode->currentText();
-    if (mode == kNoModeText)
+    if (!findMode(mode))
         return;
     found_->clear();
     selected_->clear();

@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(form.LabelEffect3->font().pixelSize(), 11);
         QCOMPARE(form.br->glyphStrip().size(), QSize(99, 43));
         QCOMPARE(form.badd->glyphStrip().size(), QSize(156, 41));
-        QCOMPARE(form.cbmode->currentText(), QStringLiteral("(select mode)"));
+        QCOMPARE(form.cbmode->currentText(), QString());
+        QCOMPARE(form.cbmode->placeholderText(), QStringLiteral("(select mode)"));
         QCOMPARE(form.cbmode->count(), 3);
         QCOMPARE(form.cbmode->itemText(0), QStringLiteral("Maps"));
         QCOMPARE(form.cbmode->itemText(1), QStringLiteral("Q1 MODs"));
@@ -382,15 +383,14 @@ private slots:
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         QVERIFY(a);
         QCOMPARE(int(a->role()), role);
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
-            // On Linux Qt names an editable box by its text and leaves the
-            // label to relations; its text field, which has the focus, is
-            // named for what the box is.
-            QCOMPARE(box->accessibleName(), accessibleName);
+        QCOMPARE(a->text(QAccessible::Name), accessibleName);
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit()) {
+            // The text field of an editable box, which has the focus, is
+            // named for what the box is too.
             a = QAccessible::queryAccessibleInterface(box->lineEdit());
             QCOMPARE(int(a->role()), int(QAccessible::EditableText));
+            QCOMPARE(a->text(QAccessible::Name), accessibleName);
         }
-        QCOMPARE(a->text(QAccessible::Name), accessibleName);
     }
 
     void everyControlHasAName()
@@ -479,22 +479,36 @@ private slots:
         QVERIFY(!f.form->badd->isEnabled());
     }
 
-    void typingInModeBoxSnapsBack_data()
+    // The mode box takes no typing: a letter that begins a mode picks it
+    // (as picking it from the list does), any other key leaves it as it is.
+    void typingInModeBox_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<int>("key");
-        QTest::newRow("a letter of no mode") << int(Qt::Key_X);
-        QTest::newRow("the first letter of a mode") << int(Qt::Key_M);
-        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a letter of no mode") << "Maps" << int(Qt::Key_X) << "Maps";
+        QTest::newRow("the first letter of a mode") << "Q2 MODs" << int(Qt::Key_M) << "Maps";
+        QTest::newRow("q from no mode") << "" << int(Qt::Key_Q) << "Q1 MODs";
+        QTest::newRow("backspace") << "Maps" << int(Qt::Key_Backspace) << "Maps";
+        QTest::newRow("x from no mode") << "" << int(Qt::Key_X) << "";
     }
-    void typingInModeBoxSnapsBack()
+    void typingInModeBox()
     {
+        QFETCH(QString, before);
         QFETCH(int, key);
+        QFETCH(QString, after);
         MainWindowFixture f;
-        f.pickMode("Maps");
-        f.form->cbmode->lineEdit()->selectAll();
-        QTest::keyClick(f.form->cbmode->lineEdit(), Qt::Key(key));
-        QCOMPARE(f.form->cbmode->currentText(), QStringLiteral("(select mode)"));
-        // Searching now does nothing at all: no prompt, no message.
+        QVERIFY(!f.form->cbmode->isEditable());
+        QCOMPARE(f.form->cbmode->placeholderText(), QStringLiteral("(select mode)"));
+        if (!before.isEmpty())
+            f.pickMode(before);
+        QTest::keyClick(f.form->cbmode, Qt::Key(key));
+        QCOMPARE(f.form->cbmode->currentText(), after);
+        // The picked mode's suggestions and add button came with it.
+        QCOMPARE(f.form->badd->isEnabled(), after.contains(QLatin1String("MODs")));
+        if (!after.isEmpty())
+            return;
+        // With no mode, searching does nothing at all: no prompt, no message.
         bool asked = false;
         TBrowseDirectoryDlg::setChooser([&](QWidget*) {
             asked = true;
@@ -503,6 +517,17 @@ private slots:
         f.form->bsClick();
         QVERIFY(!asked);
         QVERIFY(f.messages.empty());
+    }
+
+    // A click anywhere on the mode box opens its list, not only on the arrow.
+    void modeBoxOpensOnAnyClick()
+    {
+        MainWindowFixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QTest::mouseClick(f.form->cbmode, Qt::LeftButton, {}, QPoint(12, f.form->cbmode->height() / 2));
+        QTRY_VERIFY(f.form->cbmode->view()->isVisible());
+        f.form->cbmode->hidePopup();
     }
 
     void windowCommands()
