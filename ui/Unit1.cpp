@@ -205,10 +205,13 @@ void TForm1::buildControls()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // The skin's way of writing shows; screen readers say the plain word.
     QAction* minimise = PopupMenu1->addAction(QStringLiteral("mInimIzE"));
     minimise->setObjectName(QStringLiteral("mInimIzE2"));
+    setAccessibleMenuItemName(minimise, QStringLiteral("Minimise"));
     QAction* close = PopupMenu1->addAction(QStringLiteral("cLoSe"));
     close->setObjectName(QStringLiteral("mInImIzE1"));
+    setAccessibleMenuItemName(close, QStringLiteral("Close"));
     // The archive target in use, switchable for this session.
     mTarget = PopupMenu1->addAction(QString());
     mTarget->setObjectName(QStringLiteral("mTarget"));

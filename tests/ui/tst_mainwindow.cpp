@@ -393,6 +393,41 @@ private slots:
         }
     }
 
+    // The window is a frame named after the program; the menu items are
+    // spoken as plain words while showing the skin's way of writing them.
+    void windowAndMenuAccessible()
+    {
+        MainWindowFixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.form.get());
+        QCOMPARE(int(window->role()), int(QAccessible::Window));
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Trelvik"));
+        f.pickMode("Q1 MODs");
+        QAccessibleInterface* mode = QAccessible::queryAccessibleInterface(f.form->cbmode);
+        QCOMPARE(mode->text(QAccessible::Name), QStringLiteral("Mode"));
+        QCOMPARE(mode->text(QAccessible::Value), QStringLiteral("Q1 MODs"));
+        f.form->cbod->setEditText(QStringLiteral("/out"));
+        QAccessibleInterface* output = QAccessible::queryAccessibleInterface(f.form->cbod);
+        QCOMPARE(output->text(QAccessible::Name), QStringLiteral("Output folder"));
+        QCOMPARE(output->text(QAccessible::Value), QStringLiteral("/out"));
+
+        QMenu* menu = f.form->PopupMenu1;
+        menu->popup(f.form->mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(menu->isVisible());
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        QCOMPARE(items->childCount(), 3);
+        QCOMPARE(items->child(0)->text(QAccessible::Name), QStringLiteral("Minimise"));
+        QCOMPARE(items->child(1)->text(QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(int(items->child(1)->role()), int(QAccessible::MenuItem));
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("mInimIzE"));
+        QVERIFY(items->child(2)->text(QAccessible::Name).startsWith(QLatin1String("Windows archives")));
+        QAccessibleActionInterface* press = items->child(0)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(f.form->isMinimized());
+    }
+
     void everyControlHasAName()
     {
         MainWindowFixture f;
