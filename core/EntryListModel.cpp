@@ -1,5 +1,6 @@
 #include "core/EntryListModel.h"
 
+#include <QDir>
 #include <algorithm>
 #include <unordered_set>
 
@@ -14,6 +15,17 @@ template <class V> void makeRoom(V& v, std::size_t size)
 }
 
 } // namespace
+
+QString Entry::folder() const
+{
+    QString text = QDir::fromNativeSeparators(toDisplay(path));
+    // A map's path is its file; a MOD's path is already its parent folder.
+    if (name.empty())
+        text.truncate(std::max<qsizetype>(text.lastIndexOf(QLatin1Char('/')), 0) + 1);
+    while (text.size() > 1 && text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
 
 EntryListModel::EntryListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -51,6 +63,8 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
         return toDisplay(e.path);
     case PathRole:
         return toDisplay(e.path);
+    case FolderRole:
+        return e.folder();
     default:
         return {};
     }

@@ -1,5 +1,7 @@
 #include "packaging/BspHeader.h"
 
+#include "core/QuakeText.h"
+
 #include <QList>
 #include <QtEndian>
 #include <cstring>
@@ -80,11 +82,7 @@ QString firstEntityMessage(const QByteArray& text)
     for (qsizetype k = 0; k + 1 < strings.size(); k += 2) {
         if (strings[k].compare("message", Qt::CaseInsensitive) != 0)
             continue;
-        QByteArray v = strings[k + 1];
-        // Quake's high-bit letters are its coloured copies of the plain ones.
-        for (char& c : v)
-            c = char(quint8(c) & 0x7F);
-        QString title = QString::fromLatin1(v);
+        QString title = decodeMapText(strings[k + 1]);
         title.replace(QLatin1String("\\n"), QLatin1String(" "));
         for (QChar& c : title)
             if (c.unicode() < 0x20)

@@ -3,6 +3,7 @@
 #include "components/FontByName.h"
 #include "components/LblEffct.h"
 #include "core/EntryListModel.h"
+#include "ui/EntryText.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -14,12 +15,30 @@ namespace {
 
 const QString kDragMime = QStringLiteral("application/x-trelvik-entries");
 
+// How far a row looks up and down the list for entries of its name; beyond
+// that the group shows whole folders.
+constexpr int kSameNameReach = 64;
+
+bool sameName(const QModelIndex& a, const QModelIndex& b)
+{
+    return a.isValid() && b.isValid()
+        && a.data().toString().compare(b.data().toString(), Qt::CaseInsensitive) == 0;
+}
+
 class FixedRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), TEntryListBox::kItemHeight);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (auto* box = qobject_cast<const TEntryListBox*>(parent()))
+            option->text = box->shownText(index.row());
     }
 };
 
@@ -77,6 +96,31 @@ std::vector<int> TEntryListBox::selectedRowsAscending() const
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+QString TEntryListBox::shownText(int row) const
+{
+    if (!model())
+        return {};
+    const QModelIndex index = model()->index(row, 0);
+    const QString name = index.data().toString();
+    // The list is sorted by name without regard to case, so entries of one
+    // name are neighbours.
+    const QModelIndex above = index.siblingAtRow(row - 1);
+    const QModelIndex below = index.siblingAtRow(row + 1);
+    if (!sameName(index, above) && !sameName(index, below))
+        return name;
+    int first = row;
+    while (first > 0 && row - first < kSameNameReach && sameName(index, index.siblingAtRow(first - 1)))
+        --first;
+    int last = row;
+    const int rows = model()->rowCount();
+    while (last + 1 < rows && last - row < kSameNameReach && sameName(index, index.siblingAtRow(last + 1)))
+        ++last;
+    QStringList folders;
+    for (int r = first; r <= last; ++r)
+        folders << index.siblingAtRow(r).data(EntryListModel::FolderRole).toString();
+    return nameWithFolder(name, distinguishingFolders(folders).at(row - first));
 }
 
 void TEntryListBox::markRow(int row)

@@ -7,6 +7,7 @@
 // on an unselected entry selects it as a click does and drags it; with Shift or
 // Ctrl held the press only extends or toggles the selection and never drags.
 // Every drag is accepted as a drop; what happens on a drop is the owner's.
+// Same-named entries show their folders after the name (see EntryText.h).
 
 #include <QListView>
 
@@ -26,6 +27,9 @@ public:
     bool isRowSelected(int row) const;
     // The selected rows, ascending.
     std::vector<int> selectedRowsAscending() const;
+    // What the list shows for row: the name, and for a name that occurs
+    // more than once, as much of the folder as tells the entries apart.
+    QString shownText(int row) const;
     // Makes row the current row and the only marked one (none for row < 0).
     void markRow(int row);
     // Marks exactly rows (ascending); the first becomes current.

@@ -22,6 +22,7 @@
 #include "scanner/TreeScan.h"
 #include "ui/DropDownBox.h"
 #include "ui/EntryListBox.h"
+#include "ui/EntryText.h"
 #include "ui/HotSpot.h"
 #include "ui/SkinAccessibility.h"
 #include "ui/SkinRegion.h"
@@ -181,13 +182,14 @@ void TForm1::buildControls()
     lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
-    // A map's tooltip says what its header shows; MOD entries keep their path.
-    found_->setToolTipProvider([](const Entry& e) { return e.name.empty() ? mapToolTip(e.path) : QString(); });
+    // The whole name, the folder, and for a map what its header shows.
+    found_->setToolTipProvider(entryToolTip);
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(248, 56, 161, 209);
     lbs->setEntries(selected_);
+    selected_->setToolTipProvider(entryToolTip);
     lbs->setStyleSheet(QLatin1String(kListStyle));
 
     // The mode box takes no typing, so free text can never become the mode:
