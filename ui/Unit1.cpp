@@ -27,6 +27,7 @@
 #include "ui/SkinAccessibility.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
+#include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
 
 #include <QAction>
@@ -135,13 +136,20 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     setAccessibleName(kApplicationTitle);
     installSkinAccessibility();
     buildControls();
-    // Placed now, before it is first shown (see CentreOnScreen.h).
+    // Placed now, before it is first shown (see CentreOnScreen.h); a second
+    // Trelvik on the same display opens offset from the first.
     centreOnScreen(this);
+    windowSlot_ = std::make_unique<WindowSlot>(WindowSlot::currentDisplay());
+    if (windowSlot_->index() > 0 && screen()) {
+        const QRect area = screen()->availableGeometry();
+        move(centredWithin(size(), geometry().translated(windowSlot_->offset()), area).topLeft());
+    }
 
     makeScanner();
     packEnv_.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 
     Form2 = new TForm2(this);
+    Form2->placeBeside(this);
     Form2->hide();
 
     LoadSettings(); // FormCreate
@@ -428,10 +436,24 @@ void TForm1::cbmodeChange()
     cbmode->setCurrentIndex(-1);
 }
 
+void TForm1::showPrompt()
+{
+    Form2->placeBeside(this);
+    Form2->show();
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The prompt goes where the window goes.
+    if (Form2 && Form2->isVisible())
+        Form2->placeBeside(this);
+}
+
 QString TForm1::promptForFolder(const QString& prompt)
 {
     Form2->setPrompt(prompt);
-    Form2->show();
+    showPrompt();
     Form2->raise();
     const bool chosen = dopen->Execute(this);
     Form2->hide();
@@ -689,7 +711,8 @@ void TForm1::runBatch(MakeItem makeItem)
     BatchHooks hooks;
     hooks.progress = [this](const QString& text) {
         Form2->setPrompt(text);
-        Form2->show();
+        if (!Form2->isVisible())
+            showPrompt();
     };
     hooks.finished = [&](int index, const JobOutcome& outcome) {
         if (outcome.delivered) {

@@ -31,6 +31,7 @@ class TForm2;
 class THotSpot;
 class TLabelEffect;
 class TTreeScanner;
+class WindowSlot;
 struct BatchItem;
 struct BatchResult;
 struct Entry;
@@ -135,9 +136,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
+    // Shows the prompt window beside this one.
+    void showPrompt();
     // Accessible names, descriptions, tooltips and the Tab order.
     void describeControls();
     void bindKeys();
@@ -159,6 +163,7 @@ private:
     static QString stopSummary(const BatchResult& result);
     static QString stopDetails(const BatchResult& result);
 
+    std::unique_ptr<WindowSlot> windowSlot_;
     PathString programFolder_;
     DestinationSuggestions suggestions_;
     EntryListModel* found_;

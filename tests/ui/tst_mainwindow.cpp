@@ -7,6 +7,7 @@
 #include "core/EntryListModel.h"
 #include "ui/EntryListBox.h"
 #include "ui/HotSpot.h"
+#include "ui/PromptPlacement.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
 #include "ui/assets/SkinAssets.h"
@@ -96,8 +97,11 @@ private slots:
         QCOMPARE(items[2]->objectName(), QStringLiteral("mTarget"));
         QVERIFY(form.Form2->isHidden());
         QCOMPARE(form.Form2->size(), QSize(315, 76));
-        QCOMPARE(form.Form2->pos(), QPoint(350, 102));
-        QVERIFY(form.Form2->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Beside the main window, above it only, never above other programs.
+        QCOMPARE(form.Form2->geometry(),
+                 placePrompt(form.frameGeometry(), QSize(315, 76), form.screen()->availableGeometry()));
+        QVERIFY(!(form.Form2->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(form.Form2->windowTitle(), QStringLiteral("Prompt"));
         for (TCoolButton* b : {form.br, form.bl, form.bs, form.bgo, form.badd})
             QCOMPARE(b->focusPolicy(), Qt::TabFocus);
     }
@@ -137,6 +141,42 @@ private slots:
         QCOMPARE(f.form->mask().contains(point), inside);
     }
 
+    // The prompt window beside the main window: above it where there is
+    // room, else below, right, left, else over its top part; always on the
+    // screen. Screens of 1280 x 1024, and of 640 x 512 (scale factor 2).
+    void promptPlacement_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("at");
+        const QRect big(0, 0, 1280, 1024);
+        const QRect half(0, 0, 640, 512);
+        QTest::newRow("centred: above") << QRect(428, 350, 424, 324) << big << QPoint(478, 266);
+        QTest::newRow("moved: follows") << QRect(100, 500, 424, 324) << big << QPoint(150, 416);
+        QTest::newRow("at the top: below") << QRect(428, 0, 424, 324) << big << QPoint(478, 332);
+        QTest::newRow("scale 2, centred: above") << QRect(108, 94, 424, 324) << half << QPoint(158, 10);
+        QTest::newRow("scale 2, near the top: below") << QRect(108, 40, 424, 324) << half << QPoint(158, 372);
+        QTest::newRow("scale 2, at the right edge: slid in")
+            << QRect(300, 40, 424, 324) << half << QPoint(325, 372);
+        QTest::newRow("tall as the screen, at the left: right")
+            << QRect(0, 0, 424, 512) << QRect(0, 0, 800, 512) << QPoint(432, 0);
+        QTest::newRow("tall as the screen, at the right: left")
+            << QRect(376, 0, 424, 512) << QRect(0, 0, 800, 512) << QPoint(53, 0);
+        QTest::newRow("no room anywhere: over the top part") << QRect(0, 0, 424, 324) << QRect(0, 0, 424, 324)
+                                                              << QPoint(50, 0);
+        QTest::newRow("main window half off the screen") << QRect(1100, -100, 424, 324) << big
+                                                         << QPoint(965, 232);
+    }
+    void promptPlacement()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, at);
+        const QRect place = placePrompt(main, QSize(315, 76), screen);
+        QCOMPARE(place.topLeft(), at);
+        QVERIFY(screen.contains(place));
+    }
+
     void placedCentredBeforeShown()
     {
         MainWindowFixture f;
@@ -146,7 +186,7 @@ private slots:
         const QRect area = form.screen()->availableGeometry();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.geometry().center(), area.center());
-        QCOMPARE(form.Form2->pos(), QPoint(350, 102));
+        QVERIFY(area.contains(form.Form2->geometry()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.geometry().center(), area.center());
