@@ -55,7 +55,7 @@ constexpr qint64 kEventPassIntervalNs = 8'000'000;
 // Style sheets are set on the skinned controls themselves, not on the form,
 // so that the dialogs the form opens keep the desktop's own look.
 const char* const kDropDownStyle = R"(
-QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; }
+QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; combobox-popup: 0; }
 QComboBox:disabled { color: #8A8A5E; }
 QComboBox::drop-down { border: none; width: 16px; }
 QComboBox::down-arrow { image: none; }

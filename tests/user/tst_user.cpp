@@ -52,6 +52,7 @@ const QPoint kLeftEar(90, 20);
 const QPoint kRightEar(380, 4);
 const QPoint kMinimise(364, 20);
 const QPoint kClose(396, 20);
+const QString kPrompt = QStringLiteral("Prompt — Trelvik");
 
 QByteArray noise(int size, quint32 seed)
 {
@@ -189,7 +190,7 @@ private:
                 for (const QString& name : expected)
                     if (!QFileInfo::exists(out + QLatin1Char('/') + name))
                         return false;
-                return !d->window(QStringLiteral("Form2 — Trelvik"));
+                return !d->window(kPrompt);
             },
             120000);
         USER_VERIFY(
@@ -301,30 +302,60 @@ private slots:
         games_.clear();
     }
 
-    // The main window centred, the prompt window at 350,102, the folder
-    // dialog and the message box centred; the message box goes with Return.
+    // The prompt window beside the main window, wholly on the screen and
+    // clear of the window (so of its selected list).
+    void checkPromptBeside(const QString& when)
+    {
+        const auto prompt = d->waitForWindow(kPrompt, QSize(315, 76));
+        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show (%1)").arg(when));
+        const QRect main = d->mainWindow()->geometry;
+        const QRect screen(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight);
+        USER_VERIFY(screen.contains(prompt->geometry) && !prompt->geometry.intersects(main),
+                    QStringLiteral("%1: the prompt window is at %2,%3, the main window at %4,%5")
+                        .arg(when)
+                        .arg(prompt->geometry.x())
+                        .arg(prompt->geometry.y())
+                        .arg(main.x())
+                        .arg(main.y()));
+    }
+
+    // The main window centred, the prompt window beside it (also after the
+    // window was dragged), the folder dialog and the message box centred on
+    // the window; the message box goes with Return.
     void placement()
     {
         const auto main = d->mainWindow();
         USER_VERIFY(centred(main->geometry, 1), QStringLiteral("the main window is not centred"));
         STEP(pickModeByMouse(QStringLiteral("Maps")));
         d->click(at(kSearchButton));
-        const auto prompt = d->waitForWindow(QStringLiteral("Form2 — Trelvik"), QSize(315, 76));
-        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show"));
-        USER_VERIFY(
-            prompt->geometry.topLeft() == QPoint(350, 102),
-            QStringLiteral("the prompt window is at %1,%2").arg(prompt->geometry.x()).arg(prompt->geometry.y()));
+        STEP(checkPromptBeside(QStringLiteral("first search")));
         const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
         USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
         // Centred as placed before it showed: the frame's title bar, unknown
         // until then, may shift it by its own height.
         USER_VERIFY(centred(dialog->geometry, 32), QStringLiteral("the folder dialog is not centred"));
-        d->key(QStringLiteral("Escape")); // cancelled: the path test's message
+        d->key(QStringLiteral("Escape"));
         QVERIFY(d->waitUntilGone(dialog->name));
+        QVERIFY(waitFor([&] { return d->messageBox().has_value(); }, 20000));
+        d->key(QStringLiteral("Return"));
+        QVERIFY(waitFor([&] { return !d->messageBox(); }, 20000));
+
+        // Dragged to the top left corner: the prompt goes along, below it
+        // now, and the dialogs open on the window, not on the screen.
+        STEP(moveByEar(kLeftEar, QPoint(-400, -330)));
+        d->click(at(kSearchButton));
+        STEP(checkPromptBeside(QStringLiteral("after a move")));
+        const auto moved = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
+        USER_VERIFY(moved, QStringLiteral("the folder dialog did not open"));
+        USER_VERIFY(!centred(moved->geometry, 32), QStringLiteral("the folder dialog stayed centred on the screen"));
+        d->key(QStringLiteral("Escape")); // cancelled: the path test's message
+        QVERIFY(d->waitUntilGone(moved->name));
         std::optional<Desktop::Window> message;
         const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000);
         USER_VERIFY(shown, QStringLiteral("no message after cancelling"));
-        USER_VERIFY(centred(message->geometry, 32), QStringLiteral("the message is not centred"));
+        const QPoint off = message->geometry.center() - d->mainWindow()->geometry.center();
+        USER_VERIFY(std::abs(off.x()) <= 32 && std::abs(off.y()) <= 32,
+                    QStringLiteral("the message is not centred on the window"));
         d->key(QStringLiteral("Return"));
         USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000),
                     QStringLiteral("Return did not close the message"));
@@ -481,7 +512,7 @@ private slots:
         d->type(d->path(QStringLiteral("out")));
         d->key(QStringLiteral("ctrl+Return"));
         const QString archive = d->path(QStringLiteral("out/ctf.exe"));
-        USER_VERIFY(waitFor([&] { return QFileInfo::exists(archive) && !d->window(QStringLiteral("Form2 — Trelvik")); },
+        USER_VERIFY(waitFor([&] { return QFileInfo::exists(archive) && !d->window(kPrompt); },
                             120000),
                     QStringLiteral("the keyboard did not get ctf.exe made"));
         STEP(verifyArchive(QStringLiteral("ctf.exe"),
