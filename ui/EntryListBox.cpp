@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -189,12 +190,62 @@ void TEntryListBox::startDrag(Qt::DropActions supportedActions)
     drag->exec(supportedActions, Qt::MoveAction);
 }
 
-void TEntryListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+TEntryListBox::DropKind TEntryListBox::dropKind(const QDropEvent* event) const
+{
+    // Entries come only from a list of this program; another program (or
+    // another Trelvik) cannot hand over entries, only files.
+    if (qobject_cast<const TEntryListBox*>(event->source()) && event->mimeData()->hasFormat(kDragMime))
+        return DropKind::Entries;
+    if (!fileCheck_ || !event->mimeData()->hasUrls())
+        return DropKind::None;
+    for (const QString& path : localPaths(event->mimeData()))
+        if (fileCheck_(path))
+            return DropKind::Files;
+    return DropKind::None;
+}
 
-void TEntryListBox::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+QStringList TEntryListBox::localPaths(const QMimeData* mime) const
+{
+    QStringList paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+void TEntryListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (dropKind(event) == DropKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TEntryListBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (dropKind(event) == DropKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
 
 void TEntryListBox::dropEvent(QDropEvent* event)
 {
-    event->acceptProposedAction();
-    emit dropped();
+    switch (dropKind(event)) {
+    case DropKind::None:
+        event->ignore();
+        return;
+    case DropKind::Entries:
+        event->acceptProposedAction();
+        emit dropped(event->source());
+        return;
+    case DropKind::Files:
+        // Files are copied into the list, never moved away from their program.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit filesDropped(localPaths(event->mimeData()));
+        return;
+    }
 }

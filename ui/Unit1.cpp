@@ -33,6 +33,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -244,6 +246,10 @@ void TForm1::buildControls()
     connect(badd, &TCoolButton::clicked, this, &TForm1::baddClick);
     connect(lbs, &TEntryListBox::dropped, this, &TForm1::lbsDragDrop);
     connect(lbf, &TEntryListBox::dropped, this, &TForm1::lbfDragDrop);
+    connect(lbs, &TEntryListBox::filesDropped, this, &TForm1::lbsDropFiles);
+    connect(lbf, &TEntryListBox::filesDropped, this, &TForm1::lbfDropFiles);
+    for (TEntryListBox* box : {lbf, lbs})
+        box->setFileCheck([this](const QString& path) { return dropFits(path); });
     connect(cbmode, &QComboBox::activated, this, &TForm1::cbmodeClick);
     bindKeys();
 }
@@ -630,8 +636,64 @@ void TForm1::moveSelected(TEntryListBox* from, EntryListModel& source, EntryList
     to->markRows(landed);
 }
 
-void TForm1::lbsDragDrop() { brClick(); }
-void TForm1::lbfDragDrop() { blClick(); }
+void TForm1::lbsDragDrop(QObject* source)
+{
+    if (source == lbf)
+        brClick();
+}
+
+void TForm1::lbfDragDrop(QObject* source)
+{
+    if (source == lbs)
+        blClick();
+}
+
+bool TForm1::dropFits(const QString& path) const
+{
+    // The selected list is a running batch's queue: nothing joins it then.
+    if (batchRunning_)
+        return false;
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    if (!mode || !paths::isAcceptedChosenFolder(fromDisplay(path)))
+        return false;
+    const QFileInfo info(path);
+    if (mode->name == kModeMaps)
+        return info.isFile() && info.suffix().compare(QLatin1String("bsp"), Qt::CaseInsensitive) == 0;
+    // A MOD folder, as the add button takes one; the root has no name.
+    return info.isDir() && !info.isRoot();
+}
+
+void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryListBox* box)
+{
+    std::vector<Entry> added;
+    QStringList refused;
+    const bool maps = cbmode->currentText() == kModeMaps;
+    for (const QString& path : paths) {
+        if (!dropFits(path)) {
+            refused << path;
+            continue;
+        }
+        PathString native = fromDisplay(QDir::cleanPath(path));
+        if (maps) {
+            added.push_back(mapEntry(native));
+        } else if (std::optional<Entry> entry = modEntry(native)) {
+            added.push_back(std::move(*entry));
+        }
+    }
+    if (!added.empty()) {
+        list.addAll(std::move(added));
+        list.flush();
+        box->setFocus();
+    }
+    if (!refused.isEmpty())
+        showMessageBox(this, kApplicationTitle,
+                       maps ? QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:")
+                            : QStringLiteral("Only MOD folders can be added in this mode; these were left out:"),
+                       refused.join(QLatin1Char('\n')));
+}
+
+void TForm1::lbsDropFiles(const QStringList& paths) { addDropped(paths, *selected_, lbs); }
+void TForm1::lbfDropFiles(const QStringList& paths) { addDropped(paths, *found_, lbf); }
 
 // ---- conversion ---------------------------------------------------------
 

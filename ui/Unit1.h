@@ -108,8 +108,16 @@ public:
     void brClick();
     void blClick();
     void bgoClick();
-    void lbsDragDrop();
-    void lbfDragDrop();
+    // Entries dragged from `source` were dropped: the marked entries of the
+    // other list come across; a drop on the list it came from does nothing.
+    void lbsDragDrop(QObject* source);
+    void lbfDragDrop(QObject* source);
+    // Files or folders from another program were dropped on a list: those
+    // that fit the mode (a map file, a MOD folder) join that list.
+    void lbsDropFiles(const QStringList& paths);
+    void lbfDropFiles(const QStringList& paths);
+    // Whether a dropped path fits the current mode.
+    bool dropFits(const QString& path) const;
     void Image1Click();
     void Image2Click();
     void Image3DblClick();
@@ -154,6 +162,7 @@ private:
     // The path test; shows the message and returns false when it fails.
     bool acceptChosenFolder(const QString& folder);
     void addModEntry(const PathString& modFolder);
+    void addDropped(const QStringList& paths, EntryListModel& list, TEntryListBox* box);
     void moveSelected(TEntryListBox* from, EntryListModel& source, EntryListModel& target);
     void flushFoundList(bool force);
     using MakeItem = BatchItem (*)(const Entry& entry, const PathString& outputFolder);
