@@ -47,6 +47,10 @@ namespace {
 // Thrown from the event pass of a search when the window has been closed, so
 // the search ends at once instead of going on out of sight.
 struct SearchAbandoned {};
+// Thrown the same way when the user stops the search: what was found stays.
+struct SearchStopped {};
+// How often the prompt window shows how a running search goes.
+constexpr int kProgressIntervalMs = 100;
 
 // How often the found list takes in the entries of a running search.
 constexpr int kFlushIntervalMs = 30;
@@ -164,6 +168,10 @@ void TForm1::makeScanner()
     TreeScanner1 = std::make_unique<TTreeScanner>();
     TreeScanner1->setOnFileFound([this](TTreeScanner* s) { TreeScanner1FileFound(s); });
     TreeScanner1->setOnSearchDone([this](TTreeScanner* s) { TreeScanner1SearchDone(s); });
+    TreeScanner1->setOnDirectoryFound([this](TTreeScanner* s) {
+        ++foldersSeen_;
+        folderBeingRead_ = s->FileFound();
+    });
     TreeScanner1->setProcessPendingEvents([this] { processPendingEvents(); });
 }
 
@@ -326,7 +334,13 @@ void TForm1::bindKeys()
     stopShortcut_ = new QShortcut(kStopKey, this);
     stopShortcut_->setObjectName(QStringLiteral("stopShortcut"));
     stopShortcut_->setEnabled(stopping_);
-    connect(stopShortcut_, &QShortcut::activated, bgo, &QAbstractButton::click);
+    // Esc stops whatever runs: a search through its button, a batch through its own.
+    connect(stopShortcut_, &QShortcut::activated, this, [this] {
+        if (searching_)
+            bs->click();
+        else
+            bgo->click();
+    });
 }
 
 void TForm1::showConvertAsStop(bool stopping)
@@ -348,7 +362,28 @@ void TForm1::showConvertAsStop(bool stopping)
         bgo->setShortcut(kConvertKey);
     }
     if (stopShortcut_)
-        stopShortcut_->setEnabled(stopping);
+        stopShortcut_->setEnabled(stopping || searching_);
+}
+
+void TForm1::showSearchAsStop(bool stopping)
+{
+    searching_ = stopping;
+    if (stopping) {
+        bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kStop)));
+        bs->setToolTip(withKey(QStringLiteral("Stop searching"), kStopKey));
+        bs->setAccessibleName(QStringLiteral("Stop searching"));
+        bs->setAccessibleDescription(
+            withKey(QStringLiteral("Stops the search; what was found stays in the found list"), kStopKey));
+        bs->setShortcut(QKeySequence());
+    } else {
+        bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kSearch)));
+        bs->setToolTip(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+        bs->setAccessibleName(QStringLiteral("Search"));
+        bs->setAccessibleDescription(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+        bs->setShortcut(kSearchKey);
+    }
+    if (stopShortcut_)
+        stopShortcut_->setEnabled(stopping || stopping_);
 }
 
 // ---- settings and state -------------------------------------------------
@@ -462,7 +497,11 @@ QString TForm1::promptForFolder(const QString& prompt)
     showPrompt();
     Form2->raise();
     const bool chosen = dopen->Execute(this);
-    Form2->hide();
+    // The add button can be used during a search; its progress shows again.
+    if (searching_)
+        showSearchProgress();
+    else
+        Form2->hide();
     return chosen ? dopen->Directory() : QString();
 }
 
@@ -476,6 +515,12 @@ bool TForm1::acceptChosenFolder(const QString& folder)
 
 void TForm1::bsClick()
 {
+    // While a search runs the button is its stop button.
+    if (searching_) {
+        searchStop_ = true;
+        sincePass_.invalidate(); // the next folder stops it
+        return;
+    }
     const QString mode = cbmode->currentText();
     if (!findMode(mode))
         return;
@@ -504,14 +549,42 @@ void TForm1::runSearch(const QString& mask)
     TreeScanner1->setFileMaskCommaText(mask);
     lastModFolder_.clear();
     SetBusy(false);
+    // The search can be stopped, and what it has found can be moved already.
+    bs->setEnabled(true);
+    br->setEnabled(true);
+    bl->setEnabled(true);
+    showSearchAsStop(true);
+    searchStop_ = false;
+    foldersSeen_ = 0;
+    matchesSeen_ = 0;
+    folderBeingRead_ = TreeScanner1->InitialDirectory();
+    showSearchProgress();
     selected_->clear();
     sinceFlush_.start();
     sincePass_.invalidate(); // the first folder lets events through at once
+    const auto endSearch = [this] {
+        showSearchAsStop(false);
+        if (!closing_)
+            Form2->hide();
+    };
     try {
         TreeScanner1->StartSearch();
+        endSearch();
     } catch (const SearchAbandoned&) {
         // The window was closed: the program is ending.
+        endSearch();
+    } catch (const SearchStopped&) {
+        // Stopped by the user: what was found so far stays listed. A scanner
+        // left mid-search ignores mask changes, so the next search gets a
+        // fresh one.
+        const PathString start = TreeScanner1->InitialDirectory();
+        makeScanner();
+        TreeScanner1->setInitialDirectory(start);
+        flushFoundList(true);
+        endSearch();
+        SetBusy(true);
     } catch (const std::exception& e) {
+        endSearch();
         // Out of memory or the like. A scanner left mid-search ignores mask
         // changes, so the next search gets a fresh one; what was found so far
         // stays listed, and the user is told the list is incomplete.
@@ -532,9 +605,21 @@ void TForm1::processPendingEvents()
         return;
     sincePass_.start();
     flushFoundList(false);
+    if (searching_ && (!sinceProgress_.isValid() || sinceProgress_.elapsed() >= kProgressIntervalMs))
+        showSearchProgress();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (closing_)
         throw SearchAbandoned{};
+    if (searchStop_)
+        throw SearchStopped{};
+}
+
+void TForm1::showSearchProgress()
+{
+    sinceProgress_.start();
+    Form2->setSearchProgress(foldersSeen_, matchesSeen_, toDisplay(folderBeingRead_));
+    if (!Form2->isVisible())
+        showPrompt();
 }
 
 void TForm1::flushFoundList(bool force)
@@ -560,6 +645,7 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
             lastModFolder_ = modFolder;
         }
         found_->add(std::move(*entry));
+        ++matchesSeen_;
     }
 }
 

@@ -91,6 +91,9 @@ public:
     // caller's.
     void showConvertAsStop(bool stopping);
     bool isConvertShownAsStop() const { return stopping_; }
+    // While a search runs the search button is its stop button, the same way.
+    void showSearchAsStop(bool stopping);
+    bool searchRunning() const { return searching_; }
     void LoadSettings();
     void showTarget();
 
@@ -182,6 +185,14 @@ private:
     QElapsedTimer sincePass_;
     QShortcut* stopShortcut_ = nullptr;
     bool stopping_ = false;
+    bool searching_ = false;
+    bool searchStop_ = false; // the user asked the running search to stop
+    // How the running search is going, for the prompt window.
+    int foldersSeen_ = 0;
+    int matchesSeen_ = 0;
+    PathString folderBeingRead_;
+    QElapsedTimer sinceProgress_;
+    void showSearchProgress();
     bool closing_ = false;
     bool batchRunning_ = false;
     int batchJobs_ = 0;

@@ -5,6 +5,7 @@
 #include "ui/PromptPlacement.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 
 #include <QTextEdit>
@@ -56,4 +57,15 @@ void TForm2::placeBeside(const QWidget* main)
     if (!screen)
         return;
     move(placePrompt(main->frameGeometry(), size(), screen->availableGeometry()).topLeft());
+}
+
+void TForm2::setSearchProgress(int folders, int matches, const QString& folder)
+{
+    const QLocale locale;
+    const QString counts = QStringLiteral("Searching: %1 %2, %3 found")
+                               .arg(locale.toString(folders), folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"),
+                                    locale.toString(matches));
+    const QFontMetrics metrics(Memo1->font());
+    const int width = Memo1->viewport()->width() - 2 * int(Memo1->document()->documentMargin()) - 4;
+    setPrompt(counts + QLatin1Char('\n') + metrics.elidedText(folder, Qt::ElideMiddle, std::max(width, 40)));
 }

@@ -18,6 +18,9 @@ public:
     // Empties the memo and shows line (nothing for an empty line).
     void setPrompt(const QString& line);
     QString promptText() const;
+    // How a running search goes: folders read and matches so far, and the
+    // folder being read (shortened in its middle to fit).
+    void setSearchProgress(int folders, int matches, const QString& folder);
 
     // Places the window beside `main` (a top-level window) on its screen.
     void placeBeside(const QWidget* main);
