@@ -584,6 +584,77 @@ private slots:
         QVERIFY2(same, qPrintable(QStringLiteral("out/ holds %1").arg(describe(out))));
     }
 
+    // Bright text in the row of a list, between two x places of the window.
+    bool rowLit(const QPoint& row0, int row, int fromX, int toX)
+    {
+        const QPoint at0 = at(QPoint(fromX, row0.y() + row * kRowHeight - 5));
+        return d->brightestIn(QRect(at0, QSize(toX - fromX, 10))) > 0.5;
+    }
+
+    // Found ctf1, dm1, e1m1.new. Enter twice in the found list moves the
+    // first two; Delete twice in the selected list brings both back.
+    void keyboardAfterMove()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->click(at(kFoundRow0));
+        d->key(QStringLiteral("Return"));
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return rowLit(kSelectedRow0, 1, 250, 400) && !rowLit(kFoundRow0, 1, 18, 170); },
+                            10000),
+                    QStringLiteral("two Enters did not move two entries"));
+        USER_VERIFY(rowLit(kFoundRow0, 0, 18, 170), QStringLiteral("the third entry left the found list"));
+        d->key(QStringLiteral("Tab Tab Tab")); // br, bl, selected (badd is off)
+        d->key(QStringLiteral("Home Delete Delete"));
+        USER_VERIFY(waitFor([&] { return rowLit(kFoundRow0, 2, 18, 170) && !rowLit(kSelectedRow0, 0, 250, 400); },
+                            10000),
+                    QStringLiteral("two Deletes did not move both back"));
+    }
+
+    // The output box starts empty with its hint: typing gives the path
+    // alone. Convert with nothing selected says so and makes nothing; with
+    // the typed folder and entries it delivers.
+    void outputBoxAndRefusal()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Q2 MODs")));
+        d->click(at(kOutputText));
+        d->type(d->path(QStringLiteral("out")));
+        d->click(at(kConvertButton));
+        std::optional<Desktop::Window> message;
+        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
+                    QStringLiteral("convert with nothing selected said nothing"));
+        d->screenshot(QStringLiteral("nothing-selected"));
+        d->activate(message->id);
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the message stayed"));
+        QVERIFY(QDir(d->path(QStringLiteral("out"))).isEmpty());
+        STEP(searchIn(QStringLiteral("games/quake2")));
+        // The search put the box back to its hint; typing again gives the path.
+        d->click(at(kOutputText));
+        d->type(d->path(QStringLiteral("out")));
+        d->click(at(kFoundRow0 + QPoint(0, kRowHeight))); // ctf
+        d->click(at(kRightButton));
+        STEP(convertAndWait({QStringLiteral("ctf.exe")}));
+        QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("ctf.exe")});
+    }
+
+    // Two dm1.bsp in id1/maps and ad/maps: both show their folder after the
+    // name, the others their name alone.
+    void sameNamedPair()
+    {
+        QVERIFY(writeFile(d->path(QStringLiteral("games/quake/ad/maps/dm1.bsp")), noise(3000, 77)));
+        games_ = treeOf(d->path(QStringLiteral("games")));
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->screenshot(QStringLiteral("same-named"));
+        // ctf1.bsp, dm1.bsp — ad/maps, dm1.bsp — id1/maps, e1m1.new.bsp:
+        // only the pair reaches past the longest plain name.
+        USER_VERIFY(rowLit(kFoundRow0, 1, 110, 170) && rowLit(kFoundRow0, 2, 110, 170),
+                    QStringLiteral("the same-named pair does not show its folders"));
+        USER_VERIFY(!rowLit(kFoundRow0, 0, 110, 170) && !rowLit(kFoundRow0, 3, 110, 170),
+                    QStringLiteral("a name of its own shows more than its name"));
+    }
+
     void moveByAnEar_data()
     {
         QTest::addColumn<QPoint>("ear");
