@@ -655,6 +655,35 @@ private slots:
                     QStringLiteral("a name of its own shows more than its name"));
     }
 
+    // A search of a large tree shows its progress beside the window and
+    // stops on Esc; what it found stays listed and the window is ready for
+    // the next command. The tree: big/f0000/m.bsp ... big/f29999/m.bsp.
+    void searchStoppedByEsc()
+    {
+        const QString big = d->path(QStringLiteral("big"));
+        for (int i = 0; i < 30000; ++i) {
+            const QString folder = QStringLiteral("%1/f%2").arg(big).arg(i, 5, 10, QLatin1Char('0'));
+            QVERIFY(QDir().mkpath(folder));
+            QFile map(folder + QStringLiteral("/m.bsp"));
+            QVERIFY(map.open(QIODevice::WriteOnly));
+        }
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        d->click(at(kSearchButton));
+        STEP(chooseFolderInDialog(big));
+        USER_VERIFY(d->waitForWindow(kPrompt, QSize(315, 76), 20000), QStringLiteral("no progress shown"));
+        USER_VERIFY(waitFor([&] { return rowLit(kFoundRow0, 0, 18, 170); }, 20000),
+                    QStringLiteral("the found list did not fill"));
+        d->screenshot(QStringLiteral("search-running"));
+        USER_VERIFY(d->window(kPrompt).has_value(), QStringLiteral("the search ended before it could be stopped"));
+        d->key(QStringLiteral("Escape"));
+        USER_VERIFY(d->waitUntilGone(kPrompt, QSize(315, 76), 5000), QStringLiteral("Esc did not stop the search"));
+        USER_VERIFY(rowLit(kFoundRow0, 0, 18, 170), QStringLiteral("what was found is gone"));
+        USER_VERIFY(
+            waitFor([&] { return d->brightestIn(QRect(at(kSearchButton) - QPoint(10, 10), QSize(20, 20))) > 0.6; }, 5000),
+            QStringLiteral("the search button is not live again"));
+        d->screenshot(QStringLiteral("search-stopped"));
+    }
+
     void moveByAnEar_data()
     {
         QTest::addColumn<QPoint>("ear");
