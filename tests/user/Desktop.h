@@ -41,7 +41,9 @@ public:
     // Starts the X server and the window manager; false with `error()` set.
     bool start();
     // Starts trelvik and waits for its main window; false with `error()`.
-    bool startTrelvik();
+    // With a scale factor above 1 trelvik runs scaled (QT_SCALE_FACTOR) and
+    // its windows are that many times their size on the screen.
+    bool startTrelvik(int scale = 1);
     QString error() const { return error_; }
 
     // A folder for the test's files; its path is plain ASCII so that xdotool

@@ -111,6 +111,7 @@ private:
     std::unique_ptr<Desktop> d;
     Tree games_;
     QPoint origin_; // the main window's client origin on the screen
+    int scale_ = 1;
 
     QPoint at(const QPoint& inWindow) const { return origin_ + inWindow; }
 
@@ -289,8 +290,11 @@ private slots:
             QVERIFY(writeFile(d->path(QStringLiteral("games/") + name), content));
         QVERIFY(QDir().mkpath(d->path(QStringLiteral("out"))));
         games_ = treeOf(d->path(QStringLiteral("games")));
-        QVERIFY2(d->startTrelvik(), qPrintable(d->error()));
-        QVERIFY(refreshOrigin());
+        // A test whose name ends in "Scaled" sees trelvik at scale factor 2.
+        scale_ = QByteArray(QTest::currentTestFunction()).endsWith("Scaled") ? 2 : 1;
+        QVERIFY2(d->startTrelvik(scale_), qPrintable(d->error()));
+        if (scale_ == 1)
+            QVERIFY(refreshOrigin());
     }
 
     void cleanup()
@@ -682,6 +686,30 @@ private slots:
             waitFor([&] { return d->brightestIn(QRect(at(kSearchButton) - QPoint(10, 10), QSize(20, 20))) > 0.6; }, 5000),
             QStringLiteral("the search button is not live again"));
         d->screenshot(QStringLiteral("search-stopped"));
+    }
+
+    // At scale factor 2 on a 1280 x 1024 screen the prompt window is wholly
+    // on the screen and clear of the main window, and so of its lists.
+    void promptScaled()
+    {
+        const auto main = d->window(QStringLiteral("Trelvik"), QSize(848, 648));
+        USER_VERIFY(main, QStringLiteral("no scaled main window"));
+        const QPoint origin = main->geometry.topLeft();
+        d->click(origin + kModeBox.center() * 2);
+        d->key(QStringLiteral("Return")); // the list's first mode: Maps
+        d->click(origin + kSearchButton * 2);
+        const auto prompt = d->waitForWindow(kPrompt, QSize(630, 152));
+        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show"));
+        d->screenshot(QStringLiteral("scaled-prompt"));
+        const QRect screen(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight);
+        USER_VERIFY(screen.contains(prompt->geometry) && !prompt->geometry.intersects(main->geometry),
+                    QStringLiteral("the prompt window is at %1,%2")
+                        .arg(prompt->geometry.x())
+                        .arg(prompt->geometry.y()));
+        const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
+        USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
+        USER_VERIFY(screen.contains(dialog->geometry), QStringLiteral("the folder dialog runs off the screen"));
+        d->key(QStringLiteral("Escape"));
     }
 
     void moveByAnEar_data()
