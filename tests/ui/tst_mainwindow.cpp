@@ -8,6 +8,7 @@
 #include "ui/EntryListBox.h"
 #include "ui/HotSpot.h"
 #include "ui/PromptPlacement.h"
+#include "ui/WindowSlot.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
 #include "ui/assets/SkinAssets.h"
@@ -175,6 +176,26 @@ private slots:
         const QRect place = placePrompt(main, QSize(315, 76), screen);
         QCOMPARE(place.topLeft(), at);
         QVERIFY(screen.contains(place));
+    }
+
+    // Windows on one display take slots in turn and open offset by them; a
+    // closed window's slot is free again; another display has its own.
+    void windowSlots()
+    {
+        const QString display = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
+        auto first = std::make_unique<WindowSlot>(display);
+        WindowSlot second(display);
+        WindowSlot elsewhere(display + QStringLiteral("-other"));
+        QCOMPARE(first->index(), 0);
+        QCOMPARE(second.index(), 1);
+        QCOMPARE(elsewhere.index(), 0);
+        QVERIFY(second.offset() != first->offset());
+        first.reset();
+        WindowSlot third(display);
+        QCOMPARE(third.index(), 0);
+        // A window system nobody shares (offscreen): always the first place.
+        QCOMPARE(WindowSlot(QString()).index(), 0);
+        QCOMPARE(WindowSlot(QString()).index(), 0);
     }
 
     void placedCentredBeforeShown()
