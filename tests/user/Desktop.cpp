@@ -158,6 +158,16 @@ bool Desktop::startTrelvik(int scale)
     return true;
 }
 
+std::unique_ptr<QProcess> Desktop::startProgram(const QString& program, const QStringList& args)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(displayEnvironment());
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(program, args);
+    p->waitForStarted(kStartTimeoutMs);
+    return p;
+}
+
 bool Desktop::trelvikRunning() const { return trelvik_ && trelvik_->state() != QProcess::NotRunning; }
 
 qint64 Desktop::trelvikPid() const { return trelvik_ ? trelvik_->processId() : 0; }

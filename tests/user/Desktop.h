@@ -59,6 +59,9 @@ public:
     // Saves the whole screen as `tag` and returns the file's path.
     QString screenshot(const QString& tag);
 
+    // Starts a program on this display and leaves it running; it ends with
+    // the returned process.
+    std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args);
     // Runs a program against this display; its standard output.
     QString run(const QString& program, const QStringList& args, int timeoutMs = 30000);
     QString xdotool(const QStringList& args) { return run(QStringLiteral("xdotool"), args); }

@@ -712,6 +712,37 @@ private slots:
         d->key(QStringLiteral("Escape"));
     }
 
+    void dropFromAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("a map") << "games/quake/id1/maps/dm1.bsp" << true;
+        QTest::newRow("a text file") << "games/quake/ctf/docs/readme.txt" << false;
+    }
+    // A file dragged from another program onto the selected list: a map
+    // joins it in Maps mode; anything else is refused and changes nothing.
+    // What is marked in the found list stays there either way.
+    void dropFromAnotherProgram()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, added);
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->click(at(kFoundRow0)); // ctf1.bsp marked
+        auto source = d->startProgram(QStringLiteral(TRELVIK_DRAG_SOURCE), {d->path(file)});
+        const auto window = d->waitForWindow(QStringLiteral("drag source"), QSize(120, 80));
+        USER_VERIFY(window, QStringLiteral("the drag source did not show"));
+        d->drag(window->geometry.center(), at(QPoint(328, 150)));
+        const bool joined = waitFor([&] { return rowLit(kSelectedRow0, 0, 250, 400); }, added ? 10000 : 2000);
+        d->screenshot(QStringLiteral("after-drop"));
+        USER_VERIFY(joined == added, added ? QStringLiteral("the dropped map did not join the selected list")
+                                           : QStringLiteral("the text file was taken"));
+        // Still three entries found, ctf1 among them: nothing marked moved.
+        USER_VERIFY(rowLit(kFoundRow0, 2, 18, 170), QStringLiteral("the drop moved the found list's entries"));
+        source->kill();
+        source->waitForFinished(5000);
+    }
+
     void moveByAnEar_data()
     {
         QTest::addColumn<QPoint>("ear");
