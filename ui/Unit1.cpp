@@ -135,12 +135,14 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
       found_(new EntryListModel(this)),
       selected_(new EntryListModel(this))
 {
+    // Before anything is said about this window: a screen reader that is
+    // listening already makes its description at the first change.
+    installSkinAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle);
     setFixedSize(424, 324);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
     setAccessibleName(kApplicationTitle);
-    installSkinAccessibility();
     buildControls();
     // Placed now, before it is first shown (see CentreOnScreen.h); a second
     // Trelvik on the same display opens offset from the first.
