@@ -61,7 +61,7 @@ QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
     dialog.ensurePolished();
     if (!dialog.testAttribute(Qt::WA_Resized))
         dialog.resize(dialog.sizeHint());
-    centreOnScreen(&dialog);
+    centreOnParent(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

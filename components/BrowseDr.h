@@ -1,6 +1,6 @@
 #pragma once
 // The folder chooser: a modal dialog that shows folders only, starting at the
-// root of the file system, centred on the screen.
+// root of the file system, centred on the window that opens it.
 //
 // Tests and benchmarks never see the dialog: queued answers (setNextAnswer)
 // are used first, one per Execute, then the chooser set with setChooser; only

@@ -18,3 +18,29 @@ void centreOnScreen(QWidget* window, QScreen* screen)
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
 }
+
+void centreOnParent(QWidget* window)
+{
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = owner ? owner->screen() : nullptr;
+    if (!owner || !screen || !owner->isVisible()) {
+        centreOnScreen(window);
+        return;
+    }
+    window->move(centredWithin(window->size(), owner->frameGeometry(), screen->availableGeometry()).topLeft());
+}
+
+QRect centredWithin(const QSize& size, const QRect& over, const QRect& available)
+{
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(over.center());
+    if (place.right() > available.right())
+        place.moveRight(available.right());
+    if (place.bottom() > available.bottom())
+        place.moveBottom(available.bottom());
+    if (place.left() < available.left())
+        place.moveLeft(available.left());
+    if (place.top() < available.top())
+        place.moveTop(available.top());
+    return place;
+}

@@ -1,5 +1,7 @@
 #include "components/MessageDialog.h"
 
+#include "components/CentreOnScreen.h"
+
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -120,10 +122,11 @@ QDialog* MessageDialog::build(QWidget* parent, const QString& title, const QStri
     box->ensurePolished();
     box->adjustSize();
     box->resize(std::min(box->width(), maxWidth), std::min(box->height(), maxHeight));
-    // Placed before it is shown (see CentreOnScreen.h).
-    QRect place(QPoint(0, 0), box->size());
-    place.moveCenter(area.center());
-    box->move(place.topLeft());
+    // Placed before it is shown (see CentreOnScreen.h): on the window it
+    // speaks for, as far as the area allows, else on the area.
+    QWidget* owner = parent ? parent->window() : nullptr;
+    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : area;
+    box->move(centredWithin(box->size(), over, area).topLeft());
     ok->setFocus();
     return box;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's message box: modal, no icon, one OK button, centred on the
-// screen. Tests replace it with an interceptor that records the message.
+// window it speaks for (kept on the screen). Tests replace it with an
+// interceptor that records the message.
 //
 // A message is a summary and, optionally, details (one line per item). The
 // summary stays on top; the details sit in a scrolling area below it, so the
@@ -27,8 +28,9 @@ public:
     static void show(QWidget* parent, const QString& title, const QString& summary, const QString& details = {});
 
     // The box itself, set up and placed but not shown (for tests that look at
-    // its size and place); the caller owns it. It fits and is centred in
-    // `area`, by default the available area of the parent's screen.
+    // its size and place); the caller owns it. It fits in `area`, by default
+    // the available area of the parent's screen, centred on the parent's
+    // window as far as the area allows (on the area when none is shown).
     static QDialog* build(QWidget* parent, const QString& title, const QString& summary, const QString& details,
                           const QRect& area = {});
 

@@ -1,6 +1,8 @@
 #include "core/EntryListModel.h"
 
+#include <QDir>
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -13,6 +15,17 @@ template <class V> void makeRoom(V& v, std::size_t size)
 }
 
 } // namespace
+
+QString Entry::folder() const
+{
+    QString text = QDir::fromNativeSeparators(toDisplay(path));
+    // A map's path is its file; a MOD's path is already its parent folder.
+    if (name.empty())
+        text.truncate(std::max<qsizetype>(text.lastIndexOf(QLatin1Char('/')), 0) + 1);
+    while (text.size() > 1 && text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
 
 EntryListModel::EntryListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -50,6 +63,8 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
         return toDisplay(e.path);
     case PathRole:
         return toDisplay(e.path);
+    case FolderRole:
+        return e.folder();
     default:
         return {};
     }
@@ -195,18 +210,28 @@ void EntryListModel::removeRows(const std::vector<int>& rows)
     endRemoveRows();
 }
 
-void EntryListModel::moveRowsTo(const std::vector<int>& rows, EntryListModel& target)
+std::vector<int> EntryListModel::moveRowsTo(const std::vector<int>& rows, EntryListModel& target)
 {
     flush();
     if (rows.empty() || &target == this)
-        return;
+        return {};
     // The items travel with their sort keys; the rows left empty here are
     // removed before anything can look at them.
     makeRoom(target.pending_, target.pending_.size() + rows.size());
-    for (int r : rows)
+    std::unordered_set<const Item*> moved;
+    moved.reserve(rows.size());
+    for (int r : rows) {
+        moved.insert(items_.at(std::size_t(r)).get());
         target.pending_.push_back(std::move(items_.at(std::size_t(r))));
+    }
     target.flush();
     removeRows(rows);
+    std::vector<int> landed;
+    landed.reserve(rows.size());
+    for (std::size_t i = 0; i < target.items_.size() && landed.size() < rows.size(); ++i)
+        if (moved.count(target.items_[i].get()))
+            landed.push_back(int(i));
+    return landed;
 }
 
 void EntryListModel::clear()

@@ -24,12 +24,17 @@ struct Entry {
 
     // The name to hand to the file system: name when set, else the display text.
     PathString nativeName() const { return name.empty() ? fromDisplay(display) : name; }
+    // The folder the item lies in, as display text (see FolderRole).
+    QString folder() const;
 };
 
 class EntryListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int PathRole = Qt::UserRole + 1;
+    // The folder the entry lies in (a map's folder, a MOD's parent), as
+    // display text without a trailing separator except for the root.
+    static constexpr int FolderRole = Qt::UserRole + 2;
 
     explicit EntryListModel(QObject* parent = nullptr);
 
@@ -54,7 +59,8 @@ public:
     void removeRows(const std::vector<int>& rows);
     // Moves the given rows (ascending, no duplicates) to target, where they
     // take their sorted places unselected; then removes them here in one step.
-    void moveRowsTo(const std::vector<int>& rows, EntryListModel& target);
+    // Returns the rows they took in target, ascending.
+    std::vector<int> moveRowsTo(const std::vector<int>& rows, EntryListModel& target);
     void clear();
 
     // The tooltip text for an entry, computed only when a view asks for it

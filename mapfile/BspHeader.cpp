@@ -1,5 +1,6 @@
 #include "mapfile/BspHeader.h"
 
+#include "core/QuakeText.h"
 #include "mapfile/EntityText.h"
 
 #include <fstream>
@@ -10,12 +11,9 @@ namespace {
 // first few kilobytes of the entity text.
 constexpr qint64 kMaxEntityBytes = 64 * 1024;
 
-QString titleOf(QByteArray v)
+QString titleOf(const QByteArray& v)
 {
-    // Quake's high-bit letters are its coloured copies of the plain ones.
-    for (char& c : v)
-        c = char(quint8(c) & 0x7F);
-    QString title = QString::fromLatin1(v);
+    QString title = decodeMapText(v);
     title.replace(QLatin1String("\\n"), QLatin1String(" "));
     for (QChar& c : title)
         if (c.unicode() < 0x20)

@@ -3,16 +3,28 @@
 #include "components/FontByName.h"
 #include "components/LblEffct.h"
 #include "core/EntryListModel.h"
+#include "ui/EntryText.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QStyledItemDelegate>
 
 namespace {
 
 const QString kDragMime = QStringLiteral("application/x-trelvik-entries");
+
+// How far a row looks up and down the list for entries of its name; beyond
+// that the group shows whole folders.
+constexpr int kSameNameReach = 64;
+
+bool sameName(const QModelIndex& a, const QModelIndex& b)
+{
+    return a.isValid() && b.isValid()
+        && a.data().toString().compare(b.data().toString(), Qt::CaseInsensitive) == 0;
+}
 
 class FixedRowDelegate : public QStyledItemDelegate {
 public:
@@ -20,6 +32,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), TEntryListBox::kItemHeight);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (auto* box = qobject_cast<const TEntryListBox*>(parent()))
+            option->text = box->shownText(index.row());
     }
 };
 
@@ -79,6 +99,64 @@ std::vector<int> TEntryListBox::selectedRowsAscending() const
     return rows;
 }
 
+QString TEntryListBox::shownText(int row) const
+{
+    if (!model())
+        return {};
+    const QModelIndex index = model()->index(row, 0);
+    const QString name = index.data().toString();
+    // The list is sorted by name without regard to case, so entries of one
+    // name are neighbours.
+    const QModelIndex above = index.siblingAtRow(row - 1);
+    const QModelIndex below = index.siblingAtRow(row + 1);
+    if (!sameName(index, above) && !sameName(index, below))
+        return name;
+    int first = row;
+    while (first > 0 && row - first < kSameNameReach && sameName(index, index.siblingAtRow(first - 1)))
+        --first;
+    int last = row;
+    const int rows = model()->rowCount();
+    while (last + 1 < rows && last - row < kSameNameReach && sameName(index, index.siblingAtRow(last + 1)))
+        ++last;
+    QStringList folders;
+    for (int r = first; r <= last; ++r)
+        folders << index.siblingAtRow(r).data(EntryListModel::FolderRole).toString();
+    return nameWithFolder(name, distinguishingFolders(folders).at(row - first));
+}
+
+void TEntryListBox::markRow(int row)
+{
+    if (!selectionModel())
+        return;
+    if (row < 0 || !model() || row >= model()->rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+void TEntryListBox::markRows(const std::vector<int>& rows)
+{
+    if (!selectionModel() || !model())
+        return;
+    // Runs of consecutive rows become one range each.
+    QItemSelection marked;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        marked.select(model()->index(rows[i], 0), model()->index(rows[j], 0));
+        i = j + 1;
+    }
+    if (rows.empty()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model()->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(marked, QItemSelectionModel::ClearAndSelect);
+    scrollTo(model()->index(rows.front(), 0));
+}
+
 void TEntryListBox::mousePressEvent(QMouseEvent* event)
 {
     dragAllowed_ = event->button() == Qt::LeftButton
@@ -112,12 +190,62 @@ void TEntryListBox::startDrag(Qt::DropActions supportedActions)
     drag->exec(supportedActions, Qt::MoveAction);
 }
 
-void TEntryListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+TEntryListBox::DropKind TEntryListBox::dropKind(const QDropEvent* event) const
+{
+    // Entries come only from a list of this program; another program (or
+    // another Trelvik) cannot hand over entries, only files.
+    if (qobject_cast<const TEntryListBox*>(event->source()) && event->mimeData()->hasFormat(kDragMime))
+        return DropKind::Entries;
+    if (!fileCheck_ || !event->mimeData()->hasUrls())
+        return DropKind::None;
+    for (const QString& path : localPaths(event->mimeData()))
+        if (fileCheck_(path))
+            return DropKind::Files;
+    return DropKind::None;
+}
 
-void TEntryListBox::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+QStringList TEntryListBox::localPaths(const QMimeData* mime) const
+{
+    QStringList paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+void TEntryListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (dropKind(event) == DropKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TEntryListBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (dropKind(event) == DropKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
 
 void TEntryListBox::dropEvent(QDropEvent* event)
 {
-    event->acceptProposedAction();
-    emit dropped();
+    switch (dropKind(event)) {
+    case DropKind::None:
+        event->ignore();
+        return;
+    case DropKind::Entries:
+        event->acceptProposedAction();
+        emit dropped(event->source());
+        return;
+    case DropKind::Files:
+        // Files are copied into the list, never moved away from their program.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit filesDropped(localPaths(event->mimeData()));
+        return;
+    }
 }

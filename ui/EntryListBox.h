@@ -6,9 +6,14 @@
 // selection and drags it once the pointer has moved the drag distance; a press
 // on an unselected entry selects it as a click does and drags it; with Shift or
 // Ctrl held the press only extends or toggles the selection and never drags.
-// Every drag is accepted as a drop; what happens on a drop is the owner's.
+// A drag from either list of this window is accepted as a drop; a drag of
+// files from another program only when the owner's file check takes at
+// least one of them; anything else is refused. What a drop does is the
+// owner's.
+// Same-named entries show their folders after the name (see EntryText.h).
 
 #include <QListView>
+#include <functional>
 
 class EntryListModel;
 
@@ -26,13 +31,26 @@ public:
     bool isRowSelected(int row) const;
     // The selected rows, ascending.
     std::vector<int> selectedRowsAscending() const;
+    // What the list shows for row: the name, and for a name that occurs
+    // more than once, as much of the folder as tells the entries apart.
+    QString shownText(int row) const;
+    // Makes row the current row and the only marked one (none for row < 0).
+    void markRow(int row);
+    // Marks exactly rows (ascending); the first becomes current.
+    void markRows(const std::vector<int>& rows);
 
     // How many drags this box has started (for checking the press rules).
     int dragsStarted() const { return dragsStarted_; }
 
+    // Whether a dropped local file or folder may be added (the owner's
+    // rules); none set: no file drop is taken.
+    void setFileCheck(std::function<bool(const QString& path)> check) { fileCheck_ = std::move(check); }
+
 signals:
-    // A drag was dropped on this box.
-    void dropped();
+    // Entries dragged from `source` (one of the window's lists) were dropped here.
+    void dropped(QObject* source);
+    // Local files or folders from another program were dropped here.
+    void filesDropped(const QStringList& paths);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -43,6 +61,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What a drag carries that this box takes: entries of a list, files, or nothing.
+    enum class DropKind { None, Entries, Files };
+    DropKind dropKind(const QDropEvent* event) const;
+    QStringList localPaths(const QMimeData* mime) const;
+
+    std::function<bool(const QString& path)> fileCheck_;
     EntryListModel* entries_ = nullptr;
     bool dragAllowed_ = false;
     int dragsStarted_ = 0;

@@ -15,22 +15,25 @@
 #include "packaging/Batch.h"
 #include "packaging/BatchItems.h"
 #include "packaging/BatchReport.h"
-#include "packaging/MapToolTip.h"
 #include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
 #include "ui/DropDownBox.h"
 #include "ui/EntryListBox.h"
+#include "ui/EntryText.h"
 #include "ui/HotSpot.h"
 #include "ui/SkinAccessibility.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
+#include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +47,10 @@ namespace {
 // Thrown from the event pass of a search when the window has been closed, so
 // the search ends at once instead of going on out of sight.
 struct SearchAbandoned {};
+// Thrown the same way when the user stops the search: what was found stays.
+struct SearchStopped {};
+// How often the prompt window shows how a running search goes.
+constexpr int kProgressIntervalMs = 100;
 
 // How often the found list takes in the entries of a running search.
 constexpr int kFlushIntervalMs = 30;
@@ -56,7 +63,7 @@ constexpr qsizetype kUnreadableFoldersListed = 50;
 // Style sheets are set on the skinned controls themselves, not on the form,
 // so that the dialogs the form opens keep the desktop's own look.
 const char* const kDropDownStyle = R"(
-QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; }
+QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; combobox-popup: 0; }
 QComboBox:disabled { color: #8A8A5E; }
 QComboBox::drop-down { border: none; width: 16px; }
 QComboBox::down-arrow { image: none; }
@@ -76,16 +83,17 @@ QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 )";
 
-QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place)
+QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place, bool editable)
 {
     auto* box = new TDropDownBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(place);
-    box->setEditable(true);
+    box->setEditable(editable);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setStyleSheet(QLatin1String(kDropDownStyle));
     box->setFont(fontByName(QStringLiteral("Comic Sans MS"), 13, true));
-    box->lineEdit()->setFont(box->font());
+    if (editable)
+        box->lineEdit()->setFont(box->font());
     return box;
 }
 
@@ -129,20 +137,29 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
       found_(new EntryListModel(this)),
       selected_(new EntryListModel(this))
 {
+    // Before anything is said about this window: a screen reader that is
+    // listening already makes its description at the first change.
+    installSkinAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle);
     setFixedSize(424, 324);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
     setAccessibleName(kApplicationTitle);
-    installSkinAccessibility();
     buildControls();
-    // Placed now, before it is first shown (see CentreOnScreen.h).
+    // Placed now, before it is first shown (see CentreOnScreen.h); a second
+    // Trelvik on the same display opens offset from the first.
     centreOnScreen(this);
+    windowSlot_ = std::make_unique<WindowSlot>(WindowSlot::currentDisplay());
+    if (windowSlot_->index() > 0 && screen()) {
+        const QRect area = screen()->availableGeometry();
+        move(centredWithin(size(), geometry().translated(windowSlot_->offset()), area).topLeft());
+    }
 
     makeScanner();
     packEnv_.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 
     Form2 = new TForm2(this);
+    Form2->placeBeside(this);
     Form2->hide();
 
     LoadSettings(); // FormCreate
@@ -160,6 +177,10 @@ void TForm1::makeScanner()
         if (unreadableFolders_.size() < kUnreadableFoldersListed)
             unreadableFolders_ << QStringLiteral("%1: %2").arg(toDisplay(paths::withoutTrailingSeparator(s->FileFound(), kPathSeparator)),
                                                              QString::fromLocal8Bit(s->ReadError().message()));
+    });
+    TreeScanner1->setOnDirectoryFound([this](TTreeScanner* s) {
+        ++foldersSeen_;
+        folderBeingRead_ = s->FileFound();
     });
     TreeScanner1->setProcessPendingEvents([this] { processPendingEvents(); });
 }
@@ -189,32 +210,39 @@ void TForm1::buildControls()
     lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
-    // A map's tooltip says what its header shows and what its archive will
-    // hold; MOD entries keep their path.
-    found_->setToolTipProvider(
-        [this](const Entry& e) { return e.name.empty() ? mapToolTip(e.path, packEnv_.companions) : QString(); });
+    // The whole name, the folder, and for a map what its header shows and
+    // what its archive will hold.
+    found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(248, 56, 161, 209);
     lbs->setEntries(selected_);
+    selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
     lbs->setStyleSheet(QLatin1String(kListStyle));
 
-    cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27});
+    // The mode box takes no typing, so free text can never become the mode:
+    // any click opens its list, and a letter jumps to the mode it begins.
+    cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27}, false);
     cbmode->addItems(modeNames());
+    cbmode->setPlaceholderText(kNoModeText);
     cbmode->setCurrentIndex(-1);
-    cbmode->setEditText(kNoModeText);
-    cbod = makeComboBox(this, "cbod", {176, 272, 193, 27});
-    cbod->setEditText(kNoOutputFolderText);
+    cbod = makeComboBox(this, "cbod", {176, 272, 193, 27}, true);
+    // A hint, never text: typing starts in an empty box.
+    cbod->lineEdit()->setPlaceholderText(kNoOutputFolderText);
+    cbod->setEditText(QString());
 
     describeControls();
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // The skin's way of writing shows; screen readers say the plain word.
     QAction* minimise = PopupMenu1->addAction(QStringLiteral("mInimIzE"));
     minimise->setObjectName(QStringLiteral("mInimIzE2"));
+    setAccessibleMenuItemName(minimise, QStringLiteral("Minimise"));
     QAction* close = PopupMenu1->addAction(QStringLiteral("cLoSe"));
     close->setObjectName(QStringLiteral("mInImIzE1"));
+    setAccessibleMenuItemName(close, QStringLiteral("Close"));
     // The archive target in use, switchable for this session.
     mTarget = PopupMenu1->addAction(QString());
     mTarget->setObjectName(QStringLiteral("mTarget"));
@@ -242,8 +270,11 @@ void TForm1::buildControls()
     connect(badd, &TCoolButton::clicked, this, &TForm1::baddClick);
     connect(lbs, &TEntryListBox::dropped, this, &TForm1::lbsDragDrop);
     connect(lbf, &TEntryListBox::dropped, this, &TForm1::lbfDragDrop);
+    connect(lbs, &TEntryListBox::filesDropped, this, &TForm1::lbsDropFiles);
+    connect(lbf, &TEntryListBox::filesDropped, this, &TForm1::lbfDropFiles);
+    for (TEntryListBox* box : {lbf, lbs})
+        box->setFileCheck([this](const QString& path) { return dropFits(path); });
     connect(cbmode, &QComboBox::activated, this, &TForm1::cbmodeClick);
-    connect(cbmode->lineEdit(), &QLineEdit::textEdited, this, &TForm1::cbmodeChange);
     bindKeys();
 }
 
@@ -255,7 +286,7 @@ void TForm1::describeControls()
             w->setAccessibleDescription(description);
         // An editable box is named by its text on Linux; its text field,
         // which takes the focus, carries the name too.
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit()) {
             box->lineEdit()->setAccessibleName(name);
             box->lineEdit()->setAccessibleDescription(description);
         }
@@ -319,7 +350,13 @@ void TForm1::bindKeys()
     stopShortcut_ = new QShortcut(kStopKey, this);
     stopShortcut_->setObjectName(QStringLiteral("stopShortcut"));
     stopShortcut_->setEnabled(stopping_);
-    connect(stopShortcut_, &QShortcut::activated, bgo, &QAbstractButton::click);
+    // Esc stops whatever runs: a search through its button, a batch through its own.
+    connect(stopShortcut_, &QShortcut::activated, this, [this] {
+        if (searching_)
+            bs->click();
+        else
+            bgo->click();
+    });
 }
 
 void TForm1::showConvertAsStop(bool stopping)
@@ -341,7 +378,28 @@ void TForm1::showConvertAsStop(bool stopping)
         bgo->setShortcut(kConvertKey);
     }
     if (stopShortcut_)
-        stopShortcut_->setEnabled(stopping);
+        stopShortcut_->setEnabled(stopping || searching_);
+}
+
+void TForm1::showSearchAsStop(bool stopping)
+{
+    searching_ = stopping;
+    if (stopping) {
+        bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kStop)));
+        bs->setToolTip(withKey(QStringLiteral("Stop searching"), kStopKey));
+        bs->setAccessibleName(QStringLiteral("Stop searching"));
+        bs->setAccessibleDescription(
+            withKey(QStringLiteral("Stops the search; what was found stays in the found list"), kStopKey));
+        bs->setShortcut(QKeySequence());
+    } else {
+        bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kSearch)));
+        bs->setToolTip(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+        bs->setAccessibleName(QStringLiteral("Search"));
+        bs->setAccessibleDescription(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+        bs->setShortcut(kSearchKey);
+    }
+    if (stopShortcut_)
+        stopShortcut_->setEnabled(stopping || stopping_);
 }
 
 // ---- settings and state -------------------------------------------------
@@ -426,13 +484,15 @@ void TForm1::FormClose()
 void TForm1::refillOutputFolders(const QString& mode)
 {
     cbod->clear();
-    cbod->setEditText(kNoOutputFolderText);
+    // A suggestion the settings file leaves empty is no folder to offer.
     if (const ModeInfo* m = findMode(mode))
-        cbod->addItems(m->outputFolderItems(suggestions_));
+        for (const QString& folder : m->outputFolderItems(suggestions_))
+            if (!folder.isEmpty())
+                cbod->addItem(folder);
     // Adding items to an empty editable box makes the first one current;
-    // the placeholder stays until the user picks or types.
+    // the box stays empty, showing its hint, until the user picks or types.
     cbod->setCurrentIndex(-1);
-    cbod->setEditText(kNoOutputFolderText);
+    cbod->setEditText(QString());
 }
 
 void TForm1::cbmodeClick()
@@ -445,18 +505,36 @@ void TForm1::cbmodeClick()
 
 void TForm1::cbmodeChange()
 {
-    // Free text never becomes the mode: only picking an item does.
+    // Back to no mode. The box takes no typing, so nothing the user does
+    // leads here; it stays for callers that want the box reset.
     cbmode->setCurrentIndex(-1);
-    cbmode->setEditText(kNoModeText);
+}
+
+void TForm1::showPrompt()
+{
+    Form2->placeBeside(this);
+    Form2->show();
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The prompt goes where the window goes.
+    if (Form2 && Form2->isVisible())
+        Form2->placeBeside(this);
 }
 
 QString TForm1::promptForFolder(const QString& prompt)
 {
     Form2->setPrompt(prompt);
-    Form2->show();
+    showPrompt();
     Form2->raise();
     const bool chosen = dopen->Execute(this);
-    Form2->hide();
+    // The add button can be used during a search; its progress shows again.
+    if (searching_)
+        showSearchProgress();
+    else
+        Form2->hide();
     return chosen ? dopen->Directory() : QString();
 }
 
@@ -470,8 +548,14 @@ bool TForm1::acceptChosenFolder(const QString& folder)
 
 void TForm1::bsClick()
 {
+    // While a search runs the button is its stop button.
+    if (searching_) {
+        searchStop_ = true;
+        sincePass_.invalidate(); // the next folder stops it
+        return;
+    }
     const QString mode = cbmode->currentText();
-    if (mode == kNoModeText)
+    if (!findMode(mode))
         return;
     found_->clear();
     selected_->clear();
@@ -499,14 +583,42 @@ void TForm1::runSearch(const QString& mask)
     lastModFolder_.clear();
     unreadableFolders_.clear();
     SetBusy(false);
+    // The search can be stopped, and what it has found can be moved already.
+    bs->setEnabled(true);
+    br->setEnabled(true);
+    bl->setEnabled(true);
+    showSearchAsStop(true);
+    searchStop_ = false;
+    foldersSeen_ = 0;
+    matchesSeen_ = 0;
+    folderBeingRead_ = TreeScanner1->InitialDirectory();
+    showSearchProgress();
     selected_->clear();
     sinceFlush_.start();
     sincePass_.invalidate(); // the first folder lets events through at once
+    const auto endSearch = [this] {
+        showSearchAsStop(false);
+        if (!closing_)
+            Form2->hide();
+    };
     try {
         TreeScanner1->StartSearch();
+        endSearch();
     } catch (const SearchAbandoned&) {
         // The window was closed: the program is ending.
+        endSearch();
+    } catch (const SearchStopped&) {
+        // Stopped by the user: what was found so far stays listed. A scanner
+        // left mid-search ignores mask changes, so the next search gets a
+        // fresh one.
+        const PathString start = TreeScanner1->InitialDirectory();
+        makeScanner();
+        TreeScanner1->setInitialDirectory(start);
+        flushFoundList(true);
+        endSearch();
+        SetBusy(true);
     } catch (const std::exception& e) {
+        endSearch();
         // Out of memory or the like. A scanner left mid-search ignores mask
         // changes, so the next search gets a fresh one; what was found so far
         // stays listed, and the user is told the list is incomplete.
@@ -527,9 +639,21 @@ void TForm1::processPendingEvents()
         return;
     sincePass_.start();
     flushFoundList(false);
+    if (searching_ && (!sinceProgress_.isValid() || sinceProgress_.elapsed() >= kProgressIntervalMs))
+        showSearchProgress();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (closing_)
         throw SearchAbandoned{};
+    if (searchStop_)
+        throw SearchStopped{};
+}
+
+void TForm1::showSearchProgress()
+{
+    sinceProgress_.start();
+    Form2->setSearchProgress(foldersSeen_, matchesSeen_, toDisplay(folderBeingRead_));
+    if (!Form2->isVisible())
+        showPrompt();
 }
 
 void TForm1::flushFoundList(bool force)
@@ -555,6 +679,7 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
             lastModFolder_ = modFolder;
         }
         found_->add(std::move(*entry));
+        ++matchesSeen_;
     }
 }
 
@@ -627,13 +752,78 @@ void TForm1::moveSelected(TEntryListBox* from, EntryListModel& source, EntryList
     if (rows.empty())
         return;
     // The moved rows leave in list order and land at their sorted places in
-    // the other list, unselected; the source drops them in one step.
+    // the other list; the source drops them in one step.
+    const QModelIndex current = from->currentIndex();
+    const int place = current.isValid() ? current.row() : rows.front();
     from->selectionModel()->clearSelection();
-    source.moveRowsTo(rows, target);
+    const std::vector<int> landed = source.moveRowsTo(rows, target);
+    // The keyboard keeps its place: the list that lost the entries has a
+    // current, marked row where the cursor was (or its last row), so Enter
+    // or Delete can be pressed again at once; the list that gained them has
+    // just the arrivals marked.
+    from->markRow(std::min(place, source.count() - 1));
+    TEntryListBox* to = from == lbf ? lbs : lbf;
+    to->markRows(landed);
 }
 
-void TForm1::lbsDragDrop() { brClick(); }
-void TForm1::lbfDragDrop() { blClick(); }
+void TForm1::lbsDragDrop(QObject* source)
+{
+    if (source == lbf)
+        brClick();
+}
+
+void TForm1::lbfDragDrop(QObject* source)
+{
+    if (source == lbs)
+        blClick();
+}
+
+bool TForm1::dropFits(const QString& path) const
+{
+    // The selected list is a running batch's queue: nothing joins it then.
+    if (batchRunning_)
+        return false;
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    if (!mode || !paths::isAcceptedChosenFolder(fromDisplay(path)))
+        return false;
+    const QFileInfo info(path);
+    if (mode->name == kModeMaps)
+        return info.isFile() && info.suffix().compare(QLatin1String("bsp"), Qt::CaseInsensitive) == 0;
+    // A MOD folder, as the add button takes one; the root has no name.
+    return info.isDir() && !info.isRoot();
+}
+
+void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryListBox* box)
+{
+    std::vector<Entry> added;
+    QStringList refused;
+    const bool maps = cbmode->currentText() == kModeMaps;
+    for (const QString& path : paths) {
+        if (!dropFits(path)) {
+            refused << path;
+            continue;
+        }
+        PathString native = fromDisplay(QDir::cleanPath(path));
+        if (maps) {
+            added.push_back(mapEntry(native));
+        } else if (std::optional<Entry> entry = modEntry(native)) {
+            added.push_back(std::move(*entry));
+        }
+    }
+    if (!added.empty()) {
+        list.addAll(std::move(added));
+        list.flush();
+        box->setFocus();
+    }
+    if (!refused.isEmpty())
+        showMessageBox(this, kApplicationTitle,
+                       maps ? QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:")
+                            : QStringLiteral("Only MOD folders can be added in this mode; these were left out:"),
+                       refused.join(QLatin1Char('\n')));
+}
+
+void TForm1::lbsDropFiles(const QStringList& paths) { addDropped(paths, *selected_, lbs); }
+void TForm1::lbfDropFiles(const QStringList& paths) { addDropped(paths, *found_, lbf); }
 
 // ---- conversion ---------------------------------------------------------
 
@@ -644,10 +834,20 @@ void TForm1::bgoClick()
         requestStop();
         return;
     }
-    const QString output = cbod->currentText();
-    if (output.isEmpty() || output == kNoOutputFolderText)
-        return;
     const QString mode = cbmode->currentText();
+    if (!findMode(mode))
+        return;
+    // Nothing starts without an output folder and something to convert;
+    // the user is told which is missing.
+    QStringList missing;
+    if (cbod->currentText().trimmed().isEmpty())
+        missing << QStringLiteral("Enter the output folder the archives go to.");
+    if (selected_->count() == 0)
+        missing << QStringLiteral("Nothing to convert: move entries to the selected list first.");
+    if (!missing.isEmpty()) {
+        showMessageBox(this, kApplicationTitle, missing.join(QLatin1Char('\n')));
+        return;
+    }
     if (mode == kModeMaps)
         ConvertMaps();
     else if (mode == kModeQ1Mods)
@@ -704,7 +904,8 @@ void TForm1::runBatch(MakeItem makeItem)
     BatchHooks hooks;
     hooks.progress = [this](const QString& text) {
         Form2->setPrompt(text);
-        Form2->show();
+        if (!Form2->isVisible())
+            showPrompt();
     };
     hooks.finished = [&](int index, const JobOutcome& outcome) {
         if (outcome.delivered) {
@@ -733,11 +934,48 @@ void TForm1::runBatch(MakeItem makeItem)
     }
     if (lines.isEmpty())
         return;
+    if (result.stopRequested) {
+        showMessageBox(this, kApplicationTitle, stopSummary(result), stopDetails(result));
+        return;
+    }
     const int undelivered = batchUndelivered(result);
-    QString summary = result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString();
-    summary += undelivered == 1
+    const QString summary = undelivered == 1
         ? QStringLiteral("1 item was not packed. It stays in the selected list.")
         : QStringLiteral("%1 items were not packed. They stay in the selected list.").arg(undelivered);
     // One line per item, below the summary in a scrolling area.
     showMessageBox(this, kApplicationTitle, summary, lines.join(QLatin1Char('\n')));
+}
+
+QString TForm1::stopSummary(const BatchResult& result)
+{
+    QString counts = QStringLiteral("Stopped: %1 packed, %2 stopped, %3 not started")
+                         .arg(result.delivered)
+                         .arg(result.stopped.size())
+                         .arg(result.notStarted.size());
+    if (!result.failures.empty())
+        counts += QStringLiteral(", %1 failed").arg(result.failures.size());
+    return counts + QStringLiteral(". What was not packed stays in the selected list.");
+}
+
+QString TForm1::stopDetails(const BatchResult& result)
+{
+    // Failures keep their reasons; the items the stop cut short or kept from
+    // starting are names under a heading each, not a sentence apiece.
+    QStringList lines;
+    BatchResult failuresOnly;
+    failuresOnly.failures = result.failures;
+    lines << batchReportLines(failuresOnly);
+    const auto group = [&lines](const QString& heading, const QStringList& names) {
+        if (names.isEmpty())
+            return;
+        lines << heading;
+        for (const QString& name : names)
+            lines << QStringLiteral("    ") + name;
+    };
+    QStringList stopped;
+    for (const BatchFailure& f : result.stopped)
+        stopped << f.item;
+    group(QStringLiteral("Stopped while being packed:"), stopped);
+    group(QStringLiteral("Not started:"), result.notStarted);
+    return lines.join(QLatin1Char('\n'));
 }

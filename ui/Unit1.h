@@ -32,7 +32,9 @@ class TForm2;
 class THotSpot;
 class TLabelEffect;
 class TTreeScanner;
+class WindowSlot;
 struct BatchItem;
+struct BatchResult;
 struct Entry;
 
 inline const QString kApplicationTitle = QStringLiteral("Trelvik");
@@ -91,6 +93,9 @@ public:
     // caller's.
     void showConvertAsStop(bool stopping);
     bool isConvertShownAsStop() const { return stopping_; }
+    // While a search runs the search button is its stop button, the same way.
+    void showSearchAsStop(bool stopping);
+    bool searchRunning() const { return searching_; }
     void LoadSettings();
     void showTarget();
 
@@ -108,8 +113,16 @@ public:
     void brClick();
     void blClick();
     void bgoClick();
-    void lbsDragDrop();
-    void lbfDragDrop();
+    // Entries dragged from `source` were dropped: the marked entries of the
+    // other list come across; a drop on the list it came from does nothing.
+    void lbsDragDrop(QObject* source);
+    void lbfDragDrop(QObject* source);
+    // Files or folders from another program were dropped on a list: those
+    // that fit the mode (a map file, a MOD folder) join that list.
+    void lbsDropFiles(const QStringList& paths);
+    void lbfDropFiles(const QStringList& paths);
+    // Whether a dropped path fits the current mode.
+    bool dropFits(const QString& path) const;
     void Image1Click();
     void Image2Click();
     void Image3DblClick();
@@ -139,9 +152,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The first time: says why the settings file is not used, if it is not.
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
+    // Shows the prompt window beside this one.
+    void showPrompt();
     // Accessible names, descriptions, tooltips and the Tab order.
     void describeControls();
     void bindKeys();
@@ -154,11 +170,17 @@ private:
     // The path test; shows the message and returns false when it fails.
     bool acceptChosenFolder(const QString& folder);
     void addModEntry(const PathString& modFolder);
+    void addDropped(const QStringList& paths, EntryListModel& list, TEntryListBox* box);
     void moveSelected(TEntryListBox* from, EntryListModel& source, EntryListModel& target);
     void flushFoundList(bool force);
     using MakeItem = BatchItem (*)(const Entry& entry, const PathString& outputFolder);
     void runBatch(MakeItem makeItem);
+    // The message after a batch stopped on purpose: the counts, then the
+    // names (failures with their reasons) for the scrolling list.
+    static QString stopSummary(const BatchResult& result);
+    static QString stopDetails(const BatchResult& result);
 
+    std::unique_ptr<WindowSlot> windowSlot_;
     PathString programFolder_;
     DestinationSuggestions suggestions_;
     EntryListModel* found_;
@@ -168,6 +190,14 @@ private:
     QElapsedTimer sincePass_;
     QShortcut* stopShortcut_ = nullptr;
     bool stopping_ = false;
+    bool searching_ = false;
+    bool searchStop_ = false; // the user asked the running search to stop
+    // How the running search is going, for the prompt window.
+    int foldersSeen_ = 0;
+    int matchesSeen_ = 0;
+    PathString folderBeingRead_;
+    QElapsedTimer sinceProgress_;
+    void showSearchProgress();
     bool closing_ = false;
     bool batchRunning_ = false;
     int batchJobs_ = 0;

@@ -2,19 +2,22 @@
 
 #include "components/FontByName.h"
 #include "components/LblEffct.h"
+#include "ui/PromptPlacement.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
 
 #include <QTextEdit>
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Prompt"));
     setFixedSize(315, 76);
-    // Placed before it is ever shown, so the window manager takes the place
-    // as asked. It never takes the focus: keys keep going to the main window
-    // (Esc stops a batch) while it shows what is being packed.
-    move(350, 102);
+    // It never takes the focus: keys keep going to the main window (Esc
+    // stops a search or a batch) while it shows how the work goes.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     Memo1 = new QTextEdit(this);
@@ -47,3 +50,22 @@ void TForm2::setPrompt(const QString& line)
 }
 
 QString TForm2::promptText() const { return Memo1->toPlainText(); }
+
+void TForm2::placeBeside(const QWidget* main)
+{
+    const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(placePrompt(main->frameGeometry(), size(), screen->availableGeometry()).topLeft());
+}
+
+void TForm2::setSearchProgress(int folders, int matches, const QString& folder)
+{
+    const QLocale locale;
+    const QString counts = QStringLiteral("Searching: %1 %2, %3 found")
+                               .arg(locale.toString(folders), folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"),
+                                    locale.toString(matches));
+    const QFontMetrics metrics(Memo1->font());
+    const int width = Memo1->viewport()->width() - 2 * int(Memo1->document()->documentMargin()) - 4;
+    setPrompt(counts + QLatin1Char('\n') + metrics.elidedText(folder, Qt::ElideMiddle, std::max(width, 40)));
+}

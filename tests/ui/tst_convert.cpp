@@ -2,6 +2,8 @@
 // to end with the real stand-in archiver and 7-Zip.
 #include "MainWindowFixture.h"
 
+#include <QRegularExpression>
+
 #include "ArchiverBin.h"
 #include "FakeArchiverPaths.h"
 #include "components/CoolButton.h"
@@ -102,41 +104,44 @@ private slots:
         }
     }
 
-    void doNothingCases_data()
+    // What is missing is said, one line each, and nothing starts. With no
+    // mode there is nothing a batch could be.
+    void refusals_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("output");
-        QTest::newRow("placeholder output") << "Maps"
-                                            << "(enter output directory)";
-        QTest::newRow("empty output") << "Maps"
-                                      << "";
-        QTest::newRow("no mode") << ""
-                                 << "/somewhere";
+        QTest::addColumn<bool>("withEntry");
+        QTest::addColumn<QString>("message");
+        const QString noFolder = QStringLiteral("Enter the output folder the archives go to.");
+        const QString nothing = QStringLiteral("Nothing to convert: move entries to the selected list first.");
+        QTest::newRow("empty output") << "Maps" << "" << true << noFolder;
+        QTest::newRow("only spaces") << "Maps" << "   " << true << noFolder;
+        QTest::newRow("nothing selected") << "Maps" << "OUT" << false << nothing;
+        QTest::newRow("neither") << "Q1 MODs" << "" << false << noFolder + "\n" + nothing;
+        QTest::newRow("no mode") << "" << "OUT" << true << "";
     }
-    void doNothingCases()
+    void refusals()
     {
         QFETCH(QString, mode);
         QFETCH(QString, output);
+        QFETCH(bool, withEntry);
+        QFETCH(QString, message);
         ConvertFixture f;
         if (!mode.isEmpty())
             f.pickMode(mode);
-        f.select({{"a.bsp", f.box.writeFile("a.bsp")}});
-        f.form->cbod->setEditText(output);
-        f.form->bgoClick();
-        QVERIFY(f.bin.calls().empty());
-        QCOMPARE(f.form->selectedList().count(), 1);
-        QVERIFY(f.messages.empty());
-    }
-
-    void emptySelectedList()
-    {
-        ConvertFixture f;
-        f.pickMode("Maps");
-        f.form->cbod->setEditText(toDisplay(f.out));
+        if (withEntry)
+            f.select({{"a.bsp", f.box.writeFile("a.bsp")}});
+        f.form->cbod->setEditText(output == "OUT" ? toDisplay(f.out) : output);
         f.form->bgoClick();
         QVERIFY(f.bin.calls().empty());
         QVERIFY(f.busyEnabled());
-        QVERIFY(f.messages.empty());
+        QCOMPARE(f.form->selectedList().count(), withEntry ? 1 : 0);
+        if (message.isEmpty()) {
+            QVERIFY(f.messages.empty());
+        } else {
+            QCOMPARE(f.messages.size(), std::size_t(1));
+            QCOMPARE(f.messages[0].text, message);
+        }
     }
 
     void trailingSeparatorSameTarget_data()
@@ -350,10 +355,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 2000);
         QCOMPARE(f.messages.size(), std::size_t(1));
         const QString text = f.messages[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("Packing was stopped. 5 items were not packed.")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("b.bsp (%1): stopped").arg(toDisplay(f.box.path("m/b.bsp")))),
-                 qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("f.bsp: not started")));
+        // Counts first, then the names grouped under their headings.
+        const QRegularExpression summary(
+            QStringLiteral("^Stopped: 1 packed, (\\d) stopped, (\\d) not started\\. What was not packed stays in the "
+                           "selected list\\.\n\n"));
+        const QRegularExpressionMatch m = summary.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        QCOMPARE(m.captured(1).toInt() + m.captured(2).toInt(), 5);
+        QVERIFY2(text.contains(QStringLiteral("Stopped while being packed:\n    b.bsp\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Not started:\n")) == (m.captured(2).toInt() > 0), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("    f.bsp")));
         QVERIFY(!text.contains(QStringLiteral("a.bsp")));
         QVERIFY(f.busyEnabled());
         QVERIFY(!f.form->isConvertShownAsStop());

@@ -9,6 +9,8 @@
 #include "core/EntryListModel.h"
 #include "ui/EntryListBox.h"
 #include "ui/HotSpot.h"
+#include "ui/PromptPlacement.h"
+#include "ui/WindowSlot.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
 #include "ui/assets/SkinAssets.h"
@@ -74,14 +76,17 @@ private slots:
         QCOMPARE(form.LabelEffect3->font().pixelSize(), 11);
         QCOMPARE(form.br->glyphStrip().size(), QSize(99, 43));
         QCOMPARE(form.badd->glyphStrip().size(), QSize(156, 41));
-        QCOMPARE(form.cbmode->currentText(), QStringLiteral("(select mode)"));
+        QCOMPARE(form.cbmode->currentText(), QString());
+        QCOMPARE(form.cbmode->placeholderText(), QStringLiteral("(select mode)"));
         QCOMPARE(form.cbmode->count(), 3);
         QCOMPARE(form.cbmode->itemText(0), QStringLiteral("Maps"));
         QCOMPARE(form.cbmode->itemText(1), QStringLiteral("Q1 MODs"));
         QCOMPARE(form.cbmode->itemText(2), QStringLiteral("Q2 MODs"));
         QCOMPARE(form.cbmode->font().pixelSize(), 13);
         QVERIFY(form.cbmode->font().bold());
-        QCOMPARE(form.cbod->currentText(), QStringLiteral("(enter output directory)"));
+        // The output box's hint is no text: typing starts in an empty box.
+        QCOMPARE(form.cbod->currentText(), QString());
+        QCOMPARE(form.cbod->lineEdit()->placeholderText(), QStringLiteral("(enter output directory)"));
         QCOMPARE(form.cbod->count(), 0);
         QCOMPARE(form.lbf->font().pixelSize(), 11);
         QCOMPARE(form.lbf->sizeHintForRow(0), -1); // empty list
@@ -96,8 +101,11 @@ private slots:
         QCOMPARE(items[3]->objectName(), QStringLiteral("mCompanions"));
         QVERIFY(form.Form2->isHidden());
         QCOMPARE(form.Form2->size(), QSize(315, 76));
-        QCOMPARE(form.Form2->pos(), QPoint(350, 102));
-        QVERIFY(form.Form2->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Beside the main window, above it only, never above other programs.
+        QCOMPARE(form.Form2->geometry(),
+                 placePrompt(form.frameGeometry(), QSize(315, 76), form.screen()->availableGeometry()));
+        QVERIFY(!(form.Form2->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(form.Form2->windowTitle(), QStringLiteral("Prompt"));
         for (TCoolButton* b : {form.br, form.bl, form.bs, form.bgo, form.badd})
             QCOMPARE(b->focusPolicy(), Qt::TabFocus);
     }
@@ -137,6 +145,62 @@ private slots:
         QCOMPARE(f.form->mask().contains(point), inside);
     }
 
+    // The prompt window beside the main window: above it where there is
+    // room, else below, right, left, else over its top part; always on the
+    // screen. Screens of 1280 x 1024, and of 640 x 512 (scale factor 2).
+    void promptPlacement_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("at");
+        const QRect big(0, 0, 1280, 1024);
+        const QRect half(0, 0, 640, 512);
+        QTest::newRow("centred: above") << QRect(428, 350, 424, 324) << big << QPoint(478, 266);
+        QTest::newRow("moved: follows") << QRect(100, 500, 424, 324) << big << QPoint(150, 416);
+        QTest::newRow("at the top: below") << QRect(428, 0, 424, 324) << big << QPoint(478, 332);
+        QTest::newRow("scale 2, centred: above") << QRect(108, 94, 424, 324) << half << QPoint(158, 10);
+        QTest::newRow("scale 2, near the top: below") << QRect(108, 40, 424, 324) << half << QPoint(158, 372);
+        QTest::newRow("scale 2, at the right edge: slid in")
+            << QRect(300, 40, 424, 324) << half << QPoint(325, 372);
+        QTest::newRow("tall as the screen, at the left: right")
+            << QRect(0, 0, 424, 512) << QRect(0, 0, 800, 512) << QPoint(432, 0);
+        QTest::newRow("tall as the screen, at the right: left")
+            << QRect(376, 0, 424, 512) << QRect(0, 0, 800, 512) << QPoint(53, 0);
+        QTest::newRow("no room anywhere: over the top part") << QRect(0, 0, 424, 324) << QRect(0, 0, 424, 324)
+                                                              << QPoint(50, 0);
+        QTest::newRow("main window half off the screen") << QRect(1100, -100, 424, 324) << big
+                                                         << QPoint(965, 232);
+    }
+    void promptPlacement()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, at);
+        const QRect place = placePrompt(main, QSize(315, 76), screen);
+        QCOMPARE(place.topLeft(), at);
+        QVERIFY(screen.contains(place));
+    }
+
+    // Windows on one display take slots in turn and open offset by them; a
+    // closed window's slot is free again; another display has its own.
+    void windowSlots()
+    {
+        const QString display = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
+        auto first = std::make_unique<WindowSlot>(display);
+        WindowSlot second(display);
+        WindowSlot elsewhere(display + QStringLiteral("-other"));
+        QCOMPARE(first->index(), 0);
+        QCOMPARE(second.index(), 1);
+        QCOMPARE(elsewhere.index(), 0);
+        QVERIFY(second.offset() != first->offset());
+        first.reset();
+        WindowSlot third(display);
+        QCOMPARE(third.index(), 0);
+        // A window system nobody shares (offscreen): always the first place.
+        QCOMPARE(WindowSlot(QString()).index(), 0);
+        QCOMPARE(WindowSlot(QString()).index(), 0);
+    }
+
     void placedCentredBeforeShown()
     {
         MainWindowFixture f;
@@ -146,7 +210,7 @@ private slots:
         const QRect area = form.screen()->availableGeometry();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.geometry().center(), area.center());
-        QCOMPARE(form.Form2->pos(), QPoint(350, 102));
+        QVERIFY(area.contains(form.Form2->geometry()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.geometry().center(), area.center());
@@ -383,15 +447,49 @@ private slots:
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         QVERIFY(a);
         QCOMPARE(int(a->role()), role);
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
-            // On Linux Qt names an editable box by its text and leaves the
-            // label to relations; its text field, which has the focus, is
-            // named for what the box is.
-            QCOMPARE(box->accessibleName(), accessibleName);
+        QCOMPARE(a->text(QAccessible::Name), accessibleName);
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit()) {
+            // The text field of an editable box, which has the focus, is
+            // named for what the box is too.
             a = QAccessible::queryAccessibleInterface(box->lineEdit());
             QCOMPARE(int(a->role()), int(QAccessible::EditableText));
+            QCOMPARE(a->text(QAccessible::Name), accessibleName);
         }
-        QCOMPARE(a->text(QAccessible::Name), accessibleName);
+    }
+
+    // The window is a frame named after the program; the menu items are
+    // spoken as plain words while showing the skin's way of writing them.
+    void windowAndMenuAccessible()
+    {
+        MainWindowFixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.form.get());
+        QCOMPARE(int(window->role()), int(QAccessible::Window));
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Trelvik"));
+        f.pickMode("Q1 MODs");
+        QAccessibleInterface* mode = QAccessible::queryAccessibleInterface(f.form->cbmode);
+        QCOMPARE(mode->text(QAccessible::Name), QStringLiteral("Mode"));
+        QCOMPARE(mode->text(QAccessible::Value), QStringLiteral("Q1 MODs"));
+        f.form->cbod->setEditText(QStringLiteral("/out"));
+        QAccessibleInterface* output = QAccessible::queryAccessibleInterface(f.form->cbod);
+        QCOMPARE(output->text(QAccessible::Name), QStringLiteral("Output folder"));
+        QCOMPARE(output->text(QAccessible::Value), QStringLiteral("/out"));
+
+        QMenu* menu = f.form->PopupMenu1;
+        menu->popup(f.form->mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(menu->isVisible());
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        QCOMPARE(items->childCount(), 3);
+        QCOMPARE(items->child(0)->text(QAccessible::Name), QStringLiteral("Minimise"));
+        QCOMPARE(items->child(1)->text(QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(int(items->child(1)->role()), int(QAccessible::MenuItem));
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("mInimIzE"));
+        QVERIFY(items->child(2)->text(QAccessible::Name).startsWith(QLatin1String("Windows archives")));
+        QAccessibleActionInterface* press = items->child(0)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(f.form->isMinimized());
     }
 
     void everyControlHasAName()
@@ -452,8 +550,8 @@ private slots:
         QTest::newRow("q1 mods") << full << "Q1 MODs" << QStringList{"/q1/patch"} << true;
         QTest::newRow("q2 mods") << full << "Q2 MODs" << QStringList{"/q2/patch"} << true;
         QTest::newRow("maps, second empty")
-            << QByteArray("[Quake 1]\nMaps=/quake/id1/maps\n") << "Maps" << QStringList{"/quake/id1/maps", ""} << false;
-        QTest::newRow("no settings file") << QByteArray() << "Q2 MODs" << QStringList{""} << true;
+            << QByteArray("[Quake 1]\nMaps=/quake/id1/maps\n") << "Maps" << QStringList{"/quake/id1/maps"} << false;
+        QTest::newRow("no settings file") << QByteArray() << "Q2 MODs" << QStringList{} << true;
         QTest::newRow("other letter case")
             << QByteArray("[QUAKE 2]\nPATCH=/p\n") << "Q2 MODs" << QStringList{"/p"} << true;
     }
@@ -467,7 +565,7 @@ private slots:
         f.pickMode(mode);
         QCOMPARE(f.form->cbmode->currentText(), mode);
         QCOMPARE(f.outputItems(), items);
-        QCOMPARE(f.form->cbod->currentText(), QStringLiteral("(enter output directory)"));
+        QCOMPARE(f.form->cbod->currentText(), QString());
         QCOMPARE(f.form->badd->isEnabled(), addEnabled);
     }
 
@@ -514,22 +612,36 @@ private slots:
         QVERIFY(!f.form->badd->isEnabled());
     }
 
-    void typingInModeBoxSnapsBack_data()
+    // The mode box takes no typing: a letter that begins a mode picks it
+    // (as picking it from the list does), any other key leaves it as it is.
+    void typingInModeBox_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<int>("key");
-        QTest::newRow("a letter of no mode") << int(Qt::Key_X);
-        QTest::newRow("the first letter of a mode") << int(Qt::Key_M);
-        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a letter of no mode") << "Maps" << int(Qt::Key_X) << "Maps";
+        QTest::newRow("the first letter of a mode") << "Q2 MODs" << int(Qt::Key_M) << "Maps";
+        QTest::newRow("q from no mode") << "" << int(Qt::Key_Q) << "Q1 MODs";
+        QTest::newRow("backspace") << "Maps" << int(Qt::Key_Backspace) << "Maps";
+        QTest::newRow("x from no mode") << "" << int(Qt::Key_X) << "";
     }
-    void typingInModeBoxSnapsBack()
+    void typingInModeBox()
     {
+        QFETCH(QString, before);
         QFETCH(int, key);
+        QFETCH(QString, after);
         MainWindowFixture f;
-        f.pickMode("Maps");
-        f.form->cbmode->lineEdit()->selectAll();
-        QTest::keyClick(f.form->cbmode->lineEdit(), Qt::Key(key));
-        QCOMPARE(f.form->cbmode->currentText(), QStringLiteral("(select mode)"));
-        // Searching now does nothing at all: no prompt, no message.
+        QVERIFY(!f.form->cbmode->isEditable());
+        QCOMPARE(f.form->cbmode->placeholderText(), QStringLiteral("(select mode)"));
+        if (!before.isEmpty())
+            f.pickMode(before);
+        QTest::keyClick(f.form->cbmode, Qt::Key(key));
+        QCOMPARE(f.form->cbmode->currentText(), after);
+        // The picked mode's suggestions and add button came with it.
+        QCOMPARE(f.form->badd->isEnabled(), after.contains(QLatin1String("MODs")));
+        if (!after.isEmpty())
+            return;
+        // With no mode, searching does nothing at all: no prompt, no message.
         bool asked = false;
         TBrowseDirectoryDlg::setChooser([&](QWidget*) {
             asked = true;
@@ -538,6 +650,17 @@ private slots:
         f.form->bsClick();
         QVERIFY(!asked);
         QVERIFY(f.messages.empty());
+    }
+
+    // A click anywhere on the mode box opens its list, not only on the arrow.
+    void modeBoxOpensOnAnyClick()
+    {
+        MainWindowFixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QTest::mouseClick(f.form->cbmode, Qt::LeftButton, {}, QPoint(12, f.form->cbmode->height() / 2));
+        QTRY_VERIFY(f.form->cbmode->view()->isVisible());
+        f.form->cbmode->hidePopup();
     }
 
     void windowCommands()

@@ -109,8 +109,8 @@ private slots:
                  (QStringList{f.at("id1/maps/dm1.bsp"), f.at("other/dm1.bsp"), f.at("id1/maps/E1M1.BSP")}));
         QCOMPARE(f.form->lbf->model()->rowCount(), 3); // shown, not only held
         // A folder typed before the search gives way to the placeholder.
-        QCOMPARE(f.form->cbod->currentText(), QStringLiteral("(enter output directory)"));
-        QCOMPARE(f.outputItems(), (QStringList{"/q1/maps", ""}));
+        QCOMPARE(f.form->cbod->currentText(), QString());
+        QCOMPARE(f.outputItems(), QStringList{"/q1/maps"});
         QVERIFY(f.form->bs->isEnabled());
     }
 
@@ -165,16 +165,52 @@ private slots:
         // Runs from inside the search, when the scanner lets events through.
         bool ranDuringSearch = false;
         bool busyDisabled = false;
+        bool liveAsItShould = false;
+        QString progress;
         QTimer::singleShot(0, f.form.get(), [&] {
             ranDuringSearch = f.form->TreeScanner1->SearchInProgress();
-            busyDisabled = !f.form->br->isEnabled() && !f.form->bs->isEnabled() && !f.form->cbmode->isEnabled();
+            busyDisabled = !f.form->cbmode->isEnabled() && !f.form->cbod->isEnabled() && !f.form->bgo->isEnabled();
+            // The arrows work on what is found; the search button stops.
+            liveAsItShould = f.form->br->isEnabled() && f.form->bl->isEnabled() && f.form->bs->isEnabled()
+                && f.form->bs->accessibleName() == QLatin1String("Stop searching");
+            progress = f.form->Form2->isVisible() ? f.form->Form2->promptText() : QString();
         });
         f.form->bsClick();
         QVERIFY(ranDuringSearch);
         QVERIFY(busyDisabled);
+        QVERIFY(liveAsItShould);
+        QVERIFY2(progress.startsWith(QLatin1String("Searching: 0 folders, 0 found\n")), qPrintable(progress));
+        QVERIFY(f.form->Form2->isHidden());
+        QCOMPARE(f.form->bs->accessibleName(), QStringLiteral("Search"));
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"x.bsp", "y.bsp"}));
         QCOMPARE(f.form->selectedList().count(), 0);
         QVERIFY(f.form->br->isEnabled());
+    }
+
+    // root/{a,b,c,d,e}/N.bsp: the search button, pressed while c is read,
+    // stops the search before d; a, b and c stay listed, nothing is said,
+    // and the next search runs whole.
+    void stoppedSearchKeepsWhatWasFound()
+    {
+        MainWindowFixture f;
+        for (const char* folder : {"a", "b", "c", "d", "e"})
+            f.box.writeFile(std::string(folder) + "/" + folder + ".bsp");
+        f.pickMode("Maps");
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->TreeScanner1->setOnDirectoryFound([&](TTreeScanner* s) {
+            if (s->FileFound().find("/c/") != PathString::npos)
+                QTest::mouseClick(f.form->bs, Qt::LeftButton);
+        });
+        f.form->bsClick();
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"a.bsp", "b.bsp", "c.bsp"}));
+        QVERIFY(f.messages.empty());
+        QVERIFY(!f.form->searchRunning());
+        QVERIFY(f.form->cbmode->isEnabled() && f.form->bgo->isEnabled() && f.form->bs->isEnabled());
+        QCOMPARE(f.form->bs->accessibleName(), QStringLiteral("Search"));
+        QVERIFY(f.form->Form2->isHidden());
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
+        QCOMPARE(f.form->foundList().count(), 5);
     }
 
     // root/a/x.bsp, root/b/progs.dat: the search fails on entering b.

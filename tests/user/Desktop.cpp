@@ -137,10 +137,13 @@ bool Desktop::start()
     return true;
 }
 
-bool Desktop::startTrelvik()
+bool Desktop::startTrelvik(int scale)
 {
     trelvik_ = std::make_unique<QProcess>();
-    trelvik_->setProcessEnvironment(displayEnvironment());
+    QProcessEnvironment env = displayEnvironment();
+    if (scale > 1)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    trelvik_->setProcessEnvironment(env);
     trelvik_->setWorkingDirectory(root());
     trelvik_->setProcessChannelMode(QProcess::ForwardedChannels);
     trelvik_->start(QStringLiteral(TRELVIK_PROGRAM), {});
@@ -148,11 +151,21 @@ bool Desktop::startTrelvik()
         error_ = QStringLiteral("trelvik does not start: %1").arg(trelvik_->errorString());
         return false;
     }
-    if (!waitForWindow(QStringLiteral("Trelvik"), QSize(424, 324), kStartTimeoutMs)) {
+    if (!waitForWindow(QStringLiteral("Trelvik"), QSize(424, 324) * scale, kStartTimeoutMs)) {
         error_ = failure(QStringLiteral("the main window did not appear"));
         return false;
     }
     return true;
+}
+
+std::unique_ptr<QProcess> Desktop::startProgram(const QString& program, const QStringList& args)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(displayEnvironment());
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(program, args);
+    p->waitForStarted(kStartTimeoutMs);
+    return p;
 }
 
 bool Desktop::trelvikRunning() const { return trelvik_ && trelvik_->state() != QProcess::NotRunning; }

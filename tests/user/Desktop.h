@@ -41,7 +41,9 @@ public:
     // Starts the X server and the window manager; false with `error()` set.
     bool start();
     // Starts trelvik and waits for its main window; false with `error()`.
-    bool startTrelvik();
+    // With a scale factor above 1 trelvik runs scaled (QT_SCALE_FACTOR) and
+    // its windows are that many times their size on the screen.
+    bool startTrelvik(int scale = 1);
     QString error() const { return error_; }
 
     // A folder for the test's files; its path is plain ASCII so that xdotool
@@ -57,6 +59,9 @@ public:
     // Saves the whole screen as `tag` and returns the file's path.
     QString screenshot(const QString& tag);
 
+    // Starts a program on this display and leaves it running; it ends with
+    // the returned process.
+    std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args);
     // Runs a program against this display; its standard output.
     QString run(const QString& program, const QStringList& args, int timeoutMs = 30000);
     QString xdotool(const QStringList& args) { return run(QStringLiteral("xdotool"), args); }

@@ -52,6 +52,7 @@ const QPoint kLeftEar(90, 20);
 const QPoint kRightEar(380, 4);
 const QPoint kMinimise(364, 20);
 const QPoint kClose(396, 20);
+const QString kPrompt = QStringLiteral("Prompt — Trelvik");
 
 QByteArray noise(int size, quint32 seed)
 {
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<Desktop> d;
     Tree games_;
     QPoint origin_; // the main window's client origin on the screen
+    int scale_ = 1;
 
     QPoint at(const QPoint& inWindow) const { return origin_ + inWindow; }
 
@@ -189,7 +191,7 @@ private:
                 for (const QString& name : expected)
                     if (!QFileInfo::exists(out + QLatin1Char('/') + name))
                         return false;
-                return !d->window(QStringLiteral("Form2 — Trelvik"));
+                return !d->window(kPrompt);
             },
             120000);
         USER_VERIFY(
@@ -288,8 +290,11 @@ private slots:
             QVERIFY(writeFile(d->path(QStringLiteral("games/") + name), content));
         QVERIFY(QDir().mkpath(d->path(QStringLiteral("out"))));
         games_ = treeOf(d->path(QStringLiteral("games")));
-        QVERIFY2(d->startTrelvik(), qPrintable(d->error()));
-        QVERIFY(refreshOrigin());
+        // A test whose name ends in "Scaled" sees trelvik at scale factor 2.
+        scale_ = QByteArray(QTest::currentTestFunction()).endsWith("Scaled") ? 2 : 1;
+        QVERIFY2(d->startTrelvik(scale_), qPrintable(d->error()));
+        if (scale_ == 1)
+            QVERIFY(refreshOrigin());
     }
 
     void cleanup()
@@ -301,30 +306,60 @@ private slots:
         games_.clear();
     }
 
-    // The main window centred, the prompt window at 350,102, the folder
-    // dialog and the message box centred; the message box goes with Return.
+    // The prompt window beside the main window, wholly on the screen and
+    // clear of the window (so of its selected list).
+    void checkPromptBeside(const QString& when)
+    {
+        const auto prompt = d->waitForWindow(kPrompt, QSize(315, 76));
+        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show (%1)").arg(when));
+        const QRect main = d->mainWindow()->geometry;
+        const QRect screen(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight);
+        USER_VERIFY(screen.contains(prompt->geometry) && !prompt->geometry.intersects(main),
+                    QStringLiteral("%1: the prompt window is at %2,%3, the main window at %4,%5")
+                        .arg(when)
+                        .arg(prompt->geometry.x())
+                        .arg(prompt->geometry.y())
+                        .arg(main.x())
+                        .arg(main.y()));
+    }
+
+    // The main window centred, the prompt window beside it (also after the
+    // window was dragged), the folder dialog and the message box centred on
+    // the window; the message box goes with Return.
     void placement()
     {
         const auto main = d->mainWindow();
         USER_VERIFY(centred(main->geometry, 1), QStringLiteral("the main window is not centred"));
         STEP(pickModeByMouse(QStringLiteral("Maps")));
         d->click(at(kSearchButton));
-        const auto prompt = d->waitForWindow(QStringLiteral("Form2 — Trelvik"), QSize(315, 76));
-        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show"));
-        USER_VERIFY(
-            prompt->geometry.topLeft() == QPoint(350, 102),
-            QStringLiteral("the prompt window is at %1,%2").arg(prompt->geometry.x()).arg(prompt->geometry.y()));
+        STEP(checkPromptBeside(QStringLiteral("first search")));
         const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
         USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
         // Centred as placed before it showed: the frame's title bar, unknown
         // until then, may shift it by its own height.
         USER_VERIFY(centred(dialog->geometry, 32), QStringLiteral("the folder dialog is not centred"));
-        d->key(QStringLiteral("Escape")); // cancelled: the path test's message
+        d->key(QStringLiteral("Escape"));
         QVERIFY(d->waitUntilGone(dialog->name));
+        QVERIFY(waitFor([&] { return d->messageBox().has_value(); }, 20000));
+        d->key(QStringLiteral("Return"));
+        QVERIFY(waitFor([&] { return !d->messageBox(); }, 20000));
+
+        // Dragged to the top left corner: the prompt goes along, below it
+        // now, and the dialogs open on the window, not on the screen.
+        STEP(moveByEar(kLeftEar, QPoint(-400, -330)));
+        d->click(at(kSearchButton));
+        STEP(checkPromptBeside(QStringLiteral("after a move")));
+        const auto moved = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
+        USER_VERIFY(moved, QStringLiteral("the folder dialog did not open"));
+        USER_VERIFY(!centred(moved->geometry, 32), QStringLiteral("the folder dialog stayed centred on the screen"));
+        d->key(QStringLiteral("Escape")); // cancelled: the path test's message
+        QVERIFY(d->waitUntilGone(moved->name));
         std::optional<Desktop::Window> message;
         const bool shown = waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000);
         USER_VERIFY(shown, QStringLiteral("no message after cancelling"));
-        USER_VERIFY(centred(message->geometry, 32), QStringLiteral("the message is not centred"));
+        const QPoint off = message->geometry.center() - d->mainWindow()->geometry.center();
+        USER_VERIFY(std::abs(off.x()) <= 32 && std::abs(off.y()) <= 32,
+                    QStringLiteral("the message is not centred on the window"));
         d->key(QStringLiteral("Return"));
         USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000),
                     QStringLiteral("Return did not close the message"));
@@ -517,7 +552,7 @@ private slots:
         d->type(d->path(QStringLiteral("out")));
         d->key(QStringLiteral("ctrl+Return"));
         const QString archive = d->path(QStringLiteral("out/ctf.exe"));
-        USER_VERIFY(waitFor([&] { return QFileInfo::exists(archive) && !d->window(QStringLiteral("Form2 — Trelvik")); },
+        USER_VERIFY(waitFor([&] { return QFileInfo::exists(archive) && !d->window(kPrompt); },
                             120000),
                     QStringLiteral("the keyboard did not get ctf.exe made"));
         STEP(verifyArchive(QStringLiteral("ctf.exe"),
@@ -587,6 +622,161 @@ private slots:
         for (const auto& [name, content] : want)
             same = same && out.count(name) && (content.isEmpty() || out.at(name) == content);
         QVERIFY2(same, qPrintable(QStringLiteral("out/ holds %1").arg(describe(out))));
+    }
+
+    // Bright text in the row of a list, between two x places of the window.
+    bool rowLit(const QPoint& row0, int row, int fromX, int toX)
+    {
+        const QPoint at0 = at(QPoint(fromX, row0.y() + row * kRowHeight - 5));
+        return d->brightestIn(QRect(at0, QSize(toX - fromX, 10))) > 0.5;
+    }
+
+    // Found ctf1, dm1, e1m1.new. Enter twice in the found list moves the
+    // first two; Delete twice in the selected list brings both back.
+    void keyboardAfterMove()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->click(at(kFoundRow0));
+        d->key(QStringLiteral("Return"));
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return rowLit(kSelectedRow0, 1, 250, 400) && !rowLit(kFoundRow0, 1, 18, 170); },
+                            10000),
+                    QStringLiteral("two Enters did not move two entries"));
+        USER_VERIFY(rowLit(kFoundRow0, 0, 18, 170), QStringLiteral("the third entry left the found list"));
+        d->key(QStringLiteral("Tab Tab Tab")); // br, bl, selected (badd is off)
+        d->key(QStringLiteral("Home Delete Delete"));
+        USER_VERIFY(waitFor([&] { return rowLit(kFoundRow0, 2, 18, 170) && !rowLit(kSelectedRow0, 0, 250, 400); },
+                            10000),
+                    QStringLiteral("two Deletes did not move both back"));
+    }
+
+    // The output box starts empty with its hint: typing gives the path
+    // alone. Convert with nothing selected says so and makes nothing; with
+    // the typed folder and entries it delivers.
+    void outputBoxAndRefusal()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Q2 MODs")));
+        d->click(at(kOutputText));
+        d->type(d->path(QStringLiteral("out")));
+        d->click(at(kConvertButton));
+        std::optional<Desktop::Window> message;
+        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
+                    QStringLiteral("convert with nothing selected said nothing"));
+        d->screenshot(QStringLiteral("nothing-selected"));
+        d->activate(message->id);
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the message stayed"));
+        QVERIFY(QDir(d->path(QStringLiteral("out"))).isEmpty());
+        STEP(searchIn(QStringLiteral("games/quake2")));
+        // The search put the box back to its hint; typing again gives the path.
+        d->click(at(kOutputText));
+        d->type(d->path(QStringLiteral("out")));
+        d->click(at(kFoundRow0 + QPoint(0, kRowHeight))); // ctf
+        d->click(at(kRightButton));
+        STEP(convertAndWait({QStringLiteral("ctf.exe")}));
+        QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("ctf.exe")});
+    }
+
+    // Two dm1.bsp in id1/maps and ad/maps: both show their folder after the
+    // name, the others their name alone.
+    void sameNamedPair()
+    {
+        QVERIFY(writeFile(d->path(QStringLiteral("games/quake/ad/maps/dm1.bsp")), noise(3000, 77)));
+        games_ = treeOf(d->path(QStringLiteral("games")));
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->screenshot(QStringLiteral("same-named"));
+        // ctf1.bsp, dm1.bsp — ad/maps, dm1.bsp — id1/maps, e1m1.new.bsp:
+        // only the pair reaches past the longest plain name.
+        USER_VERIFY(rowLit(kFoundRow0, 1, 110, 170) && rowLit(kFoundRow0, 2, 110, 170),
+                    QStringLiteral("the same-named pair does not show its folders"));
+        USER_VERIFY(!rowLit(kFoundRow0, 0, 110, 170) && !rowLit(kFoundRow0, 3, 110, 170),
+                    QStringLiteral("a name of its own shows more than its name"));
+    }
+
+    // A search of a large tree shows its progress beside the window and
+    // stops on Esc; what it found stays listed and the window is ready for
+    // the next command. The tree: big/f0000/m.bsp ... big/f29999/m.bsp.
+    void searchStoppedByEsc()
+    {
+        const QString big = d->path(QStringLiteral("big"));
+        for (int i = 0; i < 30000; ++i) {
+            const QString folder = QStringLiteral("%1/f%2").arg(big).arg(i, 5, 10, QLatin1Char('0'));
+            QVERIFY(QDir().mkpath(folder));
+            QFile map(folder + QStringLiteral("/m.bsp"));
+            QVERIFY(map.open(QIODevice::WriteOnly));
+        }
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        d->click(at(kSearchButton));
+        STEP(chooseFolderInDialog(big));
+        USER_VERIFY(d->waitForWindow(kPrompt, QSize(315, 76), 20000), QStringLiteral("no progress shown"));
+        USER_VERIFY(waitFor([&] { return rowLit(kFoundRow0, 0, 18, 170); }, 20000),
+                    QStringLiteral("the found list did not fill"));
+        d->screenshot(QStringLiteral("search-running"));
+        USER_VERIFY(d->window(kPrompt).has_value(), QStringLiteral("the search ended before it could be stopped"));
+        d->key(QStringLiteral("Escape"));
+        USER_VERIFY(d->waitUntilGone(kPrompt, QSize(315, 76), 5000), QStringLiteral("Esc did not stop the search"));
+        USER_VERIFY(rowLit(kFoundRow0, 0, 18, 170), QStringLiteral("what was found is gone"));
+        USER_VERIFY(
+            waitFor([&] { return d->brightestIn(QRect(at(kSearchButton) - QPoint(10, 10), QSize(20, 20))) > 0.6; }, 5000),
+            QStringLiteral("the search button is not live again"));
+        d->screenshot(QStringLiteral("search-stopped"));
+    }
+
+    // At scale factor 2 on a 1280 x 1024 screen the prompt window is wholly
+    // on the screen and clear of the main window, and so of its lists.
+    void promptScaled()
+    {
+        const auto main = d->window(QStringLiteral("Trelvik"), QSize(848, 648));
+        USER_VERIFY(main, QStringLiteral("no scaled main window"));
+        const QPoint origin = main->geometry.topLeft();
+        d->click(origin + kModeBox.center() * 2);
+        d->key(QStringLiteral("Return")); // the list's first mode: Maps
+        d->click(origin + kSearchButton * 2);
+        const auto prompt = d->waitForWindow(kPrompt, QSize(630, 152));
+        USER_VERIFY(prompt, QStringLiteral("the prompt window did not show"));
+        d->screenshot(QStringLiteral("scaled-prompt"));
+        const QRect screen(0, 0, Desktop::kScreenWidth, Desktop::kScreenHeight);
+        USER_VERIFY(screen.contains(prompt->geometry) && !prompt->geometry.intersects(main->geometry),
+                    QStringLiteral("the prompt window is at %1,%2")
+                        .arg(prompt->geometry.x())
+                        .arg(prompt->geometry.y()));
+        const auto dialog = d->waitForWindow(QStringLiteral("Browse for Folder — Trelvik"));
+        USER_VERIFY(dialog, QStringLiteral("the folder dialog did not open"));
+        USER_VERIFY(screen.contains(dialog->geometry), QStringLiteral("the folder dialog runs off the screen"));
+        d->key(QStringLiteral("Escape"));
+    }
+
+    void dropFromAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("a map") << "games/quake/id1/maps/dm1.bsp" << true;
+        QTest::newRow("a text file") << "games/quake/ctf/docs/readme.txt" << false;
+    }
+    // A file dragged from another program onto the selected list: a map
+    // joins it in Maps mode; anything else is refused and changes nothing.
+    // What is marked in the found list stays there either way.
+    void dropFromAnotherProgram()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, added);
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->click(at(kFoundRow0)); // ctf1.bsp marked
+        auto source = d->startProgram(QStringLiteral(TRELVIK_DRAG_SOURCE), {d->path(file)});
+        const auto window = d->waitForWindow(QStringLiteral("drag source"), QSize(120, 80));
+        USER_VERIFY(window, QStringLiteral("the drag source did not show"));
+        d->drag(window->geometry.center(), at(QPoint(328, 150)));
+        const bool joined = waitFor([&] { return rowLit(kSelectedRow0, 0, 250, 400); }, added ? 10000 : 2000);
+        d->screenshot(QStringLiteral("after-drop"));
+        USER_VERIFY(joined == added, added ? QStringLiteral("the dropped map did not join the selected list")
+                                           : QStringLiteral("the text file was taken"));
+        // Still three entries found, ctf1 among them: nothing marked moved.
+        USER_VERIFY(rowLit(kFoundRow0, 2, 18, 170), QStringLiteral("the drop moved the found list's entries"));
+        source->kill();
+        source->waitForFinished(5000);
     }
 
     void moveByAnEar_data()

@@ -1,0 +1,66 @@
+#include "ui/EntryText.h"
+
+#include "core/EntryListModel.h"
+#include "packaging/MapToolTip.h"
+
+namespace {
+
+// The last `parts` components of a folder, or the whole folder when it has
+// fewer.
+QString folderEnd(const QStringList& components, qsizetype parts, const QString& whole)
+{
+    if (parts > components.size())
+        return whole;
+    return components.mid(components.size() - parts).join(QLatin1Char('/'));
+}
+
+} // namespace
+
+QStringList distinguishingFolders(const QStringList& folders)
+{
+    std::vector<QStringList> components;
+    components.reserve(std::size_t(folders.size()));
+    for (const QString& f : folders)
+        components.push_back(f.split(QLatin1Char('/'), Qt::SkipEmptyParts));
+    QStringList ends;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QStringList& mine = components[std::size_t(i)];
+        QString found = folders[i];
+        for (qsizetype parts = 1; parts <= mine.size(); ++parts) {
+            const QString end = folderEnd(mine, parts, folders[i]);
+            bool shared = false;
+            // The very same folder twice cannot be told apart by its path.
+            for (qsizetype j = 0; j < folders.size() && !shared; ++j)
+                shared = j != i && folders[j] != folders[i]
+                    && folderEnd(components[std::size_t(j)], parts, folders[j]) == end;
+            if (!shared) {
+                found = end;
+                break;
+            }
+        }
+        ends << found;
+    }
+    return ends;
+}
+
+QString nameWithFolder(const QString& name, const QString& folderEnd)
+{
+    return QStringLiteral("%1 \u2014 %2").arg(name, folderEnd);
+}
+
+QStringList entryToolTipLines(const Entry& entry, bool withCompanions)
+{
+    QStringList lines{entry.display, QStringLiteral("in %1").arg(entry.folder())};
+    if (entry.name.empty()) { // a map: what its header says and what its archive will hold
+        QStringList map = mapToolTip(entry.path, withCompanions).split(QLatin1Char('\n'));
+        if (map.size() > 1)
+            map.removeAt(1); // its folder, already named above
+        lines << map;
+    }
+    return lines;
+}
+
+QString entryToolTip(const Entry& entry, bool withCompanions)
+{
+    return entryToolTipLines(entry, withCompanions).join(QLatin1Char('\n'));
+}
