@@ -461,9 +461,12 @@ private slots:
         const Run dry = f.run({"pack", "maps", "--dry-run", "-o", "{box}/out", "--find", "{box}/odd"});
         QCOMPARE(dry.exitCode, 0);
         // Said as text (a byte that is no text shows as a replacement mark).
-        QCOMPARE(QString::fromUtf8(dry.out),
-                 QStringLiteral("would write: %1 from %2\n")
-                     .arg(toDisplay(f.box.path("out/" + n + ".exe")), toDisplay(mapPath.toStdString())));
+        // Then the archive's files, each on a line of its own.
+        const QString said = QString::fromUtf8(dry.out);
+        const QString first = QStringLiteral("would write: %1 from %2\n")
+                                  .arg(toDisplay(f.box.path("out/" + n + ".exe")), toDisplay(mapPath.toStdString()));
+        QVERIFY2(said.startsWith(first), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("\n    baseq2/maps/%1.bsp\n").arg(QString::fromUtf8(name))), qPrintable(said));
         if (!packs)
             return;
 
@@ -546,7 +549,7 @@ private slots:
         const Run pack = f.run({"pack", "maps", "-o", "{box}/out", "--find", "{box}/sl"});
         QCOMPARE(pack.exitCode, 1);
         QVERIFY2(QString::fromUtf8(pack.err).contains(f.expand(QStringLiteral(
-                     "trelvik: cool.bsp: The map \"{box}/sl/maps/cool.bsp\" is a link to \"{box}/secret.txt\", "
+                     "trelvik: cool.bsp ({box}/sl/maps/cool.bsp): The map \"{box}/sl/maps/cool.bsp\" is a link to \"{box}/secret.txt\", "
                      "outside the searched folder \"{box}/sl\""))),
                  pack.err.constData());
         QCOMPARE(f.written(), (QStringList{"out/fine.exe", "out/ok.exe"}));

@@ -480,12 +480,13 @@ private slots:
         menu->popup(f.form->mapToGlobal(QPoint(20, 20)));
         QTRY_VERIFY(menu->isVisible());
         QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
-        QCOMPARE(items->childCount(), 3);
+        QCOMPARE(items->childCount(), 4);
         QCOMPARE(items->child(0)->text(QAccessible::Name), QStringLiteral("Minimise"));
         QCOMPARE(items->child(1)->text(QAccessible::Name), QStringLiteral("Close"));
         QCOMPARE(int(items->child(1)->role()), int(QAccessible::MenuItem));
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("mInimIzE"));
         QVERIFY(items->child(2)->text(QAccessible::Name).startsWith(QLatin1String("Windows archives")));
+        QVERIFY(items->child(3)->text(QAccessible::Name).startsWith(QLatin1String("Companions and assets")));
         QAccessibleActionInterface* press = items->child(0)->actionInterface();
         QVERIFY(press);
         press->doAction(QAccessibleActionInterface::pressAction());
