@@ -473,8 +473,14 @@ private slots:
         box.writeFile("game/pak0.pak", "the player's own");
         box.writeFile("game/progs.dat", "the player's progs");
 
-        QProcess unpack;
+        // A prefix of its own, whose Wine server starts with this display: a
+        // server left running by a run without one (the other cases, other
+        // tests on the shared prefix) would keep every window from showing.
         QProcessEnvironment env = wineEnvironment();
+        env.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(TRELVIK_WINE_PREFIX "-display"));
+        run(wine(), {QStringLiteral("wineboot"), QStringLiteral("-i")}, folder, env);
+        run(QStringLiteral("/usr/lib/wine/wineserver64"), {QStringLiteral("-w")}, folder, env);
+        QProcess unpack;
         env.insert(QStringLiteral("DISPLAY"), display.name());
         unpack.setProcessEnvironment(env);
         unpack.setWorkingDirectory(toDisplay(folder));
