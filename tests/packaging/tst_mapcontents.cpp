@@ -6,6 +6,7 @@
 #include "BspBuilder.h"
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
+#include "WineRun.h"
 #include "packaging/ArchiveJobs.h"
 #include "packaging/MapContents.h"
 #include "packaging/MapToolTip.h"
@@ -34,36 +35,6 @@ Tree treeOf(const PathString& root, const QByteArray& skip = {})
                 tree[rel] = readWholeFile(e.path().native());
         }
     return tree;
-}
-
-int run(const QString& program, const QStringList& words, const PathString& folder,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), QByteArray* output = nullptr)
-{
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(words);
-    p.setWorkingDirectory(toDisplay(folder));
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    if (!p.waitForFinished(600000))
-        return -1;
-    if (output)
-        *output = p.readAll();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-QString wine() { return QStringLiteral("/usr/lib/wine/wine64"); }
-
-QProcessEnvironment wineEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(TRELVIK_WINE_PREFIX));
-    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
-    env.remove(QStringLiteral("DISPLAY"));
-    return env;
 }
 
 // Trelvik's own archiver, with nothing on the search path.
