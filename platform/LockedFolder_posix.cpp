@@ -102,9 +102,12 @@ Failure LockedFolder::create(const PathString& parent, const PathString& prefix)
     // making it and locking it: then it is made again.
     for (int tries = 0; tries < 8; ++tries) {
         if (Failure failed = makePrivateFolder(parent); !failed.isEmpty()) {
-            if (exists(parent) || tries == 7)
+            // Removed again as it was made (and perhaps made once more by
+            // yet another program, so that it is there now): try again. A
+            // failure that stays is told after the last try.
+            if (tries == 7)
                 return failed;
-            continue; // removed again as it was made
+            continue;
         }
         ParentGuard guard(parent);
         if (!guard.held())
