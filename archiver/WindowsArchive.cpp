@@ -285,20 +285,6 @@ std::string nsisQuoted(const std::string& name)
     return out;
 }
 
-std::string sizeInWords(std::uint64_t bytes)
-{
-    const std::string plain = std::to_string(bytes);
-    std::string digits;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        if (i > 0 && (plain.size() - i) % 3 == 0)
-            digits += ',';
-        digits += plain[i];
-    }
-    char gib[32];
-    std::snprintf(gib, sizeof gib, "%.1f GiB", double(bytes) / double(1ull << 30));
-    return digits + " bytes (" + gib + ")";
-}
-
 std::string inUsersWords(const std::string& said, const std::vector<std::string>& sources, const std::string& outFolder)
 {
     // makensis reports a source by the name the script gave it:

@@ -7,6 +7,7 @@
 // them.
 
 #include "ExitCode.h"
+#include "packaging/WindowsArchiveLimits.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,11 +16,9 @@
 
 namespace standin {
 
-// What an NSIS archive holds: each file below 2 GiB, and all of them
-// together below 2 GiB as well (the format keeps its sizes and offsets in
-// signed 32 bits; a larger file would be cut down, not refused).
-inline constexpr std::uint64_t kMaxWindowsFileBytes = std::uint64_t(1) << 31;
-inline constexpr std::uint64_t kMaxWindowsArchiveBytes = kMaxWindowsFileBytes - (std::uint64_t(16) << 20);
+using windowslimits::kMaxWindowsArchiveBytes;
+using windowslimits::kMaxWindowsFileBytes;
+using windowslimits::sizeInWords;
 
 // Writes the archive to tempArchive, holding each operand (a file or folder
 // path, relative to the current folder or absolute) under its last name
@@ -35,8 +34,6 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
 // Why a file name cannot be carried into a Windows archive; empty when it can.
 std::string windowsNameProblem(const std::string& name);
 
-// "2,684,354,560 bytes (2.5 GiB)".
-std::string sizeInWords(std::uint64_t bytes);
 
 // What makensis said, in the user's words: the build's link names
 // ("src/<group>/f<n>", n counting from 1) replaced by sources[n - 1], and

@@ -1,9 +1,9 @@
 #include "packaging/Batch.h"
 
-#include "platform/UsableProcessors.h"
 #include "packaging/RunFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
+#include "platform/UsableProcessors.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -11,10 +11,8 @@ namespace {
 constexpr std::size_t kNamesShown = 4;
 } // namespace
 
-QString mapToolTip(const PathString& mapFile, bool withCompanions)
+QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions)
 {
-    QStringList lines{mapHeaderText(readMapHeader(mapFile))};
-    lines << QStringLiteral("in %1").arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
     const MapContents contents = mapContents(mapFile, withCompanions);
     QString unpacks = QStringLiteral("unpacks as %1").arg(toDisplay(contents.files.front().inArchive));
     if (const std::size_t along = contents.files.size() - 1; along > 0) {
@@ -29,6 +27,13 @@ QString mapToolTip(const PathString& mapFile, bool withCompanions)
                        .arg(along == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(along),
                             names.join(QStringLiteral(", ")));
     }
-    lines << unpacks << mapContentsNotes(contents);
+    return QStringList{unpacks} << mapContentsNotes(contents);
+}
+
+QString mapToolTip(const PathString& mapFile, bool withCompanions)
+{
+    QStringList lines{mapHeaderText(readMapHeader(mapFile))};
+    lines << QStringLiteral("in %1").arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
+    lines << mapContentsToolTipLines(mapFile, withCompanions);
     return lines.join(QLatin1Char('\n'));
 }

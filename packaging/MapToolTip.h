@@ -6,5 +6,10 @@
 #include "platform/NativePath.h"
 
 #include <QString>
+#include <QStringList>
 
 QString mapToolTip(const PathString& mapFile, bool withCompanions);
+
+// The part after the header and the folder: where the map unpacks, what comes
+// along, and why anything is left out.
+QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions);

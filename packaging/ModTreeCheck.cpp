@@ -1,9 +1,9 @@
 #include "packaging/ModTreeCheck.h"
 
 #include "packaging/MessagePath.h"
+#include "packaging/WindowsArchiveLimits.h"
 #include "platform/PathRules.h"
 
-#include <QLocale>
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
@@ -27,15 +27,7 @@ QString linkReason(const fs::path& link, const QString& why)
         .arg(messagePath(link.native()), messagePath(target.native()), why);
 }
 
-// Must agree with the stand-in archiver's own limits (archiver/WindowsArchive.h).
-constexpr quint64 kMaxFileBytes = quint64(1) << 31;
-constexpr quint64 kMaxTotalBytes = kMaxFileBytes - (quint64(16) << 20);
-
-QString sizeInWords(quint64 bytes)
-{
-    return QStringLiteral("%1 bytes (%2 GiB)")
-        .arg(QLocale(QLocale::English).toString(bytes), QString::number(double(bytes) / double(1ull << 30), 'f', 1));
-}
+QString sizeInWords(quint64 bytes) { return QString::fromStdString(windowslimits::sizeInWords(bytes)); }
 
 const QString kUseLinux = QStringLiteral(
     "Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, \"--target linux\", or "
@@ -68,7 +60,7 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue; // not a file: the archiver tells what it is
         const auto bytes = quint64(st.st_size);
-        if (bytes >= kMaxFileBytes)
+        if (bytes >= windowslimits::kMaxWindowsFileBytes)
             return QStringLiteral("\"%1\" is %2, and a Windows archive cannot hold a file of 2 GiB or more. ")
                        .arg(messagePath(path), sizeInWords(bytes))
                 + kUseLinux;
@@ -78,7 +70,7 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
             largest = path;
         }
     }
-    if (total > kMaxTotalBytes)
+    if (total > windowslimits::kMaxWindowsArchiveBytes)
         return QStringLiteral("The files come to %1, more than a Windows archive can hold (2 GiB); the largest is "
                               "\"%2\", %3. ")
                    .arg(sizeInWords(total), messagePath(largest), sizeInWords(largestBytes))

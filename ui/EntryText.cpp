@@ -1,6 +1,7 @@
 #include "ui/EntryText.h"
 
 #include "core/EntryListModel.h"
+#include "mapfile/BspHeader.h"
 #include "packaging/MapToolTip.h"
 
 namespace {
@@ -51,12 +52,9 @@ QString nameWithFolder(const QString& name, const QString& folderEnd)
 QStringList entryToolTipLines(const Entry& entry, bool withCompanions)
 {
     QStringList lines{entry.display, QStringLiteral("in %1").arg(entry.folder())};
-    if (entry.name.empty()) { // a map: what its header says and what its archive will hold
-        QStringList map = mapToolTip(entry.path, withCompanions).split(QLatin1Char('\n'));
-        if (map.size() > 1)
-            map.removeAt(1); // its folder, already named above
-        lines << map;
-    }
+    if (entry.name.empty()) // a map: what its header says and what its archive will hold
+        lines << mapHeaderText(readMapHeader(entry.path)).split(QLatin1Char('\n'))
+              << mapContentsToolTipLines(entry.path, withCompanions);
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/FoundEntry.h"
+#include "packaging/BspBuilder.h"
 #include "core/QuakeText.h"
 #include "ui/EntryText.h"
 
@@ -98,6 +99,23 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("a-very-long-map-name-that-the-list-cuts.bsp"));
         QCOMPARE(lines[1], QStringLiteral("in /no/such"));
         QVERIFY(lines[2].startsWith(QLatin1String("Not a Quake")));
+    }
+
+    // A titled map with a companion: every header line once, the folder once,
+    // then what its archive holds.
+    void toolTipOfATitledMap()
+    {
+        Sandbox box;
+        const PathString map = box.writeFile(
+            "id1/maps/dm9.bsp",
+            BspBuilder{MapGame::Quake1, {{0, "{\n\"classname\" \"worldspawn\"\n\"message\" \"The Grim Hall\"\n}\n"}}}
+                .build());
+        box.writeFile("id1/maps/dm9.lit", "light");
+        const QStringList lines = entryToolTipLines(mapEntry(map), true);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[1], QStringLiteral("in %1").arg(toDisplay(box.path("id1/maps"))));
+        QVERIFY2(lines[3].contains(QLatin1String("The Grim Hall")), qPrintable(lines.join(u'|')));
+        QCOMPARE(lines[4], QStringLiteral("unpacks as id1/maps/dm9.bsp with 1 file: maps/dm9.lit"));
     }
 };
 
