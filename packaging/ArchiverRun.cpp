@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -14,6 +15,10 @@ namespace {
 constexpr int kOutputDepth = 2;
 // How often the output is measured at most.
 constexpr qint64 kMeasureIntervalMs = 1000;
+// How deep a folder packed as a whole is measured for the input's size.
+constexpr int kFolderDepth = 64;
+// How often progress within the job is measured and told at most.
+constexpr qint64 kProgressIntervalMs = 250;
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
@@ -24,7 +29,7 @@ QString seconds(qint64 ms) { return QString::number(double(ms) / 1000.0); }
 ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>& words,
                         const PathString& workingFolder, const PackEnvironment& env,
                         const std::function<bool()>& complete, const QString& whatIsMissing,
-                        const PathString& outputFolder)
+                        const PathString& outputFolder, std::uint64_t inputBytes)
 {
     const QString name = toDisplay(program);
     if (stopRaised(env))
@@ -51,10 +56,28 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     qint64 largest = fileops::bytesBelow(watched, kOutputDepth);
     // Measured from the first interval on: most archivers are done before.
     qint64 cpuBefore = -1;
-    QElapsedTimer sincePrint, sinceGrowth, sinceMeasure;
+    QElapsedTimer sincePrint, sinceGrowth, sinceMeasure, sinceProgress;
     sincePrint.start();
     sinceGrowth.start();
     sinceMeasure.start();
+    sinceProgress.start();
+    // How far the archiver has come: what its processes have read (its
+    // input, all the while it packs), or, where the system cannot tell, how
+    // much it has written; never more than the input, never going back.
+    const qint64 outputBefore = largest;
+    std::uint64_t shownDone = 0;
+    auto tellProgress = [&] {
+        if (!env.progress || inputBytes == 0)
+            return;
+        qint64 now = process.groupBytesRead();
+        if (now < 0)
+            now = fileops::bytesBelow(watched, kOutputDepth) - outputBefore;
+        const std::uint64_t done = std::min(inputBytes, std::uint64_t(std::max<qint64>(now, 0)));
+        if (done > shownDone) {
+            shownDone = done;
+            env.progress(done, inputBytes);
+        }
+    };
     for (;;) {
         // Returns as soon as the archiver ends, so a job never waits out a
         // whole interval after it.
@@ -69,6 +92,10 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         }
         if (process.takeActivity())
             sincePrint.restart();
+        if (sinceProgress.elapsed() >= kProgressIntervalMs) {
+            sinceProgress.restart();
+            tellProgress();
+        }
         if (const qint64 interval = sinceMeasure.elapsed(); interval >= kMeasureIntervalMs) {
             sinceMeasure.restart();
             const qint64 now = fileops::bytesBelow(watched, kOutputDepth);
@@ -111,6 +138,8 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
             sentence(QStringLiteral("The archiver \"%1\" failed with exit code %2").arg(name).arg(process.exitCode()))};
     if (!complete())
         return {false, QStringLiteral("The archiver \"%1\" ended without %2.").arg(name, whatIsMissing)};
+    if (env.progress && inputBytes > shownDone)
+        env.progress(inputBytes, inputBytes); // it has packed everything
     return {true, {}};
 }
 
@@ -123,4 +152,17 @@ std::vector<PathString> withNames(std::vector<PathString> words, const std::vect
         words.push_back(TPATH("--"));
     words.insert(words.end(), names.begin(), names.end());
     return words;
+}
+
+std::uint64_t inputBytesOf(const std::vector<ExpectedFile>& files)
+{
+    std::uint64_t total = 0;
+    for (const ExpectedFile& f : files) {
+        std::error_code ec;
+        if (fileops::isFolder(f.source))
+            total += std::uint64_t(std::max<qint64>(fileops::bytesBelow(f.source, kFolderDepth), 0));
+        else if (const auto size = std::filesystem::file_size(f.source, ec); !ec)
+            total += size;
+    }
+    return total;
 }

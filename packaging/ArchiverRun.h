@@ -1,10 +1,12 @@
 #pragma once
-// Starts the archiver for one job and waits, keeping the window live, until
-// it has ended and its archive is complete.
+// Starts the archiver for one job and waits, on the calling thread, until it
+// has ended and its archive is complete, telling env.progress how far it has
+// come meanwhile.
 
 #include "packaging/PackEnvironment.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -19,12 +21,18 @@ struct ArchiverRun {
 // without its archive ends the run at once. One that stalls (see
 // PackEnvironment::stallMs; its output is measured in outputFolder, by
 // default the working folder) or is stopped through env.stop is killed with
-// everything it started.
+// everything it started. While it runs, env.progress hears how much of
+// inputBytes (the size of what it packs; 0: nothing is told) it has come
+// through, and all of it once it has ended with its archive complete.
 ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>& words,
                         const PathString& workingFolder, const PackEnvironment& env,
                         const std::function<bool()>& complete, const QString& whatIsMissing,
-                        const PathString& outputFolder = {});
+                        const PathString& outputFolder = {}, std::uint64_t inputBytes = 0);
 
 // Words for names: a name that starts with "-" comes after "--" so the
 // archiver never reads it as a switch.
 std::vector<PathString> withNames(std::vector<PathString> words, const std::vector<PathString>& names);
+
+// The bytes of the files an archive is made of, a folder's counting all the
+// files below it.
+std::uint64_t inputBytesOf(const std::vector<ExpectedFile>& files);

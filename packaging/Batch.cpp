@@ -13,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -23,11 +24,19 @@ enum class State { waiting, running, done, reported };
 constexpr auto kEventPass = std::chrono::milliseconds(20);
 // How often the output folder is looked at while items run.
 constexpr qint64 kOutputCheckMs = 1000;
+// How often progress within the items is handed on at most.
+constexpr qint64 kItemProgressMs = 250;
 
 // One item's state; all of it is read and written under the batch's lock.
 struct Slot {
     State state = State::waiting;
-    bool endedByStop = false;
+    JobOutcome outcome;       // once done
+    bool endedByStop = false; // once done: undelivered because of a stop
+    // Progress within the item, as its job last said; told is whether the
+    // caller has been handed that.
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    bool told = true;
 };
 
 // Why the output folder can no longer take archives; empty while it can.
@@ -88,10 +97,10 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                      const std::atomic<bool>* stop)
 {
     const int count = int(items.size());
-    jobs = std::max(1, jobs);
     BatchResult result;
     if (count == 0)
         return result;
+    const int workers = std::clamp(jobs, 1, count);
     PathString outputFolder;
     for (const BatchItem& item : items)
         if (outputFolder.empty())
@@ -102,64 +111,75 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
     PackEnvironment workerEnv = env;
     workerEnv.processEvents = nullptr; // only the calling thread may run events
     workerEnv.stagingFolder = run.path();
-    // The workers watch this one flag: it follows the caller's, and is also
-    // raised when the calling thread leaves by an exception or the output
-    // folder goes.
+    // The one switch the jobs watch (see Batch.h).
     std::atomic<bool> stopNow{false};
     workerEnv.stop = &stopNow;
 
     std::mutex mutex;
-    std::condition_variable changed;
-    const auto n = static_cast<std::size_t>(count);
-    std::vector<Slot> itemStates(n);
-    std::vector<JobOutcome> outcomes(n);
-    std::vector<std::thread> threads; // the workers
-    QString stopReason;               // under the lock
+    std::condition_variable itemEnded; // the calling thread waits on it
+    std::condition_variable mayClaim;  // idle workers wait on it
+    std::vector<Slot> itemStates(static_cast<std::size_t>(count));
+    auto slot = [&](int i) -> Slot& { return itemStates[std::size_t(i)]; };
+    QString stopReason; // under the lock
+    int next = 0;       // under the lock: the next item to start
+    int reported = 0;   // under the lock: items before it have been handed to `finished`
+
+    // Under the lock: whether the batch is stopping, by either of the
+    // caller's flags or by its own.
     auto stopping = [&] {
-        if (stop && stop->load())
+        if ((stop && stop->load()) || (env.stop && env.stop->load()))
             stopNow = true;
         return stopNow.load();
+    };
+    auto raiseStop = [&] {
+        stopNow = true;
+        mayClaim.notify_all();
     };
     // Under the lock: the output folder has gone; said once.
     auto outputLost = [&](const QString& problem) {
         if (stopReason.isEmpty())
             stopReason = problem;
-        stopNow = true;
+        raiseStop();
     };
-
-    int next = 0;     // the next item to start
-    int reported = 0; // items before this one have been handed to `finished`
-
-    // Under the lock: the next item that may start, in display order, within
-    // the job limit and never beside an earlier item of the same archive
-    // name; -1 when none may now.
+    // Under the lock: no item is left for a worker to start.
+    auto nothingLeft = [&] { return stopping() || next >= count; };
+    // Under the lock: the next item, in display order, unless an earlier item
+    // of the same archive name still runs (it goes first, so the earlier one
+    // gets the name in the output folder); -1 then.
     auto claim = [&]() -> int {
-        if (stopping() || next >= count)
-            return -1;
-        int running = 0;
         const PathString& name = items[std::size_t(next)].outputName;
         for (int i = reported; i < next; ++i)
-            if (itemStates[std::size_t(i)].state == State::running) {
-                ++running;
-                if (items[std::size_t(i)].outputName == name)
-                    return -1;
-            }
-        if (running >= jobs)
-            return -1;
-        itemStates[std::size_t(next)].state = State::running;
+            if (slot(i).state == State::running && items[std::size_t(i)].outputName == name)
+                return -1;
+        slot(next).state = State::running;
         return next++;
     };
 
-    // A worker packs its item, then goes straight on with the next one that
-    // may start, so no job waits for the calling thread to come round.
-    auto work = [&](int i) {
-        while (i >= 0) {
+    // One of the pool's workers: it packs first (when not -1), then one item
+    // after another until none is left, waiting while the next one must wait
+    // for its namesake.
+    auto work = [&](int first) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            int i = std::exchange(first, -1);
+            if (i < 0)
+                mayClaim.wait(lock, [&] { return nothingLeft() || (i = claim()) >= 0; });
+            if (i < 0)
+                return;
+            lock.unlock();
+            PackEnvironment itemEnv = workerEnv;
+            itemEnv.progress = [&, i](std::uint64_t done, std::uint64_t total) {
+                std::lock_guard progressLock(mutex);
+                slot(i).done = done;
+                slot(i).total = total;
+                slot(i).told = false;
+            };
             JobOutcome outcome;
             if (!run.error().isEmpty()) {
                 outcome.reason = run.error();
             } else {
                 try {
-                    outcome = items[std::size_t(i)].pack(workerEnv);
+                    outcome = items[std::size_t(i)].pack(itemEnv);
                 } catch (const std::exception& e) {
                     outcome = {};
                     outcome.reason = QStringLiteral("Packing failed: %1.").arg(QString::fromLocal8Bit(e.what()));
@@ -172,40 +192,44 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
             // A job that failed because the output folder went is one of the
             // items that folder's loss stopped, not a failure of its own.
             const QString problem = outcome.delivered ? QString() : outputFolderProblem(outputFolder);
-            std::lock_guard lock(mutex);
+            lock.lock();
             if (!problem.isEmpty())
                 outputLost(problem);
-            const bool byStop = !outcome.delivered && (stopNow.load() || (stop && stop->load()));
-            outcomes[std::size_t(i)] = std::move(outcome);
-            itemStates[std::size_t(i)].endedByStop = byStop;
-            itemStates[std::size_t(i)].state = State::done;
-            changed.notify_all();
-            i = claim();
+            Slot& s = slot(i);
+            s.endedByStop = !outcome.delivered && stopping();
+            s.outcome = std::move(outcome);
+            s.state = State::done;
+            itemEnded.notify_all();
+            mayClaim.notify_all(); // a namesake may start now
         }
     };
 
-    std::vector<int> shown;
-    QElapsedTimer sinceOutputCheck;
-    sinceOutputCheck.start();
-    std::unique_lock lock(mutex, std::defer_lock);
+    std::vector<std::thread> pool;
     auto joinAll = [&] {
-        for (auto& t : threads)
+        for (auto& t : pool)
             if (t.joinable())
                 t.join();
     };
+    std::vector<int> shown;
+    QElapsedTimer sinceOutputCheck, sinceItemProgress;
+    sinceOutputCheck.start();
+    sinceItemProgress.start();
+    std::unique_lock lock(mutex, std::defer_lock);
     try {
+        // The first items are under way before any hook runs.
+        pool.reserve(std::size_t(workers));
         lock.lock();
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back(work, nothingLeft() ? -1 : claim());
         while (reported < count) {
-            for (int i = claim(); i >= 0; i = claim())
-                threads.emplace_back(work, i);
-
             // Hand over what is done, in display order only.
-            while (reported < count && itemStates[std::size_t(reported)].state == State::done) {
+            while (reported < count && slot(reported).state == State::done) {
                 const int i = reported++;
-                itemStates[std::size_t(i)].state = State::reported;
-                const bool byStop = itemStates[std::size_t(i)].endedByStop;
+                Slot& s = slot(i);
+                s.state = State::reported;
+                const bool byStop = s.endedByStop;
+                const JobOutcome outcome = std::move(s.outcome);
                 lock.unlock();
-                const JobOutcome& outcome = outcomes[std::size_t(i)];
                 const BatchItem& item = items[std::size_t(i)];
                 if (outcome.delivered)
                     ++result.delivered;
@@ -219,15 +243,18 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
             }
             if (reported == count)
                 break;
-            if (stopping() && reported == next) {
-                for (int i = next; i < count; ++i)
-                    result.notStarted << items[std::size_t(i)].display;
-                break;
+            if (stopping()) {
+                mayClaim.notify_all();
+                if (reported == next) {
+                    for (int i = next; i < count; ++i)
+                        result.notStarted << items[std::size_t(i)].display;
+                    break;
+                }
             }
 
             std::vector<int> underway;
             for (int i = reported; i < next; ++i)
-                if (itemStates[std::size_t(i)].state == State::running)
+                if (slot(i).state == State::running)
                     underway.push_back(i);
             if (underway != shown && !underway.empty()) {
                 shown = underway;
@@ -236,6 +263,23 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                     hooks.progress(batchProgressText(underway, items));
                     lock.lock();
                 }
+            }
+            if (hooks.itemProgress && sinceItemProgress.elapsed() >= kItemProgressMs) {
+                sinceItemProgress.restart();
+                struct Told {
+                    int index;
+                    std::uint64_t done, total;
+                };
+                std::vector<Told> news;
+                for (int i : underway)
+                    if (Slot& s = slot(i); s.state == State::running && !s.told) {
+                        s.told = true;
+                        news.push_back({i, s.done, s.total});
+                    }
+                lock.unlock();
+                for (const Told& t : news)
+                    hooks.itemProgress(t.index, t.done, t.total);
+                lock.lock();
             }
             lock.unlock();
             if (hooks.processEvents)
@@ -253,17 +297,19 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
             // a little for one to end.
             bool anyDone = false;
             for (int i = reported; i < next && !anyDone; ++i)
-                anyDone = itemStates[std::size_t(i)].state == State::done;
+                anyDone = slot(i).state == State::done;
             if (!anyDone)
-                changed.wait_for(lock, kEventPass);
+                itemEnded.wait_for(lock, kEventPass);
         }
         lock.unlock();
     } catch (...) {
-        // A hook threw: stop the archivers and wait for the workers, which
-        // hold references into this frame, before the exception goes on.
-        stopNow = true;
-        if (lock.owns_lock())
-            lock.unlock();
+        // A hook threw, or a worker could not be started: stop the archivers
+        // and wait for the workers, which hold references into this frame,
+        // before the exception goes on.
+        if (!lock.owns_lock())
+            lock.lock();
+        raiseStop();
+        lock.unlock();
         joinAll();
         throw;
     }

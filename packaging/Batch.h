@@ -1,14 +1,23 @@
 #pragma once
 // One batch of archive jobs, shared by the window and the command line.
 //
-// Up to `jobs` items are packed at once, each on a worker thread of its own,
-// while the calling thread keeps its event loop going through
-// hooks.processEvents. Whatever the jobs' timing, everything the caller sees
-// is as if they ran one after another in display order: `finished` is called
-// on the calling thread for item 0, then 1, and so on; two items with the
-// same archive name never run at the same time, so the earlier one always
-// gets the name in the output folder. Once a stop is requested no further
-// item starts and the running archivers are stopped.
+// A fixed pool of `jobs` worker threads (never more than there are items),
+// started when the batch begins and joined before it returns, packs the
+// items; each worker takes the next item in display order as soon as it is
+// free. The calling thread only hands on what the workers did, through the
+// hooks, and may keep an event loop going through hooks.processEvents; it
+// may be any thread, a window's or one of its own. Whatever the jobs'
+// timing, everything the caller sees is as if they ran one after another in
+// display order: `finished` is called on the calling thread for item 0, then
+// 1, and so on; two items with the same archive name never run at the same
+// time, so the earlier one always gets the name in the output folder.
+//
+// Stopping: the jobs watch one switch, the batch's own (their env.stop). It
+// is raised when the caller's `stop` or env.stop is raised (either is enough;
+// the calling thread looks at both between its waits, at least 50 times a
+// second while it is not in a hook), when the output folder goes, and when a
+// hook throws. Once it is raised no further item starts and the running
+// archivers, and checks before delivery, are stopped.
 //
 // Each batch is a run of its own (see RunFolder.h): its jobs work in its own
 // locked folder in the staging folder, which is gone when the batch returns,
@@ -22,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -51,6 +61,11 @@ struct BatchHooks {
     std::function<void(int index, const JobOutcome& outcome)> finished;
     // Runs on the calling thread between waits, so a window stays live.
     std::function<void()> processEvents;
+    // How far item index, under way, has come: done of total bytes of its
+    // input, as far as its archiver lets that be seen (PackEnvironment's
+    // progress). Called on the calling thread, at most four times a second,
+    // only when the item has moved on, never once it is finished.
+    std::function<void(int index, std::uint64_t done, std::uint64_t total)> itemProgress;
 };
 
 struct BatchFailure {
@@ -71,8 +86,9 @@ struct BatchResult {
 
 // Runs items with env (env.processEvents is not called from the workers;
 // hooks.processEvents is called instead; env.stagingFolder, or the per-user
-// staging folder when empty, holds the run's folder). stop, when given, is
-// polled. Reasons never name the run's folder or a job's.
+// staging folder when empty, holds the run's folder; env.stop and stop, when
+// given, stop the batch as said above; env.progress is set per item by the
+// batch). Reasons never name the run's folder or a job's.
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
                      const std::atomic<bool>* stop = nullptr);
 

@@ -7,11 +7,14 @@
 #include "platform/NativePath.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 struct PackEnvironment {
-    // Run between polls so the window stays live; may be empty.
+    // Run between polls, on the thread the job runs on, by a caller that
+    // runs a job on its own event loop's thread; may be empty. A batch leaves
+    // it empty: its jobs run on worker threads (Batch.h).
     std::function<void()> processEvents;
     // Where the archiver is looked for first; empty: the PATH of the process.
     std::vector<PathString> programSearchPath;
@@ -25,9 +28,16 @@ struct PackEnvironment {
     // An archiver that keeps printing while its output does not grow is
     // stopped after this many stall periods.
     int printingStallFactor = 5;
-    // When set and raised, the running archiver is stopped at once and no
-    // archiver starts; the job ends as a failure ("stopped").
+    // When set and raised, the running archiver or check before delivery is
+    // stopped at once and no archiver starts; the job ends as a failure
+    // ("stopped"). Read from the job's thread while another raises it.
     const std::atomic<bool>* stop = nullptr;
+    // How far the archiver has come: done of total bytes of the job's input
+    // (the files it packs), from what its processes have read, or where that
+    // cannot be seen the growth of what it writes; done never goes down and
+    // never passes total. Called on the job's thread, at most four times a
+    // second while the archiver runs; may be empty.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress;
     // The polling interval: how long each wait lasts at most.
     int pollMs = 100;
     // What the archives are programs for. For Windows, Trelvik's own archiver

@@ -88,12 +88,13 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     const PathString staged = (fs::path(job) / fs::path(contents.files.front().inArchive).make_preferred()).native();
     const PathString archiveName = base + TPATH(".exe");
     const PathString archive = job + sep + archiveName;
-    const ArchiverRun run = runArchiver(
-        TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
-        [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QStringLiteral("writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)));
     std::vector<ExpectedFile> expected;
     for (const ArchiveFile& f : contents.files)
         expected.push_back({f.inArchive, f.source});
+    const ArchiverRun run = runArchiver(
+        TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
+        [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
+        QStringLiteral("writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)), {},
+        inputBytesOf(expected));
     return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
 }

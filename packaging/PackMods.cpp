@@ -66,14 +66,14 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const std::vector<PathString> words = kind == ModKind::Q1
         ? withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase})
         : withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase, name});
-    const ArchiverRun run = runArchiver(
-        kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, kind == ModKind::Q1 ? modFolder : parent, env,
-        [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QStringLiteral("writing \"%1\"").arg(toDisplay(archiveName)), job);
     std::vector<ExpectedFile> held; // each with the file it was packed from
     held.reserve(expected.size());
     for (const PathString& path : expected)
         held.push_back({path, paths::withTrailingSeparator(modFolder, sep) + path.substr(prefix.size())});
+    const ArchiverRun run = runArchiver(
+        kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, kind == ModKind::Q1 ? modFolder : parent, env,
+        [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
+        QStringLiteral("writing \"%1\"").arg(toDisplay(archiveName)), job, inputBytesOf(held));
     return finishJob(run, job, archive, archiveName, std::move(held), outputFolder, env);
 }
 

@@ -51,6 +51,11 @@ public:
     // system cannot tell.
     qint64 groupCpuMs() const;
 
+    // The bytes the members of the child's process group now running have
+    // read so far, from files and pipes (what a member that has ended read
+    // no longer counts); -1 when the system cannot tell.
+    qint64 groupBytesRead() const;
+
     // Stops the child and everything in its process group, and reaps it.
     void kill();
 

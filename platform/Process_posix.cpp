@@ -324,18 +324,18 @@ void Process::kill()
     readAvailable();
 }
 
-qint64 Process::groupCpuMs() const
+namespace {
+
+// Calls member(pid text, fields) for every process in process group pgid, with
+// the fields of its /proc stat after the state letter (fields[0] ppid, [1]
+// pgrp, [10] utime, [11] stime, [12] cutime, [13] cstime); false when /proc
+// cannot be read.
+template <typename Member>
+bool forEachGroupMember(int pgid, Member&& member)
 {
-    if (s_->pid <= 0 || s_->exited)
-        return -1;
-    static const long ticks = ::sysconf(_SC_CLK_TCK);
     DIR* proc = ::opendir("/proc");
-    if (!proc || ticks <= 0) {
-        if (proc)
-            ::closedir(proc);
-        return -1;
-    }
-    long long total = 0;
+    if (!proc)
+        return false;
     char buf[1024];
     while (const dirent* e = ::readdir(proc)) {
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
@@ -349,8 +349,7 @@ qint64 Process::groupCpuMs() const
         if (n <= 0)
             continue;
         buf[n] = 0;
-        // After the command's closing parenthesis: state, ppid, pgrp, ...,
-        // utime (14th field), stime, cutime, cstime.
+        // After the command's closing parenthesis: state, ppid, pgrp, ...
         const char* p = std::strrchr(buf, ')');
         if (!p)
             continue;
@@ -365,12 +364,60 @@ qint64 Process::groupCpuMs() const
                 break;
             p = end;
         }
-        // fields[0] ppid, [1] pgrp, [10] utime, [11] stime, [12] cutime, [13] cstime
-        if (got >= 14 && fields[1] == s_->pid)
-            total += fields[10] + fields[11] + fields[12] + fields[13];
+        if (got >= 14 && fields[1] == pgid)
+            member(e->d_name, fields);
     }
     ::closedir(proc);
-    return total * 1000 / ticks;
+    return true;
+}
+
+// The "rchar" line of /proc/<pid>/io: every byte the process has read, from
+// files and pipes alike; -1 when it cannot be read.
+long long bytesReadBy(const char* pid)
+{
+    const std::string path = std::string("/proc/") + pid + "/io";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    buf[n] = 0;
+    const char* at = std::strstr(buf, "rchar:");
+    return at ? std::strtoll(at + 6, nullptr, 10) : -1;
+}
+
+} // namespace
+
+qint64 Process::groupCpuMs() const
+{
+    if (s_->pid <= 0 || s_->exited)
+        return -1;
+    static const long ticks = ::sysconf(_SC_CLK_TCK);
+    if (ticks <= 0)
+        return -1;
+    long long total = 0;
+    const bool read = forEachGroupMember(s_->pid, [&](const char*, const long long* fields) {
+        total += fields[10] + fields[11] + fields[12] + fields[13];
+    });
+    return read ? total * 1000 / ticks : -1;
+}
+
+qint64 Process::groupBytesRead() const
+{
+    if (s_->pid <= 0 || s_->exited)
+        return -1;
+    long long total = 0;
+    bool any = false;
+    forEachGroupMember(s_->pid, [&](const char* pid, const long long*) {
+        if (const long long n = bytesReadBy(pid); n >= 0) {
+            total += n;
+            any = true;
+        }
+    });
+    return any ? total : -1;
 }
 
 void Process::closeAll()

@@ -16,6 +16,11 @@ ArchiverBin::ArchiverBin(const Sandbox& box, const std::string& folder)
         fs::create_symlink(TRELVIK_FAKE_ARCHIVER, fs::path(folder_) / name);
 }
 
+void ArchiverBin::addName(const std::string& name) const
+{
+    fs::create_symlink(TRELVIK_FAKE_ARCHIVER, fs::path(folder_) / name);
+}
+
 void ArchiverBin::setMode(const QByteArray& conf) const
 {
     std::ofstream out(fs::path(folder_) / "fake.conf", std::ios::binary | std::ios::trunc);

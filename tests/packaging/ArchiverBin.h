@@ -25,6 +25,9 @@ public:
 
     PathString folder() const { return folder_; }
 
+    // Links the fake into the folder under another name as well ("7zz").
+    void addName(const std::string& name) const;
+
     // The fake's instructions, see fakeprog/FakeArchiver.cpp.
     void setMode(const QByteArray& conf) const;
 

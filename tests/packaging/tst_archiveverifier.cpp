@@ -63,18 +63,22 @@ private:
     QByteArray saved_;
 };
 
-// Writes <box>/bin/7zz, a 7-Zip that writes its process id to <box>/7zz.pid
-// and then sleeps for a minute; returns the pid file's path.
-PathString writeSleepingSevenZip(const Sandbox& box)
+// <box>/bin holding the fake as 7zz, told to hang there: a 7-Zip whose test
+// never ends.
+ArchiverBin hangingSevenZip(const Sandbox& box)
 {
-    const PathString pidFile = box.path("7zz.pid");
-    const PathString program = box.writeFile(
-        "bin/7zz", QByteArray("#!/bin/sh\necho $$ > '") + QByteArray::fromStdString(pidFile) + "'\nexec sleep 60\n");
-    fs::permissions(program, fs::perms::owner_all);
-    return pidFile;
+    ArchiverBin bin(box);
+    bin.addName("7zz");
+    bin.setMode("as 7zz hang\n");
+    return bin;
 }
 
-int pidIn(const PathString& pidFile) { return readWholeFile(pidFile).trimmed().toInt(); }
+// The process id of the first program the bin's fake ran as; 0 before one ran.
+int firstPid(const ArchiverBin& bin)
+{
+    const std::vector<int> pids = bin.pids();
+    return pids.empty() ? 0 : pids.front();
+}
 
 // True while this process has file open.
 bool isOpenHere(const PathString& file)
@@ -225,7 +229,7 @@ private slots:
         QFETCH(QString, problem);
         Sandbox box;
         const PathString archive = box.writeFile("arc.exe", windowsProgramHeader());
-        const PathString pidFile = writeSleepingSevenZip(box);
+        const ArchiverBin sevenZip = hangingSevenZip(box);
         const PathFirst onPath(box.path("bin"));
         std::atomic<bool> stopFlag{false};
         CheckLimits limits;
@@ -248,7 +252,7 @@ private slots:
         qInfo().noquote() << found << "after" << took << "ms";
         QVERIFY2(found.contains(problem), qPrintable(found));
         QVERIFY(took < 1500); // half a second, then at most one more
-        const int pid = pidIn(pidFile);
+        const int pid = firstPid(sevenZip);
         QVERIFY(pid > 0);
         QVERIFY(!processAlive(pid));
     }
@@ -296,7 +300,7 @@ private slots:
         Sandbox box;
         const PathString map = box.writeFile("maps/e1m1.bsp", noise(24 * 1024));
         const PathString out = box.makeDir("out");
-        const PathString pidFile = writeSleepingSevenZip(box);
+        const ArchiverBin sevenZip = hangingSevenZip(box);
         const PathFirst onPath(box.path("bin"));
         PackEnvironment env;
         env.standInFolder = TRELVIK_STANDIN_DIR;
@@ -310,7 +314,7 @@ private slots:
         // The stop comes once the check has started 7-Zip.
         std::atomic<bool> done{false};
         std::thread stopper([&] {
-            while (!done && pidIn(pidFile) <= 0)
+            while (!done && firstPid(sevenZip) <= 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!done) {
                 stoppedAt = timer.elapsed();
@@ -329,7 +333,7 @@ private slots:
                  qPrintable(outcome.reason));
         QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
-        QVERIFY(!processAlive(pidIn(pidFile)));
+        QVERIFY(!processAlive(firstPid(sevenZip)));
     }
 };
 

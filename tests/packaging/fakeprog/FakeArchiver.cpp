@@ -1,6 +1,7 @@
-// A fake archiver for tests, run under the names "rar" and "winrar95" from a
-// test's own bin folder. It appends its working folder and words to
-// calls.log beside itself, with the files it sees there, then acts as "fake.conf" beside itself says:
+// A fake archiver for tests, run under the names "rar" and "winrar95" (and
+// "7zz", where a test stands it in for 7-Zip) from a test's own bin folder.
+// It appends its working folder and words to calls.log beside itself, with
+// the files it sees there, then acts as "fake.conf" beside itself says:
 //   (empty)  write <archive>.exe in the working folder; for "m" delete the inputs
 //   exit N   do that, then exit with N
 //   nowrite  write nothing, exit 0 (or N)
@@ -16,6 +17,8 @@
 //            packs holds TEXT, so that of two items of the same archive name
 //            the one told apart by its content can be made to finish last
 //   hangon NAME    (a line of its own) hang when the archive is NAME
+//   as PROGRAM WORDS  (a line of its own) WORDS as a line of their own, but
+//            only when started under the name PROGRAM ("as 7zz hang")
 // Each call is logged in one write, so calls running at once do not mix.
 #include <algorithm>
 #include <chrono>
@@ -73,6 +76,11 @@ int main(int argc, char** argv)
         std::vector<std::string> w;
         for (std::string word; words >> word;)
             w.push_back(word);
+        if (w.size() > 2 && w[0] == "as") {
+            if (w[1] != self.filename().native())
+                continue;
+            w.erase(w.begin(), w.begin() + 2);
+        }
         if (!w.empty())
             said.push_back(w);
     }
