@@ -61,17 +61,18 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     sinceGrowth.start();
     sinceMeasure.start();
     sinceProgress.start();
-    // How far the archiver has come: what its processes have read (its
-    // input, all the while it packs), or, where the system cannot tell, how
-    // much it has written; never more than the input, never going back.
+    // How far the archiver has come: what its processes have read (7-Zip and
+    // RAR read their input all the while they pack), or what it has written,
+    // whichever is more (NSIS maps its input into memory, which reads
+    // nothing that can be counted, and writes its archive as it compresses);
+    // never more than the input, never going back.
     const qint64 outputBefore = largest;
     std::uint64_t shownDone = 0;
     auto tellProgress = [&] {
         if (!env.progress || inputBytes == 0)
             return;
-        qint64 now = process.groupBytesRead();
-        if (now < 0)
-            now = fileops::bytesBelow(watched, kOutputDepth) - outputBefore;
+        const qint64 now
+            = std::max(process.groupBytesRead(), fileops::bytesBelow(watched, kOutputDepth) - outputBefore);
         const std::uint64_t done = std::min(inputBytes, std::uint64_t(std::max<qint64>(now, 0)));
         if (done > shownDone) {
             shownDone = done;

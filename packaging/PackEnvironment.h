@@ -33,9 +33,9 @@ struct PackEnvironment {
     // ("stopped"). Read from the job's thread while another raises it.
     const std::atomic<bool>* stop = nullptr;
     // How far the archiver has come: done of total bytes of the job's input
-    // (the files it packs), from what its processes have read, or where that
-    // cannot be seen the growth of what it writes; done never goes down and
-    // never passes total. Called on the job's thread, at most four times a
+    // (the files it packs), from what its processes have read or, where that
+    // is more, how much its output has grown; done never goes down and never
+    // passes total. Called on the job's thread, at most four times a
     // second while the archiver runs; may be empty.
     std::function<void(std::uint64_t done, std::uint64_t total)> progress;
     // The polling interval: how long each wait lasts at most.

@@ -1,5 +1,6 @@
 // The batch routine itself, with jobs that are plain functions: order of
-// results, how many run at once, same-named items, stopping, failures.
+// results, how many run at once and on how many threads, same-named items,
+// stopping, progress within an item, failures.
 #include "Sandbox.h"
 #include "TestMount.h"
 #include "packaging/Batch.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -53,6 +55,28 @@ BatchItem timedItem(Overlap& overlap, int i, const std::string& name, int ms, co
                 outcome.reason = reason;
                 return outcome;
             }};
+}
+
+// Which thread this is, counted from 1 in the order threads first ask: a
+// thread started anew gets a new number even where the system hands it the
+// id of one that has ended.
+std::atomic<int> threadsSeen{0};
+int threadNumber()
+{
+    thread_local const int number = ++threadsSeen;
+    return number;
+}
+
+// The threads this process has now.
+int threadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return -1;
 }
 
 } // namespace
@@ -109,6 +133,134 @@ private slots:
         for (const auto& [a, b] : overlap.together)
             QVERIFY2(!((a == 0 && b == 2) || (a == 2 && b == 0)), "the two dm1 ran at once");
         QVERIFY(!overlap.together.empty());
+    }
+
+    // More items than workers, and names that come again (whose items must
+    // wait for each other): the batch packs them all on `jobs` threads,
+    // started once, and leaves none behind.
+    void fixedPoolOfWorkers_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+        QTest::newRow("three") << 3;
+    }
+    void fixedPoolOfWorkers()
+    {
+        QFETCH(int, jobs);
+        const std::vector<std::string> names = {"a", "a", "b", "a", "c", "b", "a", "d", "a", "a", "e", "b"};
+        Overlap overlap;
+        std::mutex mutex;
+        std::set<int> threads;
+        std::vector<BatchItem> items;
+        for (int i = 0; i < int(names.size()); ++i) {
+            BatchItem item = timedItem(overlap, i, names[std::size_t(i)], 15);
+            item.pack = [&, pack = item.pack](const PackEnvironment& env) {
+                {
+                    std::lock_guard lock(mutex);
+                    threads.insert(threadNumber());
+                }
+                return pack(env);
+            };
+            items.push_back(std::move(item));
+        }
+        const int before = threadCount();
+        std::vector<int> finished;
+        BatchHooks hooks;
+        hooks.finished = [&](int i, const JobOutcome&) { finished.push_back(i); };
+
+        const BatchResult result = runBatch(items, {}, jobs, hooks);
+
+        QCOMPARE(result.delivered, int(names.size()));
+        QCOMPARE(int(finished.size()), int(names.size()));
+        QVERIFY(std::is_sorted(finished.begin(), finished.end()));
+        QVERIFY2(int(threads.size()) <= jobs, qPrintable(QStringLiteral("%1 threads").arg(threads.size())));
+        QVERIFY(overlap.most <= jobs);
+        for (const auto& [a, b] : overlap.together)
+            QVERIFY2(names[std::size_t(a)] != names[std::size_t(b)], "two items of one name ran at once");
+        QCOMPARE(threadCount(), before);
+    }
+
+    // The environment's stop is a stop of the batch as much as the caller's:
+    // the running job sees it and nothing else starts.
+    void stopThroughTheEnvironment()
+    {
+        std::atomic<bool> envStop{false};
+        std::atomic<bool> sawStop{false};
+        Overlap overlap;
+        std::vector<BatchItem> items;
+        items.push_back({"a", "a.exe", [&](const PackEnvironment& env) {
+                             envStop = true;
+                             QElapsedTimer waited;
+                             waited.start();
+                             while (!(env.stop && env.stop->load()) && waited.elapsed() < 5000)
+                                 std::this_thread::sleep_for(1ms);
+                             sawStop = env.stop && env.stop->load();
+                             JobOutcome outcome;
+                             outcome.reason = "Stopped.";
+                             return outcome;
+                         }});
+        items.push_back(timedItem(overlap, 1, "b", 1));
+        PackEnvironment env;
+        env.stop = &envStop;
+
+        const BatchResult result = runBatch(items, env, 1, {});
+
+        QVERIFY(sawStop);
+        QVERIFY(result.stopRequested);
+        QCOMPARE(result.stopped.size(), std::size_t(1));
+        QCOMPARE(result.notStarted, QStringList{"b"});
+        QCOMPARE(overlap.most, 0);
+    }
+
+    // A job that tells how far it has come: the caller hears it on its own
+    // thread, for that item, going up, a few times a second at most, and
+    // never once the item is finished.
+    void itemProgressReachesTheCaller()
+    {
+        constexpr std::uint64_t total = 50u << 20;
+        std::vector<BatchItem> items
+            = {{"big", "big.exe", [](const PackEnvironment& env) {
+                    for (std::uint64_t k = 1; k <= 50; ++k) {
+                        if (env.progress)
+                            env.progress(k << 20, total);
+                        std::this_thread::sleep_for(20ms);
+                    }
+                    JobOutcome outcome;
+                    outcome.delivered = true;
+                    return outcome;
+                }}};
+        const auto caller = std::this_thread::get_id();
+        std::vector<std::uint64_t> done;
+        bool otherThread = false, otherItem = false, afterFinished = false, otherTotal = false;
+        bool isFinished = false;
+        BatchHooks hooks;
+        hooks.itemProgress = [&](int index, std::uint64_t d, std::uint64_t t) {
+            otherThread = otherThread || std::this_thread::get_id() != caller;
+            otherItem = otherItem || index != 0;
+            otherTotal = otherTotal || t != total;
+            afterFinished = afterFinished || isFinished;
+            done.push_back(d);
+        };
+        hooks.finished = [&](int, const JobOutcome&) { isFinished = true; };
+
+        QElapsedTimer ran;
+        ran.start();
+        const BatchResult result = runBatch(items, {}, 1, hooks);
+        const qint64 ranMs = ran.elapsed();
+
+        QCOMPARE(result.delivered, 1);
+        QVERIFY(!otherThread);
+        QVERIFY(!otherItem);
+        QVERIFY(!otherTotal);
+        QVERIFY(!afterFinished);
+        QVERIFY(!done.empty());
+        QVERIFY(std::is_sorted(done.begin(), done.end()));
+        QVERIFY(std::adjacent_find(done.begin(), done.end()) == done.end()); // only news is told
+        // Told 50 times; the caller hears at most once in each quarter of a
+        // second the batch ran for, and once more.
+        QVERIFY2(qint64(done.size()) <= ranMs / 250 + 1,
+                 qPrintable(QStringLiteral("%1 times in %2 ms").arg(done.size()).arg(ranMs)));
     }
 
     void stopKeepsTheRestFromStarting()
