@@ -1,6 +1,7 @@
 // The three archive jobs driven against the fake archiver: command words,
 // working folders, what gets delivered where, and every way it can go wrong.
 #include "ArchiverBin.h"
+#include "FakeArchiverPaths.h"
 #include "JobTimeBound.h"
 #include "Sandbox.h"
 #include "TestMount.h"
@@ -792,6 +793,52 @@ private slots:
         if (kind == "q2")
             words << name;
         QVERIFY2(sameWords(box, bin.calls().at(0).words, words), bin.calls().at(0).words.join(' ').constData());
+    }
+
+    // A big MOD packed by Trelvik's own archiver, for either target: the job
+    // tells how far it has come while the archiver runs, in bytes of the
+    // MOD's files, going up, and all of them at the end.
+    //   <box>/Quake/big/progs.dat, pak0.pak (noise, which packs slowly)
+    void progressWithinABigItem_data()
+    {
+        QTest::addColumn<ArchiveTarget>("target");
+        QTest::addColumn<int>("megabytes");
+        QTest::newRow("Linux, 7-Zip") << ArchiveTarget::Linux << 8;
+        QTest::newRow("Windows, NSIS") << ArchiveTarget::Windows << 3;
+    }
+    void progressWithinABigItem()
+    {
+        QFETCH(ArchiveTarget, target);
+        QFETCH(int, megabytes);
+        Sandbox box;
+        box.writeFile("Quake/big/progs.dat", noise(1000));
+        box.writeFile("Quake/big/pak0.pak", noise(megabytes << 20));
+        const std::uint64_t input = 1000 + (std::uint64_t(megabytes) << 20);
+        PackEnvironment env;
+        env.programSearchPath = {box.makeDir("no rar")};
+        env.standInFolder = TRELVIK_STANDIN_DIR;
+        env.stagingFolder = box.path("staging");
+        env.target = target;
+        env.verifyArchive = [](const ExpectedArchive&) { return QString(); }; // not what is looked at here
+        std::vector<std::uint64_t> done;
+        bool otherTotal = false;
+        env.progress = [&](std::uint64_t d, std::uint64_t total) {
+            done.push_back(d);
+            otherTotal = otherTotal || total != input;
+        };
+
+        const JobOutcome outcome = PackQ1Mod("big", box.path("Quake/"), box.makeDir("out"), env);
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QStringList told;
+        for (std::uint64_t d : done)
+            told << QString::number(d);
+        qInfo().noquote() << "told" << told.join(QLatin1Char(' ')) << "of" << input;
+        QVERIFY(!otherTotal);
+        QVERIFY(done.size() >= 2);
+        QVERIFY(std::adjacent_find(done.begin(), done.end(), std::greater_equal<>()) == done.end()); // going up
+        QCOMPARE(done.back(), input);
+        QVERIFY2(done.front() > 0 && done.front() < input, "nothing was told while the archiver ran");
     }
 
     // The close-time clean-up of the staging tree:
