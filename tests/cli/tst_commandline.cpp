@@ -630,6 +630,56 @@ private slots:
         QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
     }
 
+    // A conversion killed outright (SIGKILL, no chance to clean up) while
+    // 7-Zip runs for it, started by Trelvik's own archiver or by the check
+    // before delivery: nothing Trelvik started is left running. Every such
+    // process would carry the run's HOME in its environment.
+    void killedConversionLeavesNoProcess_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::newRow("the archiver's 7-Zip") << "linux" << QByteArray("standin\nas 7zz hang\n");
+        QTest::newRow("the check's 7-Zip") << "windows" << QByteArray("as 7zz hang\n");
+    }
+    void killedConversionLeavesNoProcess()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, mode);
+        CliFixture f;
+        f.bin.addName("7zz");
+        f.bin.setMode(mode);
+        const QByteArray home = "HOME=" + QFile::encodeName(f.root()) + "/home";
+        // The processes now running with the run's HOME.
+        auto startedByTheRun = [&] {
+            QStringList pids;
+            for (const auto& e : fs::directory_iterator("/proc")) {
+                const std::string name = e.path().filename().native();
+                if (name.find_first_not_of("0123456789") != std::string::npos
+                    || !processAlive(std::stoi(name)))
+                    continue;
+                if (readWholeFile(e.path().native() + "/environ").split('\0').contains(home))
+                    pids << QString::fromStdString(name);
+            }
+            return pids;
+        };
+        auto sevenZipRuns = [&] {
+            for (const ArchiverCall& call : f.bin.calls())
+                if (call.program == "7zz")
+                    return true;
+            return false;
+        };
+        QProcess p;
+        f.start(p, {"pack", "q1mods", "--target", target, "-o", "{box}/out", "{box}/games/quake/ctf"});
+        QTRY_VERIFY_WITH_TIMEOUT(sevenZipRuns(), 60000);
+        QVERIFY(startedByTheRun().size() >= 2); // Trelvik and what it started
+
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(20000));
+
+        QTRY_VERIFY2_WITH_TIMEOUT(startedByTheRun().isEmpty(), qPrintable(startedByTheRun().join(' ')), 5000);
+        QCOMPARE(f.written(), QStringList());
+    }
+
     // Two runs at once on the same items, five rounds: into two folders each
     // writes every archive, as it would alone; into one folder each archive
     // arrives once, and the run that finds it there says so and nothing else.
