@@ -1,11 +1,13 @@
 // The check before delivery on real archives made by the stand-in, damaged or
 // compared against other sources than they were made from, and on a 7-Zip
-// that never ends.
+// that never ends (the fake archiver standing in for it), alone, in a job and
+// in a batch.
 #include "ArchiverBin.h"
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "packaging/ArchiveJobs.h"
 #include "packaging/ArchiveVerifier.h"
+#include "packaging/Batch.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -331,6 +333,61 @@ private slots:
         QVERIFY(!outcome.delivered);
         QVERIFY2(outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
                  qPrintable(outcome.reason));
+        QVERIFY(took >= 0 && took < 1000);
+        QVERIFY(fs::is_empty(out));
+        QVERIFY(!processAlive(firstPid(sevenZip)));
+    }
+
+    // The same in a batch, stopped through either of its switches: the batch
+    // ends within a second of the stop, with the item counted as stopped.
+    void stopDuringABatchsCheck_data()
+    {
+        QTest::addColumn<bool>("throughEnvironment");
+        QTest::newRow("the caller's stop") << false;
+        QTest::newRow("the environment's stop") << true;
+    }
+    void stopDuringABatchsCheck()
+    {
+        QFETCH(bool, throughEnvironment);
+        Sandbox box;
+        const PathString map = box.writeFile("maps/e1m1.bsp", noise(24 * 1024));
+        const PathString out = box.makeDir("out");
+        const ArchiverBin sevenZip = hangingSevenZip(box);
+        const PathFirst onPath(box.path("bin"));
+        PackEnvironment env;
+        env.standInFolder = TRELVIK_STANDIN_DIR;
+        env.stagingFolder = box.path("staging");
+        env.target = ArchiveTarget::Windows;
+        std::atomic<bool> stopFlag{false};
+        if (throughEnvironment)
+            env.stop = &stopFlag;
+        QElapsedTimer timer;
+        timer.start();
+        std::atomic<qint64> stoppedAt{-1};
+        std::atomic<bool> done{false};
+        std::thread stopper([&] {
+            while (!done && firstPid(sevenZip) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done) {
+                stoppedAt = timer.elapsed();
+                stopFlag = true;
+            }
+        });
+        const std::vector<BatchItem> items
+            = {{"e1m1.bsp", "e1m1.exe", [&](const PackEnvironment& jobEnv) { return PackMap(map, out, jobEnv); }, map,
+                out}};
+
+        const BatchResult result = runBatch(items, env, 1, {}, throughEnvironment ? nullptr : &stopFlag);
+
+        done = true;
+        stopper.join();
+        const qint64 took = stoppedAt >= 0 ? timer.elapsed() - stoppedAt : -1;
+        qInfo() << took << "ms after the stop";
+        QVERIFY(result.stopRequested);
+        QCOMPARE(result.delivered, 0);
+        QCOMPARE(result.stopped.size(), std::size_t(1));
+        QVERIFY2(result.stopped[0].outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
+                 qPrintable(result.stopped[0].outcome.reason));
         QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
         QVERIFY(!processAlive(firstPid(sevenZip)));
