@@ -168,12 +168,14 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                 return;
             lock.unlock();
             PackEnvironment itemEnv = workerEnv;
-            itemEnv.progress = [&, i](std::uint64_t done, std::uint64_t total) {
-                std::lock_guard progressLock(mutex);
-                slot(i).done = done;
-                slot(i).total = total;
-                slot(i).told = false;
-            };
+            itemEnv.progress = nullptr; // measuring costs: only when someone listens
+            if (hooks.itemProgress)
+                itemEnv.progress = [&, i](std::uint64_t done, std::uint64_t total) {
+                    std::lock_guard progressLock(mutex);
+                    slot(i).done = done;
+                    slot(i).total = total;
+                    slot(i).told = false;
+                };
             JobOutcome outcome;
             if (!run.error().isEmpty()) {
                 outcome.reason = run.error();

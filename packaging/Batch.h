@@ -87,8 +87,8 @@ struct BatchResult {
 // Runs items with env (env.processEvents is not called from the workers;
 // hooks.processEvents is called instead; env.stagingFolder, or the per-user
 // staging folder when empty, holds the run's folder; env.stop and stop, when
-// given, stop the batch as said above; env.progress is set per item by the
-// batch). Reasons never name the run's folder or a job's.
+// given, stop the batch as said above; env.progress is replaced per item by
+// the batch, with one that feeds hooks.itemProgress when that is set). Reasons never name the run's folder or a job's.
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
                      const std::atomic<bool>* stop = nullptr);
 
