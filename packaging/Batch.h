@@ -4,7 +4,8 @@
 // A fixed pool of `jobs` worker threads (never more than there are items),
 // started when the batch begins and joined before it returns, packs the
 // items; each worker takes the next item in display order as soon as it is
-// free. The calling thread only hands on what the workers did, through the
+// free, or waits while an earlier item of that archive name still runs. No
+// thread is started per item. The calling thread only hands on what the workers did, through the
 // hooks, and may keep an event loop going through hooks.processEvents; it
 // may be any thread, a window's or one of its own. Whatever the jobs'
 // timing, everything the caller sees is as if they ran one after another in
