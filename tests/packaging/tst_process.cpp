@@ -125,6 +125,24 @@ private slots:
 
     // An archiver that ends, successfully or not, while something it started
     // runs on: what it left in its process group is ended with it.
+    // What the child's process group has read counts a member the child
+    // started (here tail, reading a 3 MB file through and staying to follow
+    // it), not the child alone.
+    void groupBytesReadCountsTheWholeGroup()
+    {
+        Sandbox box;
+        constexpr qint64 size = 3 << 20;
+        const PathString file = box.writeFile("big.bin");
+        fs::resize_file(file, size);
+        Process p;
+        QVERIFY(p.start("/bin/sh", {"-c", "tail -c +1 -f big.bin > /dev/null; :"}, box.rootString()));
+        QVERIFY(p.groupBytesRead() >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT((p.waitForExit(10), p.groupBytesRead() >= size), 20000);
+        QVERIFY(!p.hasExited());
+        p.kill();
+        QCOMPARE(p.groupBytesRead(), qint64(-1)); // nothing runs to tell
+    }
+
     void exitEndsWhatItLeftRunning_data()
     {
         QTest::addColumn<int>("status");
