@@ -330,8 +330,7 @@ namespace {
 // the fields of its /proc stat after the state letter (fields[0] ppid, [1]
 // pgrp, [10] utime, [11] stime, [12] cutime, [13] cstime); false when /proc
 // cannot be read.
-template <typename Member>
-bool forEachGroupMember(int pgid, Member&& member)
+template <typename Member> bool forEachGroupMember(int pgid, Member&& member)
 {
     DIR* proc = ::opendir("/proc");
     if (!proc)

@@ -654,8 +654,7 @@ private slots:
             QStringList pids;
             for (const auto& e : fs::directory_iterator("/proc")) {
                 const std::string name = e.path().filename().native();
-                if (name.find_first_not_of("0123456789") != std::string::npos
-                    || !processAlive(std::stoi(name)))
+                if (name.find_first_not_of("0123456789") != std::string::npos || !processAlive(std::stoi(name)))
                     continue;
                 if (readWholeFile(e.path().native() + "/environ").split('\0').contains(home))
                     pids << QString::fromStdString(name);

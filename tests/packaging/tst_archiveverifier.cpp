@@ -386,8 +386,9 @@ private slots:
         QVERIFY(result.stopRequested);
         QCOMPARE(result.delivered, 0);
         QCOMPARE(result.stopped.size(), std::size_t(1));
-        QVERIFY2(result.stopped[0].outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
-                 qPrintable(result.stopped[0].outcome.reason));
+        QVERIFY2(
+            result.stopped[0].outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
+            qPrintable(result.stopped[0].outcome.reason));
         QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
         QVERIFY(!processAlive(firstPid(sevenZip)));

@@ -219,17 +219,16 @@ private slots:
     void itemProgressReachesTheCaller()
     {
         constexpr std::uint64_t total = 50u << 20;
-        std::vector<BatchItem> items
-            = {{"big", "big.exe", [](const PackEnvironment& env) {
-                    for (std::uint64_t k = 1; k <= 50; ++k) {
-                        if (env.progress)
-                            env.progress(k << 20, total);
-                        std::this_thread::sleep_for(20ms);
-                    }
-                    JobOutcome outcome;
-                    outcome.delivered = true;
-                    return outcome;
-                }}};
+        std::vector<BatchItem> items = {{"big", "big.exe", [](const PackEnvironment& env) {
+                                             for (std::uint64_t k = 1; k <= 50; ++k) {
+                                                 if (env.progress)
+                                                     env.progress(k << 20, total);
+                                                 std::this_thread::sleep_for(20ms);
+                                             }
+                                             JobOutcome outcome;
+                                             outcome.delivered = true;
+                                             return outcome;
+                                         }}};
         const auto caller = std::this_thread::get_id();
         std::vector<std::uint64_t> done;
         bool otherThread = false, otherItem = false, afterFinished = false, otherTotal = false;
