@@ -1,20 +1,45 @@
-// Calls each Qt-free platform function once, so that linking shows every
-// Windows twin complete. Prints what it found, for a look under Wine.
+// Calls each Qt-free platform function, so that linking shows every Windows
+// twin complete; run under Wine it also checks what they find on a Windows
+// system. Exit status 0 when every check holds, 1 otherwise.
 #include "platform/ProgramLookup.h"
 #include "platform/ShortenedPath.h"
 #include "platform/UsableProcessors.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void expect(const char* what, const std::optional<std::string>& got, const char* wanted)
+{
+    const std::string shown = got ? *got : "(none)";
+    const bool same = wanted ? got && *got == wanted : !got;
+    std::printf("%s %s: %s\n", same ? "ok  " : "FAIL", what, shown.c_str());
+    failures += same ? 0 : 1;
+}
+
+} // namespace
 
 int main()
 {
-    const char* path = std::getenv("PATH");
-    for (const std::string& folder : searchPathFolders(path))
-        std::printf("folder %s\n", folder.c_str());
-    const std::optional<std::string> cmd = findProgramOnPath("cmd", path);
-    std::printf("cmd %s\n", cmd ? cmd->c_str() : "(none)");
-    std::printf("processors %d\n", usableProcessorCount());
-    std::printf("shortened %s\n", paths::shortenedPath(std::string(150, 'a')).c_str());
-    return 0;
+    // Wine's system folder, as every Windows has one.
+    const char* system = "C:\\windows\\system32";
+    expect("a bare name means its .exe", findProgramOnPath("cmd", system), "C:\\windows\\system32\\cmd.exe");
+    expect("relative and empty entries skipped", findProgramOnPath("cmd", "windows\\system32;;C:windows\\system32"),
+           nullptr);
+    expect("quoted entry, trailing separator", findProgramOnPath("notepad.exe", "\"C:\\windows\\\""),
+           "C:\\windows\\notepad.exe");
+    expect("a folder is no program", programInFolder("system32", "C:\\windows"), nullptr);
+    expect("later entries searched", findProgramOnPath("cmd", "C:\\nowhere;C:\\windows\\system32"),
+           "C:\\windows\\system32\\cmd.exe");
+    const int processors = usableProcessorCount();
+    std::printf("%s processors: %d\n", processors >= 1 ? "ok  " : "FAIL", processors);
+    failures += processors >= 1 ? 0 : 1;
+    const std::string shortened = paths::shortenedPath(std::string(150, 'a'));
+    std::printf("%s shortened to %zu\n", shortened.size() == paths::kShownPathLimit ? "ok  " : "FAIL",
+                shortened.size());
+    failures += shortened.size() == paths::kShownPathLimit ? 0 : 1;
+    return failures == 0 ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 # cmake -DCOMPILER=<MinGW g++> -DSOURCE=<this folder> -DBINARY=<build folder>
-#       [-DGENERATOR=<generator>] -P RunCheck.cmake
-# Configures and builds the Windows cross-compile of the Qt-free platform
-# pieces; fails, naming the step, when either fails.
+#       [-DGENERATOR=<generator>] [-DWINE=<wine64> -DWINEPREFIX=<prefix>] -P RunCheck.cmake
+# Builds the Windows cross-compile of the Qt-free platform pieces and, with
+# Wine, runs its probe; fails, naming the step, when any step fails.
 if(NOT COMPILER)
   message(FATAL_ERROR "No MinGW-w64 C++ compiler was found (Debian package g++-mingw-w64-x86-64-posix); "
                       "the Windows twins of platform/ cannot be checked.")
@@ -20,4 +20,16 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
   message(FATAL_ERROR "The Windows twins in platform/ do not compile or link with ${COMPILER}.")
+endif()
+if(WINE AND EXISTS ${WINE})
+  # Wine's first start in a fresh prefix takes a minute; the prefix is the
+  # one the Windows archive tests reuse.
+  # Wine as the archive tests run it: no display, no offer to install Mono or Gecko.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY WINEPREFIX=${WINEPREFIX} WINEDEBUG=-all
+                          WINEDLLOVERRIDES=mscoree,mshtml= ${WINE} ${BINARY}/platform_probe.exe
+                  RESULT_VARIABLE probed OUTPUT_VARIABLE said ERROR_VARIABLE errors)
+  message("${said}")
+  if(NOT probed EQUAL 0)
+    message(FATAL_ERROR "The Windows twins in platform/ ran under Wine and failed (${probed}):\n${said}${errors}")
+  endif()
 endif()
