@@ -4,5 +4,6 @@
 # has a twin for the other system, and both compile.
 set(TRELVIK_PLATFORM_BASE_SOURCES
   ProgramLookup.h ProgramLookup.cpp ProgramLookup_${TRELVIK_PLATFORM_SUFFIX}.cpp
+  RenameNoReplace.h RenameNoReplace_${TRELVIK_PLATFORM_SUFFIX}.cpp
   ShortenedPath.h
   UsableProcessors.h UsableProcessors_${TRELVIK_PLATFORM_SUFFIX}.cpp)

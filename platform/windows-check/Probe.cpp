@@ -2,10 +2,14 @@
 // twin complete; run under Wine it also checks what they find on a Windows
 // system. Exit status 0 when every check holds, 1 otherwise.
 #include "platform/ProgramLookup.h"
+#include "platform/RenameNoReplace.h"
 #include "platform/ShortenedPath.h"
 #include "platform/UsableProcessors.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -34,6 +38,24 @@ int main()
     expect("a folder is no program", programInFolder("system32", "C:\\windows"), nullptr);
     expect("later entries searched", findProgramOnPath("cmd", "C:\\nowhere;C:\\windows\\system32"),
            "C:\\windows\\system32\\cmd.exe");
+    // A rename takes a free name and never an existing one.
+    namespace fs = std::filesystem;
+    const fs::path box = fs::temp_directory_path() / "trelvik-probe";
+    fs::remove_all(box);
+    fs::create_directories(box);
+    for (const char* name : {"a", "b"})
+        std::ofstream(box / name) << name;
+    const std::string a = (box / "a").string(), b = (box / "b").string(), c = (box / "c").string();
+    const int taken = renameNoReplace(a.c_str(), b.c_str());
+    const int free = renameNoReplace(a.c_str(), c.c_str());
+    std::string kept;
+    std::getline(std::ifstream(box / "b"), kept);
+    const bool renamed = taken == EEXIST && free == 0 && kept == "b" && fs::exists(c) && !fs::exists(a);
+    std::printf("%s rename: onto a file %d, onto a free name %d, the file kept holds \"%s\"\n",
+                renamed ? "ok  " : "FAIL", taken, free, kept.c_str());
+    failures += renamed ? 0 : 1;
+    fs::remove_all(box);
+
     const int processors = usableProcessorCount();
     std::printf("%s processors: %d\n", processors >= 1 ? "ok  " : "FAIL", processors);
     failures += processors >= 1 ? 0 : 1;
