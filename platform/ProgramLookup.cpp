@@ -14,7 +14,8 @@ bool isAbsoluteFolder(std::string_view folder, char pathSeparator)
         && ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z')) && folder[1] == ':'
         && isSeparator(folder[2], pathSeparator);
     // "C:tools" is relative to drive C's current folder, "\tools" to the current drive.
-    const bool share = folder.size() >= 2 && isSeparator(folder[0], pathSeparator) && isSeparator(folder[1], pathSeparator);
+    const bool share
+        = folder.size() >= 2 && isSeparator(folder[0], pathSeparator) && isSeparator(folder[1], pathSeparator);
     return drive || share;
 }
 

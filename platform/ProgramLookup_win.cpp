@@ -20,8 +20,7 @@ bool isFile(const std::string& path)
     if (w.empty())
         return false;
     const DWORD attributes = ::GetFileAttributesW(w.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES
-        && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 } // namespace

@@ -29,25 +29,23 @@ private slots:
         QTest::addColumn<QStringList>("folders");
         QTest::newRow("posix: in order") << QChar('/') << "/usr/local/bin:/usr/bin:/bin"
                                          << QStringList{"/usr/local/bin", "/usr/bin", "/bin"};
-        QTest::newRow("posix: empty entries skipped") << QChar('/') << ":/usr/bin::/bin:"
-                                                      << QStringList{"/usr/bin", "/bin"};
-        QTest::newRow("posix: relative entries skipped") << QChar('/') << ".:bin:./tools:~/bin:/bin"
-                                                         << QStringList{"/bin"};
-        QTest::newRow("posix: a backslash is a letter") << QChar('/') << "\\bin:/a\\b"
-                                                        << QStringList{"/a\\b"};
+        QTest::newRow("posix: empty entries skipped")
+            << QChar('/') << ":/usr/bin::/bin:" << QStringList{"/usr/bin", "/bin"};
+        QTest::newRow("posix: relative entries skipped")
+            << QChar('/') << ".:bin:./tools:~/bin:/bin" << QStringList{"/bin"};
+        QTest::newRow("posix: a backslash is a letter") << QChar('/') << "\\bin:/a\\b" << QStringList{"/a\\b"};
         QTest::newRow("posix: nothing") << QChar('/') << "" << QStringList{};
-        QTest::newRow("windows: in order") << QChar('\\') << "C:\\Windows\\system32;D:\\Tools"
-                                           << QStringList{"C:\\Windows\\system32", "D:\\Tools"};
-        QTest::newRow("windows: empty entries skipped") << QChar('\\') << ";C:\\a;;C:\\b;"
-                                                        << QStringList{"C:\\a", "C:\\b"};
+        QTest::newRow("windows: in order")
+            << QChar('\\') << "C:\\Windows\\system32;D:\\Tools" << QStringList{"C:\\Windows\\system32", "D:\\Tools"};
+        QTest::newRow("windows: empty entries skipped")
+            << QChar('\\') << ";C:\\a;;C:\\b;" << QStringList{"C:\\a", "C:\\b"};
         QTest::newRow("windows: relative entries skipped")
             << QChar('\\') << ".;tools;C:tools;\\tools;C:\\ok" << QStringList{"C:\\ok"};
-        QTest::newRow("windows: forward slashes and shares") << QChar('\\') << "c:/bin;\\\\server\\share\\bin"
-                                                             << QStringList{"c:/bin", "\\\\server\\share\\bin"};
-        QTest::newRow("windows: quoted entry") << QChar('\\') << "\"C:\\Program Files\\7-Zip\";C:\\x"
-                                               << QStringList{"C:\\Program Files\\7-Zip", "C:\\x"};
-        QTest::newRow("windows: a colon does not split") << QChar('\\') << "C:\\a:b"
-                                                         << QStringList{"C:\\a:b"};
+        QTest::newRow("windows: forward slashes and shares")
+            << QChar('\\') << "c:/bin;\\\\server\\share\\bin" << QStringList{"c:/bin", "\\\\server\\share\\bin"};
+        QTest::newRow("windows: quoted entry")
+            << QChar('\\') << "\"C:\\Program Files\\7-Zip\";C:\\x" << QStringList{"C:\\Program Files\\7-Zip", "C:\\x"};
+        QTest::newRow("windows: a colon does not split") << QChar('\\') << "C:\\a:b" << QStringList{"C:\\a:b"};
     }
     void splitSearchPath()
     {
@@ -94,17 +92,26 @@ private slots:
     // being the current folder: what lies there must never be found.
     void findOnPath_data()
     {
-        QTest::addColumn<QString>("path"); // "<box>" stands for the sandbox
+        QTest::addColumn<QString>("path");  // "<box>" stands for the sandbox
         QTest::addColumn<QString>("found"); // relative to the sandbox; empty: none
-        QTest::newRow("first wins") << "<box>/real:<box>/second" << "real/tool";
-        QTest::newRow("not executable skipped") << "<box>/plain:<box>/second" << "second/tool";
-        QTest::newRow("folder named like it skipped") << "<box>/dir:<box>/second" << "second/tool";
-        QTest::newRow("link to a program") << "<box>/link" << "link/tool";
-        QTest::newRow("empty entry is not the current folder") << ":<box>/plain" << "";
-        QTest::newRow("dot is not searched") << ".:<box>/dir" << "";
-        QTest::newRow("relative entry is not searched") << "cwd" << "";
-        QTest::newRow("trailing separator") << "<box>/second/" << "second/tool";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("first wins") << "<box>/real:<box>/second"
+                                    << "real/tool";
+        QTest::newRow("not executable skipped") << "<box>/plain:<box>/second"
+                                                << "second/tool";
+        QTest::newRow("folder named like it skipped") << "<box>/dir:<box>/second"
+                                                      << "second/tool";
+        QTest::newRow("link to a program") << "<box>/link"
+                                           << "link/tool";
+        QTest::newRow("empty entry is not the current folder") << ":<box>/plain"
+                                                               << "";
+        QTest::newRow("dot is not searched") << ".:<box>/dir"
+                                             << "";
+        QTest::newRow("relative entry is not searched") << "cwd"
+                                                        << "";
+        QTest::newRow("trailing separator") << "<box>/second/"
+                                            << "second/tool";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
     void findOnPath()
     {
@@ -126,8 +133,8 @@ private slots:
         fs::current_path(box.root());
         const auto restore = qScopeGuard([&] { fs::current_path(before); });
 
-        const std::string value = path.replace(QStringLiteral("<box>"), QString::fromStdString(box.rootString()))
-                                      .toStdString();
+        const std::string value
+            = path.replace(QStringLiteral("<box>"), QString::fromStdString(box.rootString())).toStdString();
         const std::optional<std::string> result = findProgramOnPath("tool", value.c_str());
         if (found.isEmpty()) {
             QVERIFY2(!result, result ? result->c_str() : "");
