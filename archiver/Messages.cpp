@@ -1,34 +1,18 @@
 #include "Messages.h"
 
+#include "platform/ShortenedPath.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace standin {
 
-namespace {
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-} // namespace
-
-std::string shortenedPath(const std::string& path, std::size_t limit)
-{
-    if (path.size() <= limit)
-        return path;
-    const std::string gap = "...";
-    std::size_t head = (limit - gap.size()) / 2;
-    std::size_t tail = path.size() - (limit - gap.size() - head);
-    while (head > 0 && isContinuation(path[head]))
-        --head;
-    while (tail < path.size() && isContinuation(path[tail]))
-        ++tail;
-    return path.substr(0, head) + gap + path.substr(tail);
-}
-
 std::string quotedPath(const std::string& path)
 {
     std::string quoted(1, '"');
     // Control characters (a line end in a name) would break the one line.
-    for (const char c : shortenedPath(path))
+    for (const char c : paths::shortenedPath(path))
         quoted += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
     quoted += '"';
     return quoted;

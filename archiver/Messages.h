@@ -5,14 +5,8 @@
 
 namespace standin {
 
-// Paths longer than this many characters are shortened in the middle.
-inline constexpr std::size_t kMaxShownPathLength = 100;
-
-// path itself when it is short enough, else its start and its end around
-// "...", cut only between whole UTF-8 characters.
-std::string shortenedPath(const std::string& path, std::size_t limit = kMaxShownPathLength);
-
-// "\"<shortened path>\"", for a reason; control characters show as "?".
+// "\"<path>\"", for a reason: shortened in the middle as the core's messages
+// shorten paths (platform/ShortenedPath.h); control characters show as "?".
 std::string quotedPath(const std::string& path);
 
 // The cause of a failure to read path, as a user reads it: "dangling link"

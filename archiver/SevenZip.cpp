@@ -1,6 +1,8 @@
 #include "SevenZip.h"
 
 #include "Messages.h"
+#include "platform/ProgramLookup.h"
+#include "platform/ShortenedPath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -81,25 +83,12 @@ std::string sevenZipCause(const std::string& errors)
         const std::string shown = path.rfind("./", 0) == 0 ? path.substr(2) : path;
         return "cannot read " + quotedPath(shown) + ": " + readCause(path, err);
     }
-    return shortenedPath(lastLine(errors), 2 * kMaxShownPathLength);
+    return paths::shortenedPath(lastLine(errors), 2 * paths::kShownPathLimit);
 }
 
 std::string programOnPath(const std::string& name, const std::string& fallback)
 {
-    if (const char* path = std::getenv("PATH")) {
-        std::string all(path);
-        std::size_t from = 0;
-        while (from <= all.size()) {
-            std::size_t to = all.find(':', from);
-            if (to == std::string::npos)
-                to = all.size();
-            const std::string dir = all.substr(from, to - from);
-            if (!dir.empty() && isExecutableFile(dir + "/" + name))
-                return dir + "/" + name;
-            from = to + 1;
-        }
-    }
-    return fallback;
+    return findProgramOnPath(name, std::getenv("PATH")).value_or(fallback);
 }
 
 std::string sevenZipProgram() { return programOnPath("7zz", "/usr/bin/7zz"); }

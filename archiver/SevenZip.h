@@ -13,7 +13,7 @@ namespace standin {
 // The 7-Zip program: "7zz" on PATH, else the Debian location.
 std::string sevenZipProgram();
 
-// The first executable name in the folders of PATH, else fallback.
+// The program name in the folders of PATH (platform/ProgramLookup.h), else fallback.
 std::string programOnPath(const std::string& name, const std::string& fallback);
 
 // The console self-extracting module Linux archives start with; empty when

@@ -46,20 +46,3 @@ MapHeaderInfo readMapHeader(const PathString& mapFile)
     return info;
 }
 
-QString mapHeaderText(const MapHeaderInfo& info)
-{
-    QString text;
-    switch (info.game) {
-    case MapGame::Quake1:
-        text = QStringLiteral("Quake map (%1)").arg(info.format);
-        break;
-    case MapGame::Quake2:
-        text = QStringLiteral("Quake 2 map (%1)").arg(info.format);
-        break;
-    case MapGame::Unknown:
-        return QStringLiteral("Not a Quake or Quake 2 map: %1").arg(info.format);
-    }
-    if (!info.title.isEmpty())
-        text += QStringLiteral("\n\"%1\"").arg(info.title);
-    return text;
-}

@@ -24,6 +24,3 @@ struct MapHeaderInfo {
 };
 
 MapHeaderInfo readMapHeader(const PathString& mapFile);
-
-// The header's part of a map's tooltip: its game and format, and its title.
-QString mapHeaderText(const MapHeaderInfo& info);

@@ -1,11 +1,10 @@
 #include "packaging/FileSizeOf.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
-qint32 FileSizeOf(const PathString& path)
+std::uint64_t FileSizeOf(const PathString& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return 0;
-    return qint32(quint32(quint64(st.st_size) & 0xffffffffu));
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : std::uint64_t(size);
 }

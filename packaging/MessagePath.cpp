@@ -1,21 +1,10 @@
 #include "packaging/MessagePath.h"
 
-namespace {
-constexpr qsizetype kLimit = 100;
-}
+#include "platform/ShortenedPath.h"
 
 QString messagePath(const QString& path)
 {
-    if (path.size() <= kLimit)
-        return path;
-    const QString gap = QStringLiteral("...");
-    qsizetype head = (kLimit - gap.size()) / 2;
-    qsizetype tail = path.size() - (kLimit - gap.size() - head);
-    if (path.at(head - 1).isHighSurrogate())
-        --head;
-    if (path.at(tail).isLowSurrogate())
-        ++tail;
-    return path.left(head) + gap + path.mid(tail);
+    return QString::fromStdU16String(paths::shortenedPath(path.toStdU16String()));
 }
 
 QString messagePath(const PathString& path) { return messagePath(toDisplay(path)); }

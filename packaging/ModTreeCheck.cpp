@@ -4,9 +4,7 @@
 #include "packaging/WindowsArchiveLimits.h"
 #include "platform/PathRules.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -39,7 +37,7 @@ LinkTarget judgeLink(const fs::path& link, const fs::path& canonicalRoot)
 {
     std::error_code ec;
     const fs::path target = fs::canonical(link, ec);
-    if (ec.value() == ELOOP)
+    if (ec == std::errc::too_many_symbolic_link_levels)
         return LinkTarget::Loop;
     if (ec)
         return LinkTarget::Dangling;
@@ -56,10 +54,12 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
     for (const PathString& relative : relativeFiles) {
         const PathString path = folder.empty() || folder.back() == kPathSeparator ? folder + relative
                                                                                 : folder + kPathSeparator + relative;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(path), ec))
             continue; // not a file: the archiver tells what it is
-        const auto bytes = quint64(st.st_size);
+        const auto bytes = quint64(fs::file_size(fs::path(path), ec));
+        if (ec)
+            continue;
         if (bytes >= windowslimits::kMaxWindowsFileBytes)
             return QStringLiteral("\"%1\" is %2, and a Windows archive cannot hold a file of 2 GiB or more. ")
                        .arg(messagePath(path), sizeInWords(bytes))

@@ -11,9 +11,9 @@ OutputFolderCheck checkOutputFolder(const QString& typed)
     const QString shown = toDisplay(folder);
     auto refused = [](const QString& why) { return OutputFolderCheck{{}, why}; };
     if (!paths::isAcceptedChosenFolder(folder))
-        return refused(QStringLiteral("The output folder \"%1\" is not a full path: type one that starts with \"/\" "
+        return refused(QStringLiteral("The output folder \"%1\" is not a full path: type one that starts with %2 "
                                       "(or \"~/\" for your home folder).")
-                           .arg(typed));
+                           .arg(typed, QString::fromUtf8(paths::chosenFolderStart())));
     if (!fileops::leadsToFolder(folder)) {
         const QString why = fileops::exists(folder)
             ? QStringLiteral("The output folder \"%1\" is not a folder.").arg(shown)

@@ -105,12 +105,12 @@ template <class S> bool isPosixAbsolute(const S& text) { return !text.empty() &&
 // absolute path elsewhere.
 template <class S> bool isAcceptedChosenFolder(const S& text)
 {
-#ifdef _WIN32
-    return hasDriveLetter(text);
-#else
-    return isPosixAbsolute(text);
-#endif
+    return hasDrives(kPathSeparator) ? hasDriveLetter(text) : isPosixAbsolute(text);
 }
+
+// How a folder isAcceptedChosenFolder takes begins, in the words of a
+// message ("type one that starts with ...").
+inline const char* chosenFolderStart() { return hasDrives(kPathSeparator) ? "a drive letter (\"C:\\\")" : "\"/\""; }
 
 // A leading "~" alone or "~" followed by sep stands for home, as in a shell;
 // "~name" and everything else are left as they are.

@@ -69,11 +69,12 @@ private:
     std::unique_ptr<State> s_;
 };
 
-// The folders of the PATH environment variable, in order (empty entries,
-// which would mean the current folder, are left out).
+// The folders of the PATH environment variable, in order (searchPathFolders
+// in ProgramLookup.h: empty and relative entries, which would mean the
+// current folder, are left out).
 std::vector<PathString> systemSearchPath();
 
-// The first executable file named name in searchPath, else in fallbackFolder;
-// empty when there is none.
+// The first program named name in searchPath, else in fallbackFolder, by the
+// rules of programInFolder in ProgramLookup.h; empty when there is none.
 PathString findProgram(const PathString& name, const std::vector<PathString>& searchPath,
                        const PathString& fallbackFolder);

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/ProgramLookup.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -428,38 +430,16 @@ void Process::closeAll()
         }
 }
 
-std::vector<PathString> systemSearchPath()
-{
-    std::vector<PathString> folders;
-    const char* path = std::getenv("PATH");
-    if (!path)
-        return folders;
-    const PathString all(path);
-    std::size_t from = 0;
-    while (from <= all.size()) {
-        std::size_t to = all.find(':', from);
-        if (to == PathString::npos)
-            to = all.size();
-        if (to > from)
-            folders.push_back(all.substr(from, to - from));
-        from = to + 1;
-    }
-    return folders;
-}
+std::vector<PathString> systemSearchPath() { return searchPathFolders(std::getenv("PATH")); }
 
 PathString findProgram(const PathString& name, const std::vector<PathString>& searchPath,
                        const PathString& fallbackFolder)
 {
-    auto in = [&](const PathString& folder) {
-        PathString p = folder;
-        if (p.empty() || p.back() != '/')
-            p.push_back('/');
-        return p + name;
-    };
     for (const auto& folder : searchPath)
-        if (!folder.empty() && isExecutableFile(in(folder)))
-            return in(folder);
-    if (!fallbackFolder.empty() && isExecutableFile(in(fallbackFolder)))
-        return in(fallbackFolder);
+        if (auto found = programInFolder(name, folder))
+            return *found;
+    if (!fallbackFolder.empty())
+        if (auto found = programInFolder(name, fallbackFolder))
+            return *found;
     return {};
 }

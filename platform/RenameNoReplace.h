@@ -1,23 +1,7 @@
 #pragma once
 // Renames a file without ever replacing one: the new name is taken only if
-// nothing has it. Header-only and free of Qt, so the stand-in archiver shares
-// it with the core. Returns 0, or the errno of the failure (EEXIST when the
-// name is taken).
+// nothing has it. Free of Qt, so the stand-in archiver shares it with the
+// core. Paths in the system's spelling (UTF-8 on Windows). Returns 0, or the
+// errno of the failure (EEXIST when the name is taken).
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
-inline int renameNoReplace(const char* from, const char* to)
-{
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without the flag: a hard link fails when the name exists.
-    if (::link(from, to) != 0)
-        return errno;
-    ::unlink(from);
-    return 0;
-}
+int renameNoReplace(const char* from, const char* to);

@@ -20,6 +20,7 @@ TRELVIK_PACKAGES=(
   fd-find
   libarchive-dev zlib1g-dev
   exfat-fuse exfatprogs
+  g++-mingw-w64-x86-64-posix
 )
 
 trelvik_install_missing() {

@@ -2,7 +2,7 @@
 
 #include "core/EntryListModel.h"
 #include "mapfile/BspHeader.h"
-#include "packaging/MapToolTip.h"
+#include "ui/MapToolTip.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "Sandbox.h"
 #include "core/EntryListModel.h"
 #include "mapfile/BspHeader.h"
+#include "ui/MapToolTip.h"
 
 #include <QtTest>
 

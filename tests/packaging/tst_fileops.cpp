@@ -19,19 +19,21 @@ private slots:
     void fileSizeOf_data()
     {
         QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<qint32>("size");
-        QTest::newRow("file") << QByteArray("five") << qint32(5);
-        QTest::newRow("empty file") << QByteArray("empty") << qint32(0);
-        QTest::newRow("folder") << QByteArray("folder") << qint32(0);
-        QTest::newRow("link to a file") << QByteArray("link") << qint32(5);
-        QTest::newRow("dangling link") << QByteArray("dangling") << qint32(0);
-        QTest::newRow("nothing there") << QByteArray("gone") << qint32(0);
-        QTest::newRow("low 32 bits of a huge file") << QByteArray("huge") << qint32(7);
+        QTest::addColumn<quint64>("size");
+        QTest::newRow("file") << QByteArray("five") << quint64(5);
+        QTest::newRow("empty file") << QByteArray("empty") << quint64(0);
+        QTest::newRow("folder") << QByteArray("folder") << quint64(0);
+        QTest::newRow("link to a file") << QByteArray("link") << quint64(5);
+        QTest::newRow("dangling link") << QByteArray("dangling") << quint64(0);
+        QTest::newRow("nothing there") << QByteArray("gone") << quint64(0);
+        QTest::newRow("named pipe") << QByteArray("fifo") << quint64(0);
+        // A huge archive is not empty: all of the size, not its low 32 bits (7).
+        QTest::newRow("huge file, all of its size") << QByteArray("huge") << quint64((1ull << 32) + 7);
     }
     void fileSizeOf()
     {
         QFETCH(QByteArray, name);
-        QFETCH(qint32, size);
+        QFETCH(quint64, size);
         Sandbox box;
         box.writeFile("five", "12345");
         box.writeFile("empty");
@@ -45,7 +47,8 @@ private slots:
             if (ec)
                 QSKIP("no sparse files here");
         }
-        QCOMPARE(FileSizeOf(box.path(name.toStdString())), size);
+        QVERIFY(::mkfifo(box.path("fifo").c_str(), 0600) == 0);
+        QCOMPARE(quint64(FileSizeOf(box.path(name.toStdString()))), size);
     }
 
     void moveNeverReplaces()

@@ -7,9 +7,9 @@
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "WineRun.h"
+#include "ui/MapToolTip.h"
 #include "packaging/ArchiveJobs.h"
 #include "packaging/MapContents.h"
-#include "packaging/MapToolTip.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -5,6 +5,7 @@
 #include "archiver/Messages.h"
 #include "archiver/SevenZip.h"
 #include "archiver/WindowsArchive.h"
+#include "platform/ShortenedPath.h"
 
 #include <QtTest>
 #include <filesystem>
@@ -92,7 +93,7 @@ private slots:
     {
         QFETCH(QByteArray, path);
         QFETCH(int, maxBytes);
-        const QByteArray shown = QByteArray::fromStdString(standin::shortenedPath(path.toStdString()));
+        const QByteArray shown = QByteArray::fromStdString(paths::shortenedPath(path.toStdString()));
         QVERIFY(shown.size() <= maxBytes);
         // Cut between whole characters only.
         QCOMPARE(QString::fromUtf8(shown).toUtf8(), shown);

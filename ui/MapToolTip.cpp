@@ -1,6 +1,5 @@
-#include "packaging/MapToolTip.h"
+#include "ui/MapToolTip.h"
 
-#include "mapfile/BspHeader.h"
 #include "packaging/MapContents.h"
 
 #include <QStringList>
@@ -28,6 +27,24 @@ QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanio
                             names.join(QStringLiteral(", ")));
     }
     return QStringList{unpacks} << mapContentsNotes(contents);
+}
+
+QString mapHeaderText(const MapHeaderInfo& info)
+{
+    QString text;
+    switch (info.game) {
+    case MapGame::Quake1:
+        text = QStringLiteral("Quake map (%1)").arg(info.format);
+        break;
+    case MapGame::Quake2:
+        text = QStringLiteral("Quake 2 map (%1)").arg(info.format);
+        break;
+    case MapGame::Unknown:
+        return QStringLiteral("Not a Quake or Quake 2 map: %1").arg(info.format);
+    }
+    if (!info.title.isEmpty())
+        text += QStringLiteral("\n\"%1\"").arg(info.title);
+    return text;
 }
 
 QString mapToolTip(const PathString& mapFile, bool withCompanions)

@@ -1,0 +1,9 @@
+# The Qt-free part of the platform layer, in one list shared by the build
+# (platform/CMakeLists.txt) and the Windows cross-compile check
+# (platform/windows-check/): each file named *_${TRELVIK_PLATFORM_SUFFIX}.cpp
+# has a twin for the other system, and both compile.
+set(TRELVIK_PLATFORM_BASE_SOURCES
+  ProgramLookup.h ProgramLookup.cpp ProgramLookup_${TRELVIK_PLATFORM_SUFFIX}.cpp
+  RenameNoReplace.h RenameNoReplace_${TRELVIK_PLATFORM_SUFFIX}.cpp
+  ShortenedPath.h
+  UsableProcessors.h UsableProcessors_${TRELVIK_PLATFORM_SUFFIX}.cpp)
