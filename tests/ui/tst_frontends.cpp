@@ -118,6 +118,7 @@ private slots:
         const QStringList told = f.messages[0].text.split(QLatin1Char('\n'));
         QCOMPARE(told.value(0), QStringLiteral("1 item was not packed. It stays in the selected list."));
         const QStringList windowFailures = told.mid(2);
+        QCOMPARE(windowFailures.size(), 1);
         const std::map<std::string, Tree> byWindow = unpackedArchives(b, "out", "window");
 
         // The command line, in the same place with the same settings.
