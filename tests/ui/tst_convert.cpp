@@ -374,6 +374,35 @@ private slots:
         QVERIFY(!f.form->isConvertShownAsStop());
     }
 
+    // While a batch runs the handler has returned and the window takes
+    // input, but only its stop: the add button, the arrows and the boxes
+    // rest until the batch has ended; then they are as before.
+    void controlsRestDuringBatch()
+    {
+        ConvertFixture f;
+        f.bin.setMode("hangkids");
+        f.box.writeFile("quake/ctf/progs.dat");
+        f.pickMode("Q1 MODs");
+        QVERIFY(f.form->badd->isEnabled());
+        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        QVERIFY(f.form->batchRunning());
+        QTRY_VERIFY(!f.bin.calls().empty());
+        QVERIFY(!f.form->badd->isEnabled());
+        for (QWidget* w : {static_cast<QWidget*>(f.form->cbmode), static_cast<QWidget*>(f.form->cbod),
+                           static_cast<QWidget*>(f.form->br), static_cast<QWidget*>(f.form->bl),
+                           static_cast<QWidget*>(f.form->bs)})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(f.form->bgo->isEnabled());
+        QVERIFY(!f.form->dropFits(f.at("quake/ctf")));
+        f.form->bgoClick(); // stops it
+        f.waitForBatch();
+        QVERIFY(f.form->badd->isEnabled());
+        QVERIFY(f.busyEnabled());
+        QCOMPARE(f.form->selectedList().count(), 1);
+    }
+
     void sameNameEarlierWins()
     {
         // m1/dm1.bsp ("first") and m2/dm1.bsp ("second"), the first slow, so
