@@ -14,7 +14,6 @@
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 #include "platform/StopSignals.h"
-#include "platform/Terminal.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -128,7 +127,7 @@ int dryRun(const ModeInfo& mode, const std::vector<BatchItem>& items, const std:
                 writeText(stdout, QStringLiteral("    %1\n").arg(line));
         }
     }
-    std::fflush(stdout);
+    console::flush(stdout);
     if (!quiet) {
         const int writes = int(items.size()) - fails;
         writeText(stderr,
@@ -176,7 +175,8 @@ int runPack(const CliOptions& options)
     std::vector<BatchItem> items;
     for (const Entry& e : entries)
         items.push_back(batchItemFor(mode, e, output.folder));
-    // The same settings file as the window's; --target overrides its target.
+    // The same settings file as the window's; --target, --jobs and
+    // --stall-seconds override what it says.
     QString settingsProblem;
     const ArchiveSettings settings = readArchiveSettings(settingsFile(), &settingsProblem);
     if (!settingsProblem.isEmpty())
@@ -195,8 +195,7 @@ int runPack(const CliOptions& options)
         stop = true;
     });
 
-    const bool terminal = standardErrorIsTerminal();
-    ProgressReport progress(stderr, terminal, terminal ? standardErrorColumns() : 0, int(items.size()));
+    ProgressReport progress(stderr, int(items.size()));
     BatchHooks hooks;
     if (!options.quiet) {
         hooks.progress = [&](const QString& text) { progress.underway(text); };
@@ -209,9 +208,9 @@ int runPack(const CliOptions& options)
         env.target = ArchiveTarget::Windows;
     else if (options.target == QLatin1String("linux"))
         env.target = ArchiveTarget::Linux;
-    env.stallMs = settings.stallSeconds * 1000;
+    env.stallMs = options.stallSeconds.value_or(settings.stallSeconds) * 1000;
     env.companions = settings.companions;
-    const BatchResult result = runBatch(items, env, batchJobCount(settings.jobs), hooks, &stop);
+    const BatchResult result = runBatch(items, env, batchJobCount(options.jobs.value_or(settings.jobs)), hooks, &stop);
     progress.close();
     removeStagingFolderIfEmpty(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder);
 
