@@ -139,22 +139,18 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     for (const Token& t : tokens) {
         if (t.kind != Token::option)
             continue;
-        if (t.spec->id == OptionId::window) {
-            if (t.first) {
-                o.command = CliCommand::window;
-                return parsed;
-            }
+        const OptionId id = t.spec->id;
+        if (id != OptionId::window && id != OptionId::version)
+            continue;
+        if (t.valueGiven)
+            errors << tr("%1 takes no value.").arg(shown(t.word));
+        else if (id == OptionId::window && !t.first)
             errors << tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
-            return parsed;
-        }
-        if (t.spec->id == OptionId::version) {
-            if (words.size() == 1 && !t.valueGiven) {
-                o.command = CliCommand::version;
-                return parsed;
-            }
+        else if (id == OptionId::version && words.size() > 1)
             errors << tr("--version is given alone: trelvik --version.");
-            return parsed;
-        }
+        else
+            o.command = id == OptionId::window ? CliCommand::window : CliCommand::version;
+        return parsed;
     }
 
     std::vector<PathString> positional;
