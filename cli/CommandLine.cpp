@@ -57,7 +57,12 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
             continue;
         }
         // A bundle of short options; one that takes a value takes the rest
-        // of the word, or else the next word.
+        // of the word, or else the next word. A word whose first letter is
+        // no option is one unknown option (-platform), not nine.
+        if (!matchShortOption(w[1])) {
+            tokens.push_back({Token::unknown, w, nullptr, {}, false, first});
+            continue;
+        }
         for (std::size_t j = 1; j < w.size(); ++j) {
             const OptionSpec* spec = matchShortOption(w[j]);
             Token t{spec ? Token::option : Token::unknown, PathString("-") + w[j], spec, {}, false, first};
@@ -69,7 +74,10 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
                 tokens.push_back(std::move(t));
                 break;
             }
+            const bool known = spec;
             tokens.push_back(std::move(t));
+            if (!known)
+                break; // the rest of the word is not read as options either
         }
     }
     return tokens;
@@ -153,6 +161,14 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         return parsed;
     }
 
+    // An unknown first word is most likely one of Qt's options (-platform
+    // xcb), which only the window takes.
+    if (tokens.front().kind == Token::unknown && tokens.front().first) {
+        errors << tr("Unknown option \"%1\"; Qt's own options come after --window (trelvik --window -platform xcb).")
+                      .arg(shown(tokens.front().word));
+        return parsed;
+    }
+
     std::vector<PathString> positional;
     for (const Token& t : tokens)
         if (t.kind == Token::positional)
@@ -195,7 +211,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         if (!commandGiven)
             continue; // told as the missing command
         if (!optionAllowedFor(spec, scope)) {
-            errors << tr("Unknown option \"%1\" for %2: it is an option of %3.")
+            errors << tr("Unknown option \"%1\" for %2. It is an option of %3.")
                           .arg(typed, command, scope == OptionScope::find ? QStringLiteral("pack")
                                                                           : QStringLiteral("find"));
             continue;
@@ -383,7 +399,8 @@ QString helpText()
         commands += QLatin1Char('\n') + wrapped(tr(c.help), 7, 7).replace(0, label.size(), label)
             + helpOptions(c.scope);
     }
-    return tr("Usage: trelvik [--window [QT-OPTION]...]\n"
+    return tr("Usage: trelvik\n"
+              "       trelvik --window [QT-OPTION]...\n"
               "       trelvik find MODE [OPTION]... [DIR]...\n"
               "       trelvik pack MODE [OPTION]... [PATH]...\n"
               "       trelvik --help | --version\n")

@@ -227,9 +227,9 @@ private slots:
             {"Unknown option \"--frobnicate\" for pack."});
         row("an unknown letter in a bundle", {"pack", "maps", "-qx", "a.bsp"}, {"Unknown option \"-x\" for pack."});
         row("pack's option given to find", {"find", "maps", "-o", "out", "a"},
-            {"Unknown option \"-o\" for find: it is an option of pack."});
+            {"Unknown option \"-o\" for find. It is an option of pack."});
         row("find's -0 bundled into pack's -q", {"pack", "maps", "-q0", "a.bsp"},
-            {"Unknown option \"-0\" for pack: it is an option of find."});
+            {"Unknown option \"-0\" for pack. It is an option of find."});
         row("an unknown target", {"pack", "maps", "--target", "macos", "a.bsp"},
             {"Unknown target \"macos\": use windows or linux."});
         row("the target twice", {"pack", "maps", "--target=linux", "--target=linux", "a.bsp"},
@@ -251,8 +251,15 @@ private slots:
         row("modes are lower case", {"find", "Q1MODS"}, {"Unknown mode \"Q1MODS\": use maps, q1mods or q2mods."});
         row("no mode", {"pack"}, {"No mode given: use maps, q1mods or q2mods."});
         row("no command", {"-q"}, {"No command given: use find or pack."});
-        row("an unknown option and no command", {"--frobnicate"},
+        const QString qtHint = QStringLiteral("; Qt's own options come after --window (trelvik --window -platform xcb).");
+        row("Qt's option without --window", {"-platform", "xcb"}, {"Unknown option \"-platform\"" + qtHint});
+        row("an unknown first option", {"--frobnicate", "pack", "maps", "a.bsp"},
+            {"Unknown option \"--frobnicate\"" + qtHint});
+        row("an unknown option and no command", {"-q", "--frobnicate"},
             {"Unknown option \"--frobnicate\".", "No command given: use find or pack."});
+        row("a word of unknown letters is one mistake", {"pack", "maps", "-style", "a.bsp"},
+            {"Unknown option \"-style\" for pack."});
+        row("a bundle's unknown letter ends it", {"pack", "maps", "-qxyz", "a.bsp"}, {"Unknown option \"-x\" for pack."});
         row("an unknown command", {"make", "maps"}, {"Unknown command \"make\": use find or pack."});
         row("nothing to pack", {"pack", "maps", "-o", "out"},
             {"Nothing to pack: give maps or MOD folders, or --find DIR."});
