@@ -8,7 +8,10 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
+// The texts' translation context.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 QString shown(const PathString& word) { return toDisplay(word); }
 QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
@@ -111,7 +114,7 @@ QString candidatesFor(const PathString& typed)
     return names.join(QStringLiteral(", "));
 }
 
-QString modeChoices() { return tr("use maps, q1mods or q2mods"); }
+QString modeChoices() { return Text::tr("use maps, q1mods or q2mods"); }
 
 } // namespace
 
@@ -126,7 +129,7 @@ bool asksForWindow(const char* firstWord)
 
 QString windowWordError(const QString& word)
 {
-    return tr("\"%1\" is not one of Qt's options: after --window only those may follow.").arg(word);
+    return Text::tr("\"%1\" is not one of Qt's options: after --window only those may follow.").arg(word);
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
@@ -135,7 +138,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     CliOptions& o = parsed.options;
     QStringList& errors = parsed.errors;
     if (words.empty()) {
-        errors << tr("No command given: use find or pack.");
+        errors << Text::tr("No command given: use find or pack.");
         return parsed;
     }
     const std::vector<Token> tokens = tokenise(words);
@@ -151,11 +154,11 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         if (id != OptionId::window && id != OptionId::version)
             continue;
         if (t.valueGiven)
-            errors << tr("%1 takes no value.").arg(shown(t.word));
+            errors << Text::tr("%1 takes no value.").arg(shown(t.word));
         else if (id == OptionId::window && !t.first)
-            errors << tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
+            errors << Text::tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
         else if (id == OptionId::version && words.size() > 1)
-            errors << tr("--version is given alone: trelvik --version.");
+            errors << Text::tr("--version is given alone: trelvik --version.");
         else
             o.command = id == OptionId::window ? CliCommand::window : CliCommand::version;
         return parsed;
@@ -164,7 +167,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     // An unknown first word is most likely one of Qt's options (-platform
     // xcb), which only the window takes.
     if (tokens.front().kind == Token::unknown && tokens.front().first) {
-        errors << tr("Unknown option \"%1\"; Qt's own options come after --window (trelvik --window -platform xcb).")
+        errors << Text::tr("Unknown option \"%1\"; Qt's own options come after --window (trelvik --window -platform xcb).")
                       .arg(shown(tokens.front().word));
         return parsed;
     }
@@ -173,14 +176,14 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     for (const Token& t : tokens)
         if (t.kind == Token::positional)
             positional.push_back(t.word);
-    const QString noCommand = tr("No command given: use find or pack.");
+    const QString noCommand = Text::tr("No command given: use find or pack.");
     if (!positional.empty()) {
         if (positional[0] == "find") {
             o.command = CliCommand::find;
         } else if (positional[0] == "pack") {
             o.command = CliCommand::pack;
         } else {
-            errors << tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
+            errors << Text::tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
             return parsed;
         }
     }
@@ -198,11 +201,11 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         case Token::positional:
             continue;
         case Token::unknown:
-            errors << (commandGiven ? tr("Unknown option \"%1\" for %2.").arg(typed, command)
-                                    : tr("Unknown option \"%1\".").arg(typed));
+            errors << (commandGiven ? Text::tr("Unknown option \"%1\" for %2.").arg(typed, command)
+                                    : Text::tr("Unknown option \"%1\".").arg(typed));
             continue;
         case Token::ambiguous:
-            errors << tr("The option \"%1\" is ambiguous: it could be %2.").arg(typed, candidatesFor(t.word));
+            errors << Text::tr("The option \"%1\" is ambiguous: it could be %2.").arg(typed, candidatesFor(t.word));
             continue;
         case Token::option:
             break;
@@ -211,17 +214,17 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         if (!commandGiven)
             continue; // told as the missing command
         if (!optionAllowedFor(spec, scope)) {
-            errors << tr("Unknown option \"%1\" for %2. It is an option of %3.")
+            errors << Text::tr("Unknown option \"%1\" for %2. It is an option of %3.")
                           .arg(typed, command, scope == OptionScope::find ? QStringLiteral("pack")
                                                                           : QStringLiteral("find"));
             continue;
         }
         if (t.valueGiven) {
-            errors << tr("%1 takes no value.").arg(typed);
+            errors << Text::tr("%1 takes no value.").arg(typed);
             continue;
         }
         if (!spec.valueName.empty() && !t.value) {
-            errors << tr("%1 needs a value.").arg(typed);
+            errors << Text::tr("%1 needs a value.").arg(typed);
             continue;
         }
         const PathString value = t.value.value_or(PathString());
@@ -237,21 +240,21 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             break;
         case OptionId::output:
             if (outputGiven)
-                errors << tr("The output folder is given twice.");
+                errors << Text::tr("The output folder is given twice.");
             else if (value.empty())
-                errors << tr("The output folder is empty.");
+                errors << Text::tr("The output folder is empty.");
             outputGiven = true;
             o.outputFolder = value;
             break;
         case OptionId::find:
             if (value.empty())
-                errors << tr("--find needs a folder.");
+                errors << Text::tr("--find needs a folder.");
             else
                 o.findDirs.push_back(value);
             break;
         case OptionId::target: {
             if (targetGiven) {
-                errors << tr("The target is given twice.");
+                errors << Text::tr("The target is given twice.");
                 break;
             }
             targetGiven = true;
@@ -259,23 +262,23 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             if (lower == "windows" || lower == "linux")
                 o.target = QString::fromLatin1(lower.c_str());
             else
-                errors << tr("Unknown target \"%1\": use windows or linux.").arg(shown(value));
+                errors << Text::tr("Unknown target \"%1\": use windows or linux.").arg(shown(value));
             break;
         }
         case OptionId::jobs:
             if (jobsGiven)
-                errors << tr("%1 is given twice.").arg(QStringLiteral("--jobs"));
+                errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--jobs"));
             else if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
-                errors << tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
+                errors << Text::tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
                               .arg(ArchiveSettings::kMaxJobs)
                               .arg(shown(value));
             jobsGiven = true;
             break;
         case OptionId::stallSeconds:
             if (stallGiven)
-                errors << tr("%1 is given twice.").arg(QStringLiteral("--stall-seconds"));
+                errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--stall-seconds"));
             else if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
-                errors << tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
+                errors << Text::tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
                               .arg(ArchiveSettings::kMaxStallSeconds)
                               .arg(shown(value));
             stallGiven = true;
@@ -292,7 +295,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         return parsed;
     }
     if (positional.size() < 2) {
-        errors << tr("No mode given: %1.").arg(modeChoices());
+        errors << Text::tr("No mode given: %1.").arg(modeChoices());
         return parsed;
     }
     for (const ModeWord& m : modeWords())
@@ -300,17 +303,17 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             o.mode = findMode(*m.mode);
     if (!o.mode) {
         // Whatever follows was meant for another mode: not told as well.
-        errors << tr("Unknown mode \"%1\": %2.").arg(shown(positional[1]), modeChoices());
+        errors << Text::tr("Unknown mode \"%1\": %2.").arg(shown(positional[1]), modeChoices());
         return parsed;
     }
     o.paths.assign(positional.begin() + 2, positional.end());
     for (const PathString& p : o.paths)
         if (p.empty())
-            errors << tr("An empty path was given.");
+            errors << Text::tr("An empty path was given.");
     if (o.command == CliCommand::find && o.paths.empty())
         o.paths.push_back(TPATH("."));
     if (o.command == CliCommand::pack && o.paths.empty() && o.findDirs.empty())
-        errors << tr("Nothing to pack: give maps or MOD folders, or --find DIR.");
+        errors << Text::tr("Nothing to pack: give maps or MOD folders, or --find DIR.");
     return parsed;
 }
 
@@ -362,9 +365,9 @@ QString helpOptions(OptionScope scope)
             continue;
         const QString label = QStringLiteral("  ") + helpLabel(s);
         if (label.size() + 1 > kOptionColumn)
-            out += label + QLatin1Char('\n') + wrapped(tr(s.help), kOptionColumn, kOptionColumn);
+            out += label + QLatin1Char('\n') + wrapped(Text::tr(s.help), kOptionColumn, kOptionColumn);
         else
-            out += wrapped(tr(s.help), kOptionColumn, kOptionColumn).replace(0, label.size(), label);
+            out += wrapped(Text::tr(s.help), kOptionColumn, kOptionColumn).replace(0, label.size(), label);
     }
     return out;
 }
@@ -373,12 +376,12 @@ QString helpOptions(OptionScope scope)
 
 QString usageHint()
 {
-    return tr("Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
+    return Text::tr("Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
 }
 
 QString optionRulesText()
 {
-    return tr("Options may come before, between or after the other words, and -- ends them. A short "
+    return Text::tr("Options may come before, between or after the other words, and -- ends them. A short "
               "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
               "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
               "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
@@ -391,43 +394,43 @@ QString helpText()
         const ModeInfo* mode = findMode(*m.mode);
         const QString masks = mode->scannerMask.split(QLatin1Char(',')).join(QStringLiteral(", "));
         const QString label = QStringLiteral("  %1").arg(latin(m.word), -8);
-        modes += wrapped(tr(m.kind).arg(masks), 10, 10).replace(0, label.size(), label);
+        modes += wrapped(Text::tr(m.kind).arg(masks), 10, 10).replace(0, label.size(), label);
     }
     QString commands;
     for (const CommandSpec& c : commandTable()) {
         const QString label = latin(c.name);
-        commands += QLatin1Char('\n') + wrapped(tr(c.help), 7, 7).replace(0, label.size(), label)
+        commands += QLatin1Char('\n') + wrapped(Text::tr(c.help), 7, 7).replace(0, label.size(), label)
             + helpOptions(c.scope);
     }
-    return tr("Usage: trelvik\n"
+    return Text::tr("Usage: trelvik\n"
               "       trelvik --window [QT-OPTION]...\n"
               "       trelvik find MODE [OPTION]... [DIR]...\n"
               "       trelvik pack MODE [OPTION]... [PATH]...\n"
               "       trelvik --help | --version\n")
         + QLatin1Char('\n')
-        + wrapped(tr("Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
+        + wrapped(Text::tr("Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
                      "With no arguments, or with --window, Trelvik opens its window; with any other "
                      "arguments it is a command line that needs no display."),
                   0, 0)
-        + QLatin1Char('\n') + tr("MODE is one of:\n") + modes + commands + QLatin1Char('\n')
-        + tr("General options:\n") + helpOptions(OptionScope::anywhere) + QLatin1Char('\n')
+        + QLatin1Char('\n') + Text::tr("MODE is one of:\n") + modes + commands + QLatin1Char('\n')
+        + Text::tr("General options:\n") + helpOptions(OptionScope::anywhere) + QLatin1Char('\n')
         + wrapped(optionRulesText(), 0, 0) + QLatin1Char('\n')
-        + wrapped(tr("Progress and failures go to standard error. An existing file in the output folder is "
+        + wrapped(Text::tr("Progress and failures go to standard error. An existing file in the output folder is "
                      "never replaced; maps and MOD folders are never changed."),
                   0, 0)
         + QLatin1Char('\n')
-        + wrapped(tr("Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
+        + wrapped(Text::tr("Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
                      "or the output could not be written, 2 for a command line that cannot be followed "
                      "(nothing is started then), 128+N when stopped by signal N."),
                   0, 0)
-        + QLatin1Char('\n') + tr("See man trelvik for the rest.\n");
+        + QLatin1Char('\n') + Text::tr("See man trelvik for the rest.\n");
 }
 
 QString versionText()
 {
     return QStringLiteral("trelvik %1\n%2\n").arg(QCoreApplication::applicationVersion(),
                                                   QStringLiteral(TRELVIK_COPYRIGHT))
-        + tr("Licence: %1 <https://opensource.org/licenses/MIT>.\n").arg(QStringLiteral(TRELVIK_LICENCE))
-        + tr("This is free software: you are free to change and redistribute it.\n"
+        + Text::tr("Licence: %1 <https://opensource.org/licenses/MIT>.\n").arg(QStringLiteral(TRELVIK_LICENCE))
+        + Text::tr("This is free software: you are free to change and redistribute it.\n"
              "There is NO WARRANTY, to the extent permitted by law.\n");
 }

@@ -200,6 +200,7 @@ int runPack(const CliOptions& options)
     if (!options.quiet) {
         hooks.progress = [&](const QString& text) { progress.underway(text); };
         hooks.finished = [&](int, const JobOutcome&) { progress.finished(); };
+        showItemProgress(hooks, progress);
     }
     hooks.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
     PackEnvironment env;

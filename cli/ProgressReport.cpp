@@ -13,7 +13,10 @@ constexpr int kBarWidth = 20;
 // whatever a longer earlier line left there.
 const QString kEraseToEnd = QStringLiteral("\x1b[K");
 
-QString tr(const char* text) { return QCoreApplication::translate("ProgressReport", text); }
+// The texts' translation context.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ProgressReport)
+};
 
 } // namespace
 
@@ -86,7 +89,7 @@ void ProgressReport::itemProgress(int index, std::uint64_t done, std::uint64_t t
         if (quarters <= part.quartersTold || quarters >= 4)
             return;
         part.quartersTold = quarters;
-        writeText(to_, tr("Item %1 of %2: %3%\n").arg(index + 1).arg(total_).arg(quarters * 25));
+        writeText(to_, Text::tr("Item %1 of %2: %3%\n").arg(index + 1).arg(total_).arg(quarters * 25));
     }
     std::fflush(to_);
 }

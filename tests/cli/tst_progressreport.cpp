@@ -114,6 +114,28 @@ private slots:
         report.itemProgress(1, 3, 4);
         QCOMPARE(redraws(contents(out.file)).size(), drawn);
     }
+
+    // Hooks that report progress within an item are wired to the bar; hooks
+    // without are left as they are.
+    void hooksWithItemProgressFeedTheBar()
+    {
+        TempFile out;
+        QVERIFY(out.file);
+        ProgressReport report(out.file, ProgressStyle::redrawn, [] { return 0; }, 1);
+        report.underway(QStringLiteral("Packing 1 of 1: big"));
+        struct WithItemProgress {
+            std::function<void(int, std::uint64_t, std::uint64_t)> itemProgress;
+        } with;
+        showItemProgress(with, report);
+        QVERIFY(with.itemProgress);
+        with.itemProgress(0, 1, 2);
+        QCOMPARE(redraws(contents(out.file)).last(), QStringLiteral("[##########          ] Packing 1 of 1: big (50%)"));
+        struct Without {
+            int other = 0;
+        } without;
+        showItemProgress(without, report);
+        QCOMPARE(without.other, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgressReport)
