@@ -19,11 +19,11 @@ QString latin(std::string_view text) { return QString::fromLatin1(text.data(), q
 // One word or part of a word, read the same way whatever the command.
 struct Token {
     enum Kind { positional, option, unknown, ambiguous } kind = positional;
-    PathString word;                 // positional: the word; else the option as typed ("-x", "--out")
+    PathString word;                  // positional: the word; else the option as typed ("-x", "--out")
     const OptionSpec* spec = nullptr; // option
-    std::optional<PathString> value; // option with a value, when one was there
-    bool valueGiven = false;         // "=" after a flag
-    bool first = false;              // the first word
+    std::optional<PathString> value;  // option with a value, when one was there
+    bool valueGiven = false;          // "=" after a flag
+    bool first = false;               // the first word
 };
 
 std::vector<Token> tokenise(const std::vector<PathString>& words)
@@ -45,8 +45,14 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
             const std::size_t eq = w.find('=');
             const PathString name = w.substr(2, eq == PathString::npos ? PathString::npos : eq - 2);
             const LongMatch match = matchLongOption(name);
-            Token t{match.spec ? Token::option : match.ambiguous ? Token::ambiguous : Token::unknown,
-                    w.substr(0, eq), match.spec, {}, false, first};
+            Token t{match.spec            ? Token::option
+                        : match.ambiguous ? Token::ambiguous
+                                          : Token::unknown,
+                    w.substr(0, eq),
+                    match.spec,
+                    {},
+                    false,
+                    first};
             if (match.spec) {
                 t.word = "--" + PathString(match.spec->longName);
                 if (match.spec->valueName.empty())
@@ -167,7 +173,8 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     // An unknown first word is most likely one of Qt's options (-platform
     // xcb), which only the window takes.
     if (tokens.front().kind == Token::unknown && tokens.front().first) {
-        errors << Text::tr("Unknown option \"%1\"; Qt's own options come after --window (trelvik --window -platform xcb).")
+        errors << Text::tr(
+                      "Unknown option \"%1\"; Qt's own options come after --window (trelvik --window -platform xcb).")
                       .arg(shown(tokens.front().word));
         return parsed;
     }
@@ -215,8 +222,8 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             continue; // told as the missing command
         if (!optionAllowedFor(spec, scope)) {
             errors << Text::tr("Unknown option \"%1\" for %2. It is an option of %3.")
-                          .arg(typed, command, scope == OptionScope::find ? QStringLiteral("pack")
-                                                                          : QStringLiteral("find"));
+                          .arg(typed, command,
+                               scope == OptionScope::find ? QStringLiteral("pack") : QStringLiteral("find"));
             continue;
         }
         if (t.valueGiven) {
@@ -359,8 +366,8 @@ QString helpOptions(OptionScope scope)
 {
     QString out;
     for (const OptionSpec& s : optionTable()) {
-        const bool general = s.scope == OptionScope::anywhere || s.scope == OptionScope::alone
-            || s.scope == OptionScope::first;
+        const bool general
+            = s.scope == OptionScope::anywhere || s.scope == OptionScope::alone || s.scope == OptionScope::first;
         if (scope == OptionScope::anywhere ? !general : s.scope != scope)
             continue;
         const QString label = QStringLiteral("  ") + helpLabel(s);
@@ -382,9 +389,9 @@ QString usageHint()
 QString optionRulesText()
 {
     return Text::tr("Options may come before, between or after the other words, and -- ends them. A short "
-              "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
-              "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
-              "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
+                    "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
+                    "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
+                    "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
 }
 
 QString helpText()
@@ -403,34 +410,34 @@ QString helpText()
             + helpOptions(c.scope);
     }
     return Text::tr("Usage: trelvik\n"
-              "       trelvik --window [QT-OPTION]...\n"
-              "       trelvik find MODE [OPTION]... [DIR]...\n"
-              "       trelvik pack MODE [OPTION]... [PATH]...\n"
-              "       trelvik --help | --version\n")
+                    "       trelvik --window [QT-OPTION]...\n"
+                    "       trelvik find MODE [OPTION]... [DIR]...\n"
+                    "       trelvik pack MODE [OPTION]... [PATH]...\n"
+                    "       trelvik --help | --version\n")
         + QLatin1Char('\n')
         + wrapped(Text::tr("Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
-                     "With no arguments, or with --window, Trelvik opens its window; with any other "
-                     "arguments it is a command line that needs no display."),
+                           "With no arguments, or with --window, Trelvik opens its window; with any other "
+                           "arguments it is a command line that needs no display."),
                   0, 0)
         + QLatin1Char('\n') + Text::tr("MODE is one of:\n") + modes + commands + QLatin1Char('\n')
         + Text::tr("General options:\n") + helpOptions(OptionScope::anywhere) + QLatin1Char('\n')
         + wrapped(optionRulesText(), 0, 0) + QLatin1Char('\n')
         + wrapped(Text::tr("Progress and failures go to standard error. An existing file in the output folder is "
-                     "never replaced; maps and MOD folders are never changed."),
+                           "never replaced; maps and MOD folders are never changed."),
                   0, 0)
         + QLatin1Char('\n')
         + wrapped(Text::tr("Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
-                     "or the output could not be written, 2 for a command line that cannot be followed "
-                     "(nothing is started then), 128+N when stopped by signal N."),
+                           "or the output could not be written, 2 for a command line that cannot be followed "
+                           "(nothing is started then), 128+N when stopped by signal N."),
                   0, 0)
         + QLatin1Char('\n') + Text::tr("See man trelvik for the rest.\n");
 }
 
 QString versionText()
 {
-    return QStringLiteral("trelvik %1\n%2\n").arg(QCoreApplication::applicationVersion(),
-                                                  QStringLiteral(TRELVIK_COPYRIGHT))
+    return QStringLiteral("trelvik %1\n%2\n")
+               .arg(QCoreApplication::applicationVersion(), QStringLiteral(TRELVIK_COPYRIGHT))
         + Text::tr("Licence: %1 <https://opensource.org/licenses/MIT>.\n").arg(QStringLiteral(TRELVIK_LICENCE))
         + Text::tr("This is free software: you are free to change and redistribute it.\n"
-             "There is NO WARRANTY, to the extent permitted by law.\n");
+                   "There is NO WARRANTY, to the extent permitted by law.\n");
 }

@@ -43,7 +43,8 @@ QString packSummary(int written, int failed)
 }
 
 ProgressReport::ProgressReport(std::FILE* to, int total)
-    : ProgressReport(to, progressStyleFor(to), [to] { return console::columns(to); }, total)
+    : ProgressReport(
+        to, progressStyleFor(to), [to] { return console::columns(to); }, total)
 {
 }
 

@@ -57,8 +57,7 @@ private:
 
 // Feeds the progress within each item that a batch's hooks report (their
 // itemProgress member, where the batch has one) to report.
-template <typename Hooks>
-void showItemProgress(Hooks& hooks, ProgressReport& report)
+template <typename Hooks> void showItemProgress(Hooks& hooks, ProgressReport& report)
 {
     if constexpr (requires { hooks.itemProgress; })
         hooks.itemProgress = [&report](int index, std::uint64_t done, std::uint64_t total) {

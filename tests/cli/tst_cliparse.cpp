@@ -157,9 +157,8 @@ private slots:
         QTest::newRow("-- ends the options")
             << Words{"pack", "maps", "--", "-rf.bsp", "--quiet", "--"} << pack({"-rf.bsp", "--quiet", "--"});
         QTest::newRow("- is a path") << Words{"pack", "maps", "-"} << pack({"-"});
-        QTest::newRow("raw bytes kept")
-            << Words{"pack", "maps", "-o", "\xff\xfe", "caf\xe9.bsp", "new\nline.bsp"}
-            << pack({"caf\xe9.bsp", "new\nline.bsp"}, "\xff\xfe");
+        QTest::newRow("raw bytes kept") << Words{"pack", "maps", "-o", "\xff\xfe", "caf\xe9.bsp", "new\nline.bsp"}
+                                        << pack({"caf\xe9.bsp", "new\nline.bsp"}, "\xff\xfe");
 
         Reading f = reading(QStringLiteral("find"), kModeQ2Mods, {"."});
         QTest::newRow("find defaults to .") << Words{"find", "q2mods"} << f;
@@ -234,7 +233,8 @@ private slots:
             {"Unknown target \"macos\": use windows or linux."});
         row("the target twice", {"pack", "maps", "--target=linux", "--target=linux", "a.bsp"},
             {"The target is given twice."});
-        const QString jobs = QStringLiteral("--jobs takes a whole number from 0 to 64 (0: one per processor), not \"%1\".");
+        const QString jobs
+            = QStringLiteral("--jobs takes a whole number from 0 to 64 (0: one per processor), not \"%1\".");
         row("--jobs 65", {"pack", "maps", "-j", "65", "a.bsp"}, {jobs.arg("65")});
         row("--jobs -1", {"pack", "maps", "--jobs", "-1", "a.bsp"}, {jobs.arg("-1")});
         row("--jobs +2", {"pack", "maps", "--jobs=+2", "a.bsp"}, {jobs.arg("+2")});
@@ -242,7 +242,8 @@ private slots:
         row("--jobs, more digits than an int", {"pack", "maps", "-j99999999999999999999", "a.bsp"},
             {jobs.arg("99999999999999999999")});
         row("--jobs twice", {"pack", "maps", "-j1", "-j2", "a.bsp"}, {"--jobs is given twice."});
-        const QString stall = QStringLiteral("--stall-seconds takes a whole number of seconds from 1 to 86400, not \"%1\".");
+        const QString stall
+            = QStringLiteral("--stall-seconds takes a whole number of seconds from 1 to 86400, not \"%1\".");
         row("--stall-seconds 0", {"pack", "maps", "--stall-seconds=0", "a.bsp"}, {stall.arg("0")});
         row("--stall-seconds 86401", {"pack", "maps", "--stall-seconds", "86401", "a.bsp"}, {stall.arg("86401")});
         row("--stall-seconds empty", {"pack", "maps", "--stall-seconds=", "a.bsp"}, {stall.arg("")});
@@ -251,7 +252,8 @@ private slots:
         row("modes are lower case", {"find", "Q1MODS"}, {"Unknown mode \"Q1MODS\": use maps, q1mods or q2mods."});
         row("no mode", {"pack"}, {"No mode given: use maps, q1mods or q2mods."});
         row("no command", {"-q"}, {"No command given: use find or pack."});
-        const QString qtHint = QStringLiteral("; Qt's own options come after --window (trelvik --window -platform xcb).");
+        const QString qtHint
+            = QStringLiteral("; Qt's own options come after --window (trelvik --window -platform xcb).");
         row("Qt's option without --window", {"-platform", "xcb"}, {"Unknown option \"-platform\"" + qtHint});
         row("an unknown first option", {"--frobnicate", "pack", "maps", "a.bsp"},
             {"Unknown option \"--frobnicate\"" + qtHint});
@@ -259,15 +261,16 @@ private slots:
             {"Unknown option \"--frobnicate\".", "No command given: use find or pack."});
         row("a word of unknown letters is one mistake", {"pack", "maps", "-style", "a.bsp"},
             {"Unknown option \"-style\" for pack."});
-        row("a bundle's unknown letter ends it", {"pack", "maps", "-qxyz", "a.bsp"}, {"Unknown option \"-x\" for pack."});
+        row("a bundle's unknown letter ends it", {"pack", "maps", "-qxyz", "a.bsp"},
+            {"Unknown option \"-x\" for pack."});
         row("an unknown command", {"make", "maps"}, {"Unknown command \"make\": use find or pack."});
         row("nothing to pack", {"pack", "maps", "-o", "out"},
             {"Nothing to pack: give maps or MOD folders, or --find DIR."});
         row("two mistakes, two lines", {"pack", "maps", "--frobnicate"},
             {"Unknown option \"--frobnicate\" for pack.", "Nothing to pack: give maps or MOD folders, or --find DIR."});
         row("an empty path", {"find", "maps", ""}, {"An empty path was given."});
-        row("an empty --find", {"pack", "maps", "--find="}, {"--find needs a folder.",
-                                                             "Nothing to pack: give maps or MOD folders, or --find DIR."});
+        row("an empty --find", {"pack", "maps", "--find="},
+            {"--find needs a folder.", "Nothing to pack: give maps or MOD folders, or --find DIR."});
     }
 
     void mistakes()

@@ -51,19 +51,19 @@ QStringList longOptionsIn(const QString& text)
 // run in folder with bash-completion loaded as bash loads it.
 QStringList completions(const QStringList& words, const QString& folder)
 {
-    const QString script = QStringLiteral(
-        "source /usr/share/bash-completion/bash_completion || exit 3\n"
-        "source \"$1\" || exit 4\n"
-        "COMP_WORDS=(\"${@:2}\"); COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
-        "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
-        "_trelvik trelvik \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
-        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    const QString script
+        = QStringLiteral("source /usr/share/bash-completion/bash_completion || exit 3\n"
+                         "source \"$1\" || exit 4\n"
+                         "COMP_WORDS=(\"${@:2}\"); COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
+                         "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
+                         "_trelvik trelvik \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+                         "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
     QProcess bash;
     bash.setWorkingDirectory(folder);
-    bash.start(QStringLiteral("bash"), QStringList{QStringLiteral("--norc"), QStringLiteral("--noprofile"),
-                                                   QStringLiteral("-c"), script, QStringLiteral("bash"),
-                                                   QString::fromUtf8(TRELVIK_COMPLETION_FILE)}
-                                           + words);
+    bash.start(QStringLiteral("bash"),
+               QStringList{QStringLiteral("--norc"), QStringLiteral("--noprofile"), QStringLiteral("-c"), script,
+                           QStringLiteral("bash"), QString::fromUtf8(TRELVIK_COMPLETION_FILE)}
+                   + words);
     if (!bash.waitForFinished(30000) || bash.exitCode() != 0)
         return {QStringLiteral("bash failed: ") + QString::fromUtf8(bash.readAllStandardError())};
     QStringList offered = QString::fromUtf8(bash.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -84,7 +84,7 @@ private slots:
             if (s.scope != OptionScope::find && s.scope != OptionScope::pack)
                 continue;
             const bool find = s.scope == OptionScope::find;
-            const std::string value = s.value == OptionValue::folder   ? "d"
+            const std::string value = s.value == OptionValue::folder ? "d"
                 : s.value == OptionValue::choice ? std::string(s.choices.substr(0, s.choices.find(' ')))
                                                  : "1";
             std::vector<std::vector<PathString>> lines;
@@ -98,8 +98,8 @@ private slots:
                 line.insert(line.begin(), {find ? "find" : "pack", "maps"});
                 line.push_back("a.bsp");
                 const ParsedCommandLine parsed = parseCommandLine(line);
-                QVERIFY2(parsed.errors.isEmpty(), qPrintable(latin(s.longName) + QLatin1String(": ")
-                                                             + parsed.errors.join(QLatin1Char(' '))));
+                QVERIFY2(parsed.errors.isEmpty(),
+                         qPrintable(latin(s.longName) + QLatin1String(": ") + parsed.errors.join(QLatin1Char(' '))));
             }
         }
     }
@@ -138,8 +138,9 @@ private slots:
         for (const QString& line : page.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String(".SH ")))
                 sections << line.mid(4).remove(QLatin1Char('"'));
-        QCOMPARE(sections, (QStringList{"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES",
-                                        "EXIT STATUS", "EXAMPLES", "SEE ALSO"}));
+        QCOMPARE(sections,
+                 (QStringList{"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS",
+                              "EXAMPLES", "SEE ALSO"}));
 
         const qsizetype from = page.indexOf(QLatin1String(".SH OPTIONS\n"));
         const QString options = page.mid(from, page.indexOf(QLatin1String("\n.SH "), from + 1) - from);
@@ -157,13 +158,15 @@ private slots:
             table << latin(s.longName);
         QCOMPARE(labelled, table);
 
-        const QString plain = QString(page).remove(QStringLiteral("\\f")).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        const QString plain
+            = QString(page).remove(QStringLiteral("\\f")).replace(QStringLiteral("\\-"), QStringLiteral("-"));
         for (const QString& name : longOptionsIn(plain))
             QVERIFY2(matchLongOption(name.toStdString()).spec, qPrintable(name));
 
         QProcess groff;
-        groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"),
-                                              QStringLiteral("-z"), QString::fromUtf8(TRELVIK_MANPAGE_FILE)});
+        groff.start(QStringLiteral("groff"),
+                    {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"), QStringLiteral("-z"),
+                     QString::fromUtf8(TRELVIK_MANPAGE_FILE)});
         if (!groff.waitForStarted())
             QSKIP("groff is not installed: the rendering is not checked");
         QVERIFY(groff.waitForFinished(30000));
@@ -191,22 +194,21 @@ private slots:
         QTest::newRow("a mode") << QStringList{"trelvik", "pack", ""} << QStringList{"maps", "q1mods", "q2mods"};
         QTest::newRow("a mode, begun") << QStringList{"trelvik", "find", "q"} << QStringList{"q1mods", "q2mods"};
         QTest::newRow("pack's options") << QStringList{"trelvik", "pack", "maps", "-"} << formsFor(OptionScope::pack);
-        QTest::newRow("find's options") << QStringList{"trelvik", "find", "q1mods", "-"}
-                                        << formsFor(OptionScope::find);
+        QTest::newRow("find's options") << QStringList{"trelvik", "find", "q1mods", "-"} << formsFor(OptionScope::find);
         QTest::newRow("pack's options after a value")
-            << QStringList{"trelvik", "pack", "-o", "alpha", "maps", "--"} << QStringList(formsFor(OptionScope::pack)).filter(QStringLiteral("--"));
-        QTest::newRow("the target's words") << QStringList{"trelvik", "pack", "maps", "--target", ""}
-                                            << QStringList{"linux", "windows"};
-        QTest::newRow("the target's words after =") << QStringList{"trelvik", "pack", "maps", "--target=w"}
-                                                    << QStringList{"windows"};
-        QTest::newRow("folders for --output") << QStringList{"trelvik", "pack", "maps", "-o", ""}
-                                              << QStringList{"alpha", "beta"};
-        QTest::newRow("folders for find") << QStringList{"trelvik", "find", "maps", ""}
-                                          << QStringList{"alpha", "beta"};
-        QTest::newRow("maps and folders for pack maps") << QStringList{"trelvik", "pack", "maps", ""}
-                                                        << QStringList{"alpha", "beta", "x.bsp"};
-        QTest::newRow("folders for pack q1mods") << QStringList{"trelvik", "pack", "q1mods", "--find", "a", ""}
-                                                 << QStringList{"alpha", "beta"};
+            << QStringList{"trelvik", "pack", "-o", "alpha", "maps", "--"}
+            << QStringList(formsFor(OptionScope::pack)).filter(QStringLiteral("--"));
+        QTest::newRow("the target's words")
+            << QStringList{"trelvik", "pack", "maps", "--target", ""} << QStringList{"linux", "windows"};
+        QTest::newRow("the target's words after =")
+            << QStringList{"trelvik", "pack", "maps", "--target=w"} << QStringList{"windows"};
+        QTest::newRow("folders for --output")
+            << QStringList{"trelvik", "pack", "maps", "-o", ""} << QStringList{"alpha", "beta"};
+        QTest::newRow("folders for find") << QStringList{"trelvik", "find", "maps", ""} << QStringList{"alpha", "beta"};
+        QTest::newRow("maps and folders for pack maps")
+            << QStringList{"trelvik", "pack", "maps", ""} << QStringList{"alpha", "beta", "x.bsp"};
+        QTest::newRow("folders for pack q1mods")
+            << QStringList{"trelvik", "pack", "q1mods", "--find", "a", ""} << QStringList{"alpha", "beta"};
     }
 
     void completionAgrees()

@@ -52,7 +52,8 @@ private slots:
         TempFile out;
         QVERIFY(out.file);
         int width = 100;
-        ProgressReport report(out.file, ProgressStyle::redrawn, [&] { return width; }, 3);
+        ProgressReport report(
+            out.file, ProgressStyle::redrawn, [&] { return width; }, 3);
         report.underway(QStringLiteral("Packing 1 of 3: a_map_with_a_rather_long_name.bsp"));
         const qsizetype before = redraws(contents(out.file)).size();
         width = 30;
@@ -74,7 +75,8 @@ private slots:
     {
         TempFile out;
         QVERIFY(out.file);
-        ProgressReport report(out.file, ProgressStyle::plain, [] { return 40; }, 2);
+        ProgressReport report(
+            out.file, ProgressStyle::plain, [] { return 40; }, 2);
         report.underway(QStringLiteral("Packing 1 of 2: a.bsp"));
         for (std::uint64_t done : {10, 30, 40, 60, 99, 100})
             report.itemProgress(0, done, 100);
@@ -84,12 +86,13 @@ private slots:
         report.itemProgress(1, 0, 0); // nothing known yet
         report.itemProgress(1, 500, 1000);
         report.close();
-        QCOMPARE(contents(out.file), QStringLiteral("Packing 1 of 2: a.bsp\n"
-                                                    "Item 1 of 2: 25%\n"
-                                                    "Item 1 of 2: 50%\n"
-                                                    "Item 1 of 2: 75%\n"
-                                                    "Packing 2 of 2: b.bsp\n"
-                                                    "Item 2 of 2: 50%\n"));
+        QCOMPARE(contents(out.file),
+                 QStringLiteral("Packing 1 of 2: a.bsp\n"
+                                "Item 1 of 2: 25%\n"
+                                "Item 1 of 2: 50%\n"
+                                "Item 1 of 2: 75%\n"
+                                "Packing 2 of 2: b.bsp\n"
+                                "Item 2 of 2: 50%\n"));
     }
 
     // The bar moves by the part of each item under way that has been read
@@ -98,17 +101,21 @@ private slots:
     {
         TempFile out;
         QVERIFY(out.file);
-        ProgressReport report(out.file, ProgressStyle::redrawn, [] { return 0; }, 2);
+        ProgressReport report(
+            out.file, ProgressStyle::redrawn, [] { return 0; }, 2);
         report.underway(QStringLiteral("Packing 1 of 2: big"));
         report.itemProgress(0, 250, 1000);
-        QCOMPARE(redraws(contents(out.file)).last(), QStringLiteral("[##                  ] Packing 1 of 2: big (25%)"));
+        QCOMPARE(redraws(contents(out.file)).last(),
+                 QStringLiteral("[##                  ] Packing 1 of 2: big (25%)"));
         report.itemProgress(0, 500, 1000);
-        QCOMPARE(redraws(contents(out.file)).last(), QStringLiteral("[#####               ] Packing 1 of 2: big (50%)"));
+        QCOMPARE(redraws(contents(out.file)).last(),
+                 QStringLiteral("[#####               ] Packing 1 of 2: big (50%)"));
         report.finished();
         report.underway(QStringLiteral("Packing 2 of 2: next"));
         QCOMPARE(redraws(contents(out.file)).last(), QStringLiteral("[##########          ] Packing 2 of 2: next"));
         report.itemProgress(1, 3, 4);
-        QCOMPARE(redraws(contents(out.file)).last(), QStringLiteral("[#################   ] Packing 2 of 2: next (75%)"));
+        QCOMPARE(redraws(contents(out.file)).last(),
+                 QStringLiteral("[#################   ] Packing 2 of 2: next (75%)"));
         // The same line again is not drawn again.
         const qsizetype drawn = redraws(contents(out.file)).size();
         report.itemProgress(1, 3, 4);
@@ -121,7 +128,8 @@ private slots:
     {
         TempFile out;
         QVERIFY(out.file);
-        ProgressReport report(out.file, ProgressStyle::redrawn, [] { return 0; }, 1);
+        ProgressReport report(
+            out.file, ProgressStyle::redrawn, [] { return 0; }, 1);
         report.underway(QStringLiteral("Packing 1 of 1: big"));
         struct WithItemProgress {
             std::function<void(int, std::uint64_t, std::uint64_t)> itemProgress;
@@ -129,7 +137,8 @@ private slots:
         showItemProgress(with, report);
         QVERIFY(with.itemProgress);
         with.itemProgress(0, 1, 2);
-        QCOMPARE(redraws(contents(out.file)).last(), QStringLiteral("[##########          ] Packing 1 of 1: big (50%)"));
+        QCOMPARE(redraws(contents(out.file)).last(),
+                 QStringLiteral("[##########          ] Packing 1 of 1: big (50%)"));
         struct Without {
             int other = 0;
         } without;
