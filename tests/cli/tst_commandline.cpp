@@ -544,9 +544,21 @@ private slots:
     void windowTakesOnlyQtsOptions()
     {
         CliFixture f;
-        const Run r = f.run({"--window", "-platform", "offscreen", "nonsense"});
-        QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.contains("trelvik: \"nonsense\" is not one of Qt's options"), r.err.constData());
+        // Qt wants a runtime folder of its own, else it makes one in /tmp.
+        const PathString runtime = f.box.makeDir("runtime");
+        fs::permissions(runtime, fs::perms::owner_all);
+        QProcessEnvironment env = f.environment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), toDisplay(runtime));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(f.root());
+        p.start(QStringLiteral(TRELVIK_PROGRAM),
+                {QStringLiteral("--window"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                 QStringLiteral("nonsense")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains("trelvik: \"nonsense\" is not one of Qt's options"), err.constData());
     }
 
     // A name that is not valid text is printed as its own bytes and packed
