@@ -110,6 +110,9 @@ void ConversionWorker::start(const ModeInfo& mode, std::vector<Entry> entries, P
         BatchHooks hooks;
         hooks.progress = [this](const QString& text) { emit progress(text); };
         hooks.finished = [this](int index, const JobOutcome& outcome) { emit itemFinished(index, outcome); };
+        hooks.itemProgress = [this](int index, std::uint64_t done, std::uint64_t total) {
+            emit itemProgress(index, done, total);
+        };
         try {
             result_ = runConversion(mode, entries, out, settings, hooks, &stop_);
         } catch (const std::exception& e) {

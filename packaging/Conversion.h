@@ -75,6 +75,8 @@ signals:
     void progress(QString text);
     // Item index is done, in display order.
     void itemFinished(int index, JobOutcome outcome);
+    // How far item index has come: bytes of its input done of total.
+    void itemProgress(int index, quint64 done, quint64 total);
     void finished();
 
 private:

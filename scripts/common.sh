@@ -17,7 +17,7 @@ TRELVIK_PACKAGES=(
   bsdutils e2fsprogs mount
   openbox xdotool
   dpkg-dev lintian desktop-file-utils appstream
-  fd-find
+  fd-find bash-completion
   libarchive-dev zlib1g-dev
   exfat-fuse exfatprogs
   g++-mingw-w64-x86-64-posix
