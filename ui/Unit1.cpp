@@ -131,9 +131,10 @@ QString withKey(const QString& hint, const QKeySequence& key)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, const PathString& programFolder)
+TForm1::TForm1(QWidget* parent, const PathString& programFolder, const PathString& stateFile)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       programFolder_(programFolder.empty() ? executableFolder() : programFolder),
+      windowStateFile_(stateFile),
       found_(new EntryListModel(this)),
       selected_(new EntryListModel(this))
 {
@@ -418,6 +419,7 @@ void TForm1::LoadSettings()
     packEnv_.companions = archive.companions;
     mCompanions->setChecked(archive.companions);
     showTarget();
+    restoreWindowState(archive);
 }
 
 void TForm1::showTarget()
@@ -431,9 +433,16 @@ void TForm1::mTargetClick()
 {
     packEnv_.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
     showTarget();
+    windowState_.setTarget(packEnv_.target);
+    rememberChoices();
 }
 
-void TForm1::mCompanionsClick() { packEnv_.companions = mCompanions->isChecked(); }
+void TForm1::mCompanionsClick()
+{
+    packEnv_.companions = mCompanions->isChecked();
+    windowState_.setCompanions(packEnv_.companions);
+    rememberChoices();
+}
 
 void TForm1::SetBusy(bool enabled)
 {
@@ -457,6 +466,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     requestStop();
     if (!closing_) {
         closing_ = true;
+        rememberChoices();
         Form2->hide();
         FormClose();
     }
@@ -483,6 +493,7 @@ void TForm1::FormClose()
 
 void TForm1::refillOutputFolders(const QString& mode)
 {
+    const QString remembered = windowState_.outputFolder(mode); // clear() empties the text
     cbod->clear();
     // A suggestion the settings file leaves empty is no folder to offer.
     if (const ModeInfo* m = findMode(mode))
@@ -490,9 +501,10 @@ void TForm1::refillOutputFolders(const QString& mode)
             if (!folder.isEmpty())
                 cbod->addItem(folder);
     // Adding items to an empty editable box makes the first one current;
-    // the box stays empty, showing its hint, until the user picks or types.
+    // the box shows the folder last used in the mode, else its hint, until
+    // the user picks or types.
     cbod->setCurrentIndex(-1);
-    cbod->setEditText(QString());
+    cbod->setEditText(remembered);
 }
 
 void TForm1::cbmodeClick()
@@ -501,6 +513,8 @@ void TForm1::cbmodeClick()
     refillOutputFolders(mode);
     const ModeInfo* m = findMode(mode);
     badd->setEnabled(m && m->addEnabled);
+    windowState_.setMode(mode);
+    rememberChoices();
 }
 
 void TForm1::cbmodeChange()
@@ -888,6 +902,7 @@ void TForm1::runBatch(MakeItem makeItem)
         }
     }
 
+    rememberChoices(); // the output folder it is converting into
     SetBusy(false);
     std::vector<BatchItem> items;
     for (int row = 0; row < total; ++row)
