@@ -140,6 +140,10 @@ if(NOT TRELVIK_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "No date for the package's files: neither SOURCE_DATE_EPOCH, nor the date of "
     "dist/changelog.Debian's latest entry (dpkg-parsechangelog), nor git gives one.")
 endif()
+# What the build generates is dated alike: Qt's resource compiler writes
+# each file's time into the program unless SOURCE_DATE_EPOCH says another.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+  "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TRELVIK_SOURCE_DATE_EPOCH}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in
   ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)

@@ -1,6 +1,7 @@
 #include "core/WindowState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <sys/stat.h>
@@ -44,9 +45,19 @@ WindowState WindowState::load(const PathString& file)
     state.file_ = file;
     if (fileKind(file) != FileKind::Usable)
         return state;
-    const QSettings settings(toDisplay(file), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    // A NUL byte is no text: what a crash leaves of a file on some file
+    // systems, and nothing QSettings calls an error.
+    QFile raw(toDisplay(file));
+    if (!raw.open(QIODevice::ReadOnly) || raw.read(kMaxFileSize + 1).contains('\0')) {
+        state.broken_ = true;
         return state;
+    }
+    raw.close();
+    const QSettings settings(toDisplay(file), QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        state.broken_ = true;
+        return state;
+    }
 
     Values& v = state.loaded_;
     v.mode = textValue(settings, kModeKey).value_or(QString());
@@ -115,6 +126,9 @@ bool WindowState::save(QString* problem)
     const QString folder = QFileInfo(toDisplay(file_)).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("its folder cannot be made"));
+    // Written anew: nothing of a broken file is carried into the new one.
+    if (broken_ && QFile::remove(toDisplay(file_)))
+        broken_ = false;
     QSettings settings(toDisplay(file_), QSettings::IniFormat);
     for (const auto& [key, value] : changed)
         settings.setValue(key, value);

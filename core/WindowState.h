@@ -11,10 +11,11 @@
 // undone; the file is replaced in one rename under a lock file beside it
 // (QSettings' INI writer), so no reader sees half of it.
 //
-// A broken file is ignored as a whole: one that is not a regular file, is
-// larger than kMaxFileSize or holds lines that are no INI (then all of it
-// reads as nothing remembered; the next save writes it anew from what can be
-// read). Values that are not what they should be are ignored one by one.
+// A broken file is ignored as a whole: one that holds a NUL byte or lines
+// that are no INI reads as nothing remembered, and the next save replaces
+// it with what this window changed. Something that is not a regular file,
+// or a file larger than kMaxFileSize, is neither read nor replaced (a save
+// says why). Values that are not what they should be are ignored one by one.
 
 #include "core/ArchiveSettings.h"
 #include "platform/NativePath.h"
@@ -63,6 +64,7 @@ private:
     };
 
     PathString file_;
+    bool broken_ = false; // the file was there but not used
     Values loaded_;  // as the file said, or as last saved
     Values current_; // as the window has it now
 };

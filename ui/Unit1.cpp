@@ -493,7 +493,6 @@ void TForm1::FormClose()
 
 void TForm1::refillOutputFolders(const QString& mode)
 {
-    const QString remembered = windowState_.outputFolder(mode); // clear() empties the text
     cbod->clear();
     // A suggestion the settings file leaves empty is no folder to offer.
     if (const ModeInfo* m = findMode(mode))
@@ -501,16 +500,17 @@ void TForm1::refillOutputFolders(const QString& mode)
             if (!folder.isEmpty())
                 cbod->addItem(folder);
     // Adding items to an empty editable box makes the first one current;
-    // the box shows the folder last used in the mode, else its hint, until
-    // the user picks or types.
+    // the box stays empty, showing its hint, until the user picks or types.
     cbod->setCurrentIndex(-1);
-    cbod->setEditText(remembered);
+    cbod->setEditText(QString());
 }
 
 void TForm1::cbmodeClick()
 {
     const QString mode = cbmode->currentText();
+    const QString remembered = windowState_.outputFolder(mode); // before the refill empties the box
     refillOutputFolders(mode);
+    cbod->setEditText(remembered);
     const ModeInfo* m = findMode(mode);
     badd->setEnabled(m && m->addEnabled);
     windowState_.setMode(mode);

@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "" << "" << none << std::optional<bool>();
         QTest::newRow("lines that are no INI: all ignored")
             << QByteArray("[Window]\nMode=Maps\n[unclosed\nx\n") << "" << "" << none << std::optional<bool>();
-        QTest::newRow("binary: all ignored") << QByteArray("[Window]\nMode=Maps\n\0\x01\xff\n", 24) << ""
+        QTest::newRow("binary: all ignored") << QByteArray("[Window]\nMode=Maps\n\0\x01\xff\n", 23) << ""
                                              << "" << none << std::optional<bool>();
     }
     void values()
@@ -79,16 +79,26 @@ private slots:
         QCOMPARE(state.companions(), companions);
     }
 
-    // A broken file is written anew from what could be read, with the
-    // changes.
+    // A broken file is replaced by what the window changed, and nothing of
+    // it is carried over.
+    void brokenFileIsRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary") << QByteArray("[Window]\nMode=Maps\n[OutputFolder]\nMaps=/o\n\0\x01\xff\n", 46);
+        QTest::newRow("no INI") << QByteArray("[OutputFolder]\nMaps=/o\n[unclosed\nx\n");
+    }
     void brokenFileIsRewritten()
     {
+        QFETCH(QByteArray, content);
         Sandbox box;
-        const PathString file = box.writeFile("state.ini", QByteArray("[Window]\nMode=Maps\n\0\x01\xff\n", 24));
+        const PathString file = box.writeFile("state.ini", content);
         WindowState state = WindowState::load(file);
         state.setMode(QStringLiteral("Q2 MODs"));
         QVERIFY(state.save());
-        QCOMPARE(WindowState::load(file).mode(), QStringLiteral("Q2 MODs"));
+        const WindowState again = WindowState::load(file);
+        QCOMPARE(again.mode(), QStringLiteral("Q2 MODs"));
+        QCOMPARE(again.outputFolder(QStringLiteral("Maps")), QString());
+        QVERIFY(!readWholeFile(file).contains('\0'));
     }
 
     void tooLarge()

@@ -2,6 +2,7 @@
 // output folder of each mode and the menu's toggles, in a state file of its
 // own; where the settings file names a target or companions, that wins.
 #include "MainWindowFixture.h"
+#include "components/CoolButton.h"
 #include "core/Modes.h"
 
 #include <QAction>
