@@ -53,12 +53,11 @@ _trelvik_dpkg_buildflag(CPPFLAGS _trelvik_cppflags)
 _trelvik_dpkg_buildflag(CXXFLAGS _trelvik_cxxflags)
 _trelvik_dpkg_buildflag(LDFLAGS _trelvik_ldflags)
 
-# A build folder outside the source folder is mapped too, so that generated
-# sources name no absolute path either.
-cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${CMAKE_BINARY_DIR}" NORMALIZE _trelvik_build_inside)
-if(NOT _trelvik_build_inside)
-  string(APPEND _trelvik_cxxflags " -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
-endif()
+# The build folder is mapped too, to "build" wherever it is (the later map
+# wins for paths below it), so that generated sources name no absolute path
+# and the debug information, which the build ID is made from, is the same
+# for a tree built in any folder.
+string(APPEND _trelvik_cxxflags " -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
 
 string(APPEND CMAKE_CXX_FLAGS " ${_trelvik_cppflags} ${_trelvik_cxxflags}")
 foreach(kind EXE SHARED MODULE)
