@@ -123,6 +123,7 @@ endif()
 # the time of the latest changelog entry (or $SOURCE_DATE_EPOCH when the
 # builder sets one; the last commit's time when there is no changelog date),
 # which cpack writes into the archives in place of the install's times.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRELVIK_DIST_DIR}/changelog.Debian)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(TRELVIK_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()

@@ -97,11 +97,13 @@ for bin in "$root/usr/bin/trelvik" "$root/usr/lib/trelvik/rar"; do
 done
 
 echo "--- reproducibility"
-# Every file carries the date of the latest changelog entry ...
-epoch=$(dpkg-parsechangelog -l "$source_dir/dist/changelog.Debian" -STimestamp)
+# Every file carries the date the build was configured with (the latest
+# changelog entry's, unless SOURCE_DATE_EPOCH said another) ...
+epoch=${SOURCE_DATE_EPOCH:-$(sed -n 's/.*SOURCE_DATE_EPOCH} "\([0-9]*\)".*/\1/p' "$build/CPackProjectConfig.cmake")}
+[ -n "$epoch" ] || fail "no SOURCE_DATE_EPOCH in $build/CPackProjectConfig.cmake"
 stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 others=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | grep -vF " $stamp " || true)
-[ -z "$others" ] || fail "files not dated $stamp (the changelog's):
+[ -z "$others" ] || fail "files not dated $stamp (SOURCE_DATE_EPOCH $epoch):
 $others"
 # ... and packing the same tree again, later, gives the same bytes.
 sleep 1
