@@ -36,11 +36,15 @@ ArchiveSettings readArchiveSettings(const IniFile& ini)
     const QString target = ini.value(kSection, QStringLiteral("Target"));
     if (target.compare(QLatin1String("Linux"), Qt::CaseInsensitive) == 0)
         s.target = ArchiveTarget::Linux;
+    s.targetGiven = s.target == ArchiveTarget::Linux
+                    || target.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0;
     s.stallSeconds = positiveNumber(ini.value(kSection, QStringLiteral("StallSeconds")), s.stallSeconds,
                                     ArchiveSettings::kMaxStallSeconds);
     s.jobs = positiveNumber(ini.value(kSection, QStringLiteral("Jobs")), s.jobs, ArchiveSettings::kMaxJobs);
-    if (ini.value(kSection, QStringLiteral("Companions")).compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+    const QString companions = ini.value(kSection, QStringLiteral("Companions"));
+    if (companions.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
         s.companions = false;
+    s.companionsGiven = !s.companions || companions.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     return s;
 }
 

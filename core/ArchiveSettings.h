@@ -23,6 +23,10 @@ struct ArchiveSettings {
     // Companions=Yes|No, without regard to case: whether a map's archive also
     // holds its companion files and the loose files it names.
     bool companions = true;
+    // Whether the file says Target= or Companions= at all (with a value it
+    // takes): what it says then wins over what the window remembers.
+    bool targetGiven = false;
+    bool companionsGiven = false;
 
     static constexpr int kMaxStallSeconds = 24 * 60 * 60;
     static constexpr int kMaxJobs = 64;

@@ -11,9 +11,3 @@ DestinationSuggestions readDestinationSuggestions(const IniFile& ini)
     s.Q2MapsDir = ini.value(QStringLiteral("Quake 2"), QStringLiteral("Maps"));
     return s;
 }
-
-DestinationSuggestions readDestinationSuggestions(const PathString& settingsFile)
-{
-    const auto ini = IniFile::load(settingsFile);
-    return ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
-}

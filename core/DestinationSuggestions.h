@@ -1,13 +1,10 @@
 #pragma once
-// The output-folder suggestions read from the settings file beside the program.
-
-#include "platform/NativePath.h"
+// The output-folder suggestions of the settings file (see settingsFile() in
+// platform/AppPaths.h for where that file is looked for).
 
 #include <QString>
 
 class IniFile;
-
-inline constexpr const char* kSettingsFileName = "Omvard.ini";
 
 struct DestinationSuggestions {
     QString Q1MapsDir;
@@ -16,7 +13,6 @@ struct DestinationSuggestions {
     QString Q2PatchDir;
 };
 
-// Reads the four suggestions from settingsFile; each is empty when the file,
-// its section or its key is missing, or the file cannot be read.
-DestinationSuggestions readDestinationSuggestions(const PathString& settingsFile);
+// The four suggestions of ini ([Quake 1] and [Quake 2], keys Maps and
+// Patch); each is empty when its section or key is missing.
 DestinationSuggestions readDestinationSuggestions(const IniFile& ini);

@@ -1,9 +1,11 @@
 #pragma once
 // Where Trelvik's own things are: its program folder, the stand-in archiver
-// shipped with it, the per-user staging folder for maps, and the settings
-// file.
+// shipped with it, the per-user staging folder for maps, the settings file
+// and the window's state file.
 
 #include "platform/NativePath.h"
+
+#include <vector>
 
 // The folder of the running program, with a trailing separator.
 PathString executableFolder();
@@ -24,15 +26,31 @@ PathString stagingFolder();
 // path, else ~/.config; without trailing separator.
 PathString userConfigFolder();
 
-// The settings file to read: "Omvard.ini" beside the program when there is
-// one; otherwise "trelvik/Omvard.ini" in the user's configuration folder;
-// otherwise the one in the system's configuration folder (/etc/xdg). Only a
-// regular file (or a link to one) counts as being there. When there is none
-// at all, the one beside the program, which then reads as empty. The folders
-// can be given, so that tests need not touch the real ones.
+// The configuration folders, most important first: the user's (as
+// userConfigFolder()), then each folder of $XDG_CONFIG_DIRS in its order
+// (/etc/xdg when it is unset), as QStandardPaths lists them. Relative and
+// empty entries, which the XDG rules say to ignore, are left out, and so is
+// a folder already listed; none has a trailing separator.
+std::vector<PathString> configFolders();
+
+// Whether a settings file beside the program counts: only when the program
+// does not live under /usr. There the folder is the system's, and a file in
+// it (/usr/bin/Omvard.ini) would override every user's own.
+bool usesSettingsBesideProgram(const PathString& programFolder);
+
+// The settings file to read, the first that is there of: "Omvard.ini" beside
+// the program (when usesSettingsBesideProgram), then "trelvik/Omvard.ini" in
+// each of configFolders, in order. Only a regular file (or a link to one)
+// counts as being there. When there is none at all, the first of those
+// places, which then reads as empty. The folders can be given, so that tests
+// need not touch the real ones.
 PathString settingsFile(const PathString& programFolder = executableFolder(),
-                        const PathString& userConfig = userConfigFolder(),
-                        const PathString& systemConfig = PathString(TPATH("/etc/xdg")));
+                        const std::vector<PathString>& configFolders = ::configFolders());
+
+// The file the window remembers its choices in: "trelvik/state.ini" in the
+// user's configuration folder (never the settings file, which is the
+// user's). Neither it nor its folder is created here.
+PathString windowStateFile();
 
 // Close-time clean-up: makes "/" the working folder, then removes the staging
 // tree as far as it is empty, leaving every run's folder to its run. Anything

@@ -5,6 +5,8 @@
 #include "platform/PathRules.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -74,16 +76,45 @@ PathString stagingFolder() { return xdgFolder("XDG_CACHE_HOME", "/.cache") + "/o
 
 PathString userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
-PathString settingsFile(const PathString& programFolder, const PathString& userConfig, const PathString& systemConfig)
+std::vector<PathString> configFolders()
 {
-    const PathString beside = paths::withTrailingSeparator(programFolder, kPathSeparator) + kSettingsName;
-    for (const PathString& candidate :
-         {beside, paths::withTrailingSeparator(userConfig, kPathSeparator) + "trelvik/" + kSettingsName,
-          paths::withTrailingSeparator(systemConfig, kPathSeparator) + "trelvik/" + kSettingsName})
+    std::vector<PathString> folders{userConfigFolder()};
+    // Qt lists the user's folder first, by rules of its own that take a
+    // relative $XDG_CONFIG_HOME as it is; userConfigFolder() stands for it.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        if (location == own)
+            continue;
+        PathString folder = fromDisplay(location);
+        if (folder.empty() || folder.front() != '/')
+            continue;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+bool usesSettingsBesideProgram(const PathString& programFolder)
+{
+    return paths::withTrailingSeparator(programFolder, kPathSeparator).rfind("/usr/", 0) != 0;
+}
+
+PathString settingsFile(const PathString& programFolder, const std::vector<PathString>& configFolders)
+{
+    std::vector<PathString> candidates;
+    if (usesSettingsBesideProgram(programFolder))
+        candidates.push_back(paths::withTrailingSeparator(programFolder, kPathSeparator) + kSettingsName);
+    for (const PathString& folder : configFolders)
+        candidates.push_back(paths::withTrailingSeparator(folder, kPathSeparator) + "trelvik/" + kSettingsName);
+    for (const PathString& candidate : candidates)
         if (isRegularFile(candidate))
             return candidate;
-    return beside;
+    return candidates.empty() ? PathString() : candidates.front();
 }
+
+PathString windowStateFile() { return userConfigFolder() + "/trelvik/state.ini"; }
 
 void removeStagingFolderIfEmpty(const PathString& staging)
 {

@@ -112,9 +112,10 @@ QString withKey(const QString& hint, const QKeySequence& key)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, const PathString& programFolder)
+TForm1::TForm1(QWidget* parent, const PathString& programFolder, const PathString& stateFile)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       programFolder_(programFolder.empty() ? executableFolder() : programFolder),
+      windowStateFile_(stateFile),
       found_(new EntryListModel(this)),
       selected_(new EntryListModel(this)),
       search_(new SearchWorker(this)),
@@ -412,9 +413,11 @@ void TForm1::LoadSettings()
     if (!settingsProblem_.isEmpty())
         std::fprintf(stderr, "trelvik: %s\n", qPrintable(settingsProblem_));
     suggestions_ = ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
-    settings_ = conversionSettings(ini ? readArchiveSettings(*ini) : ArchiveSettings{});
+    const ArchiveSettings archive = ini ? readArchiveSettings(*ini) : ArchiveSettings{};
+    settings_ = conversionSettings(archive);
     mCompanions->setChecked(settings_.env.companions);
     showTarget();
+    restoreWindowState(archive);
 }
 
 void TForm1::showTarget()
@@ -428,9 +431,16 @@ void TForm1::mTargetClick()
 {
     settings_.env.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
     showTarget();
+    windowState_.setTarget(settings_.env.target);
+    rememberChoices();
 }
 
-void TForm1::mCompanionsClick() { settings_.env.companions = mCompanions->isChecked(); }
+void TForm1::mCompanionsClick()
+{
+    settings_.env.companions = mCompanions->isChecked();
+    windowState_.setCompanions(settings_.env.companions);
+    rememberChoices();
+}
 
 void TForm1::SetBusy(bool enabled)
 {
@@ -471,6 +481,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     search_->requestStop();
     if (!closing_) {
         closing_ = true;
+        rememberChoices();
         Form2->hide();
         FormClose();
     }
@@ -512,9 +523,13 @@ void TForm1::refillOutputFolders(const QString& mode)
 void TForm1::cbmodeClick()
 {
     const QString mode = cbmode->currentText();
+    const QString remembered = windowState_.outputFolder(mode); // before the refill empties the box
     refillOutputFolders(mode);
+    cbod->setEditText(remembered);
     // The add button follows the mode.
     applyActivity(batchRunning_ ? Activity::converting : searching_ ? Activity::searching : Activity::idle);
+    windowState_.setMode(mode);
+    rememberChoices();
 }
 
 void TForm1::cbmodeChange()
@@ -877,6 +892,7 @@ void TForm1::runConversion(const ModeInfo& mode)
         }
     }
 
+    rememberChoices(); // the output folder it is converting into
     std::vector<Entry> entries;
     entries.reserve(std::size_t(total));
     for (int row = 0; row < total; ++row)

@@ -25,8 +25,10 @@
 #include "core/DestinationSuggestions.h"
 #include "core/EntrySearch.h"
 #include "packaging/Conversion.h"
+#include "core/WindowState.h"
 #include "packaging/JobOutcome.h"
 #include "packaging/PackEnvironment.h"
+#include "platform/AppPaths.h"
 #include "platform/NativePath.h"
 
 #include <QKeySequence>
@@ -65,8 +67,10 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // programFolder: where the settings file is looked for; empty for the
-    // folder of the running program.
-    explicit TForm1(QWidget* parent = nullptr, const PathString& programFolder = {});
+    // folder of the running program. stateFile: where the window remembers
+    // its choices between sessions (see WindowState.h); empty for nowhere.
+    explicit TForm1(QWidget* parent = nullptr, const PathString& programFolder = {},
+                    const PathString& stateFile = windowStateFile());
     ~TForm1() override;
 
     // Controls, bottom of the stacking order first.
@@ -232,4 +236,10 @@ private:
     int removedByBatch_ = 0; // delivered entries the running batch took off the selected list
     QString settingsProblem_; // why the settings file is not used; shown once
     bool shownOnce_ = false;
+    // The choices remembered between sessions (Unit1State.cpp).
+    void restoreWindowState(const ArchiveSettings& settings);
+    void rememberChoices();
+    PathString windowStateFile_;
+    WindowState windowState_;
+    bool stateProblemSaid_ = false;
 };

@@ -1,7 +1,6 @@
 // The [Archive] section of the settings file: target, stall time and job count.
 #include "Sandbox.h"
 #include "core/ArchiveSettings.h"
-#include "core/DestinationSuggestions.h"
 #include "core/IniFile.h"
 
 #include <QtTest>
@@ -60,7 +59,7 @@ private slots:
         QFETCH(int, stallSeconds);
         QFETCH(int, jobs);
         Sandbox box;
-        const ArchiveSettings s = readArchiveSettings(box.writeFile(kSettingsFileName, content));
+        const ArchiveSettings s = readArchiveSettings(box.writeFile("Omvard.ini", content));
         QCOMPARE(s.target, target);
         QCOMPARE(s.stallSeconds, stallSeconds);
         QCOMPARE(s.jobs, jobs);
@@ -81,7 +80,32 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, companions);
         Sandbox box;
-        QCOMPARE(readArchiveSettings(box.writeFile(kSettingsFileName, content)).companions, companions);
+        QCOMPARE(readArchiveSettings(box.writeFile("Omvard.ini", content)).companions, companions);
+    }
+
+    // Whether the file says anything about the two settings the window's
+    // menu also sets: only a value that is taken counts.
+    void given_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("targetGiven");
+        QTest::addColumn<bool>("companionsGiven");
+        QTest::newRow("neither") << QByteArray("[Archive]\nJobs=2\n") << false << false;
+        QTest::newRow("Linux, No") << QByteArray("[Archive]\nTarget=Linux\nCompanions=No\n") << true << true;
+        QTest::newRow("Windows, Yes, any case")
+            << QByteArray("[archive]\ntarget=wINDOWS\ncompanions=YES\n") << true << true;
+        QTest::newRow("values not taken") << QByteArray("[Archive]\nTarget=Mac\nCompanions=never\n") << false
+                                          << false;
+        QTest::newRow("empty values") << QByteArray("[Archive]\nTarget=\nCompanions=\n") << false << false;
+    }
+    void given()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, targetGiven);
+        QFETCH(bool, companionsGiven);
+        const ArchiveSettings s = readArchiveSettings(IniFile::parse(content));
+        QCOMPARE(s.targetGiven, targetGiven);
+        QCOMPARE(s.companionsGiven, companionsGiven);
     }
 
     // A settings file that cannot be used keeps every default and says why;
@@ -102,7 +126,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, why);
         Sandbox box;
-        const PathString file = box.writeFile(kSettingsFileName, content);
+        const PathString file = box.writeFile("Omvard.ini", content);
         QString problem;
         const ArchiveSettings s = readArchiveSettings(file, &problem);
         if (why.isEmpty()) {

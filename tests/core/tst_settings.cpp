@@ -43,8 +43,9 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, expected);
         Sandbox box;
-        const PathString file = box.writeFile(kSettingsFileName, content);
-        const DestinationSuggestions s = readDestinationSuggestions(file);
+        // As the window reads it: a file that cannot be used gives nothing.
+        const std::optional<IniFile> ini = IniFile::load(box.writeFile("Omvard.ini", content));
+        const DestinationSuggestions s = ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
         QCOMPARE((QStringList{s.Q1MapsDir, s.Q2MapsDir, s.Q1PatchDir, s.Q2PatchDir}), expected);
     }
 
@@ -59,15 +60,15 @@ private slots:
     {
         QFETCH(QString, kind);
         Sandbox box;
-        const PathString file = box.path(kSettingsFileName);
+        const PathString file = box.path("Omvard.ini");
         if (kind == "folder") {
-            box.makeDir(std::string(kSettingsFileName) + "/[Quake 1]");
+            box.makeDir("Omvard.ini/[Quake 1]");
         } else if (kind == "fifo") {
             QVERIFY(::mkfifo(file.c_str(), 0600) == 0); // reading it would block forever
         }
-        QVERIFY(!IniFile::load(file).has_value());
-        const DestinationSuggestions s = readDestinationSuggestions(file);
-        QVERIFY(s.Q1MapsDir.isEmpty() && s.Q2MapsDir.isEmpty() && s.Q1PatchDir.isEmpty() && s.Q2PatchDir.isEmpty());
+        QString problem;
+        QVERIFY(!IniFile::load(file, &problem).has_value());
+        QCOMPARE(problem, QString()); // no file is no problem
     }
 
     void surrogatePairNotSplit()

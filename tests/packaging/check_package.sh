@@ -1,26 +1,42 @@
 #!/bin/bash
 # check_package.sh BUILD-DIR: builds the Debian package from the build tree
 # (cpack -G DEB) into a fresh folder and checks it the way a distribution
-# would: lintian with no errors, the desktop entry and the AppStream metainfo
-# valid as installed, the fields and files the package must carry.
+# would: lintian (pedantic, with the informational tags) with nothing to say
+# but that a first upload closes no bug, the desktop entry and the AppStream
+# metainfo valid as installed, the fields and files the package must carry,
+# the hardening of the programs, and that packing again gives the same bytes.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
-  { cat "$out/cpack.log"; fail "cpack could not build the package"; }
-debs=("$out"/trelvik_*.deb)
-deb=${debs[0]}
-[ -f "$deb" ] || fail "no package was written"
+# pack FOLDER: the package from the build tree, into FOLDER; prints its path.
+pack() {
+  mkdir -p "$1"
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$1" >"$1/cpack.log" 2>&1 ||
+    { cat "$1/cpack.log" >&2; fail "cpack could not build the package"; }
+  local debs=("$1"/trelvik_*.deb)
+  [ -f "${debs[0]}" ] || fail "no package was written"
+  echo "${debs[0]}"
+}
+deb=$(pack "$out/first")
 echo "package: $(basename "$deb")"
 
 echo "--- lintian"
-lintian --fail-on error --info --tag-display-limit 0 "$deb" | tee "$out/lintian.log" ||
-  fail "lintian found errors"
-grep -q '^E:' "$out/lintian.log" && fail "lintian found errors"
+# Nothing may be reported but the one tag every first upload gets.
+rc=0
+lintian --pedantic --info --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || rc=$?
+cat "$out/lintian.log"
+[ "$rc" -le 1 ] || fail "lintian could not check the package (status $rc)"
+unexpected=$(grep -v -E '^[EWIPX]: trelvik[^:]*: initial-upload-closes-no-bugs( |$)' "$out/lintian.log" |
+  grep -E '^[EWIPX]: ' || true)
+[ -z "$unexpected" ] || fail "lintian reports more than initial-upload-closes-no-bugs:
+$unexpected"
+grep -q '^[EWIPX]: ' "$out/lintian.log" || grep -q 'initial-upload-closes-no-bugs' "$out/lintian.log" ||
+  echo "(lintian reports nothing at all)"
 
 root=$out/root
 dpkg-deb -x "$deb" "$root"
@@ -51,4 +67,47 @@ for bin in "$root/usr/bin/trelvik" "$root/usr/lib/trelvik/rar"; do
   file -L "$bin" | grep -q 'ELF' || fail "$bin is not a program"
 done
 [ -L "$root/usr/lib/trelvik/winrar95" ] || fail "winrar95 is missing"
+recommends=$(field Recommends)
+suggests=$(field Suggests)
+echo "Recommends: $recommends"
+echo "Suggests: $suggests"
+for heavy in xwayland qt6-wayland; do
+  grep -qw "$heavy" <<<"$recommends" && fail "Recommends pulls in $heavy"
+  grep -qw "$heavy" <<<"$suggests" || fail "Suggests lacks $heavy"
+done
+
+echo "--- hardening"
+# What hardening-check looks for, read from the programs themselves.
+for bin in "$root/usr/bin/trelvik" "$root/usr/lib/trelvik/rar"; do
+  name=${bin#"$root"}
+  readelf -h "$bin" | grep -q 'Type: *DYN' || fail "$name is not position-independent"
+  dynamic=$(readelf -d -W "$bin")
+  grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$name is not a PIE"
+  grep -qE 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$name is not linked with BIND_NOW (-z now)"
+  readelf -l -W "$bin" | grep -q GNU_RELRO || fail "$name has no read-only relocations (-z relro)"
+  symbols=$(readelf --dyn-syms -W "$bin")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name is built without the stack protector"
+  grep -qE ' __[a-z_]+_chk(@|$)' <<<"$symbols" || fail "$name calls no fortified function (_FORTIFY_SOURCE)"
+  readelf -S -W "$bin" | grep -qF ' .comment ' && fail "$name keeps its .comment section"
+  # Where it was built is nowhere inside (the paths are mapped to ".").
+  for place in "$source_dir" "$build"; do
+    grep -qaF "$place" "$bin" && fail "$name holds the path $place"
+  done
+  echo "$name: PIE, relro, BIND_NOW, stack protector, fortified, no .comment"
+done
+
+echo "--- reproducibility"
+# Every file carries the date the build was configured with (the latest
+# changelog entry's, unless SOURCE_DATE_EPOCH said another) ...
+epoch=${SOURCE_DATE_EPOCH:-$(sed -n 's/.*SOURCE_DATE_EPOCH} "\([0-9]*\)".*/\1/p' "$build/CPackProjectConfig.cmake")}
+[ -n "$epoch" ] || fail "no SOURCE_DATE_EPOCH in $build/CPackProjectConfig.cmake"
+stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+others=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | grep -vF " $stamp " || true)
+[ -z "$others" ] || fail "files not dated $stamp (SOURCE_DATE_EPOCH $epoch):
+$others"
+# ... and packing the same tree again, later, gives the same bytes.
+sleep 1
+again=$(pack "$out/second")
+cmp "$deb" "$again" || fail "a second package of the same tree differs from the first"
+echo "two packages of the same tree are the same bytes ($(sha256sum <"$deb" | cut -c1-16)...)"
 echo "package checks passed"

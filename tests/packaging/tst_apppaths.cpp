@@ -1,6 +1,6 @@
 // Where Trelvik keeps its things: the staging folder by the cache rules, the
 // program folder and the stand-in beside it, the settings file by the
-// configuration rules.
+// configuration rules, the window's state file.
 #include "Sandbox.h"
 #include "platform/AppPaths.h"
 
@@ -83,54 +83,95 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(::userConfigFolder()), config);
     }
 
+    void configFolders_data()
+    {
+        QTest::addColumn<QByteArray>("home"); // XDG_CONFIG_HOME, "-": unset
+        QTest::addColumn<QByteArray>("dirs"); // XDG_CONFIG_DIRS, "-": unset
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("unset") << QByteArray("-") << QByteArray("-") << QStringList{"/h/.config", "/etc/xdg"};
+        QTest::newRow("both set, in order")
+            << QByteArray("/c") << QByteArray("/a/\xc3\xa6:/b/") << QStringList{"/c", "/a/\u00e6", "/b"};
+        QTest::newRow("empty dirs: the default") << QByteArray("/c") << QByteArray("") << QStringList{"/c", "/etc/xdg"};
+        QTest::newRow("relative and empty entries are ignored")
+            << QByteArray("/c") << QByteArray("rel:::/b") << QStringList{"/c", "/b"};
+        QTest::newRow("relative home is ignored")
+            << QByteArray("rel/conf") << QByteArray("/a") << QStringList{"/h/.config", "/a"};
+        QTest::newRow("a folder listed twice counts once")
+            << QByteArray("/c") << QByteArray("/c/:/d:/d") << QStringList{"/c", "/d"};
+    }
+    void configFolders()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, dirs);
+        QFETCH(QStringList, folders);
+        const ScopedEnv homeEnv("XDG_CONFIG_HOME", home);
+        const ScopedEnv dirsEnv("XDG_CONFIG_DIRS", dirs);
+        const ScopedEnv homeFolder("HOME", "/h");
+        QStringList got;
+        for (const PathString& folder : ::configFolders())
+            got << toDisplay(folder);
+        QCOMPARE(got, folders);
+    }
+
+    void usesSettingsBesideProgram_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<bool>("uses");
+        QTest::newRow("/usr/bin") << QByteArray("/usr/bin/") << false;
+        QTest::newRow("/usr/local/bin, no trailing separator") << QByteArray("/usr/local/bin") << false;
+        QTest::newRow("/usr itself") << QByteArray("/usr") << false;
+        QTest::newRow("a name that begins with usr") << QByteArray("/usrlocal/bin/") << true;
+        QTest::newRow("/opt") << QByteArray("/opt/trelvik/bin/") << true;
+        QTest::newRow("a build folder") << QByteArray("/home/u/trelvik/build/bin/") << true;
+    }
+    void usesSettingsBesideProgram()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(bool, uses);
+        QCOMPARE(::usesSettingsBesideProgram(folder.toStdString()), uses);
+    }
+
     void settingsFile_data()
     {
-        // Which of the three places hold an Omvard.ini, and what each is:
-        // "f" a file, "d" a folder, "l" a link to a file, "-" nothing.
+        // Whether the program lives under /usr, and what each of the four
+        // places holds as Omvard.ini: "f" a file, "d" a folder, "l" a link
+        // to a file, "-" nothing.
+        QTest::addColumn<bool>("underUsr");
         QTest::addColumn<QString>("beside");
         QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("system");
-        QTest::addColumn<QString>("chosen"); // program, user or system
-        QTest::newRow("all three: beside the program wins") << "f"
-                                                            << "f"
-                                                            << "f"
-                                                            << "program";
-        QTest::newRow("user and system: the user's") << "-"
-                                                     << "f"
-                                                     << "f"
-                                                     << "user";
-        QTest::newRow("system only") << "-"
-                                     << "-"
-                                     << "f"
-                                     << "system";
-        QTest::newRow("none: beside the program, reads as empty") << "-"
-                                                                  << "-"
-                                                                  << "-"
-                                                                  << "program";
-        QTest::newRow("a folder beside the program is no file") << "d"
-                                                                << "f"
-                                                                << "-"
-                                                                << "user";
-        QTest::newRow("a folder in the user's place is no file") << "-"
-                                                                 << "d"
-                                                                 << "f"
-                                                                 << "system";
-        QTest::newRow("a link to a file counts") << "l"
-                                                 << "f"
-                                                 << "-"
-                                                 << "program";
+        QTest::addColumn<QString>("dirs1");
+        QTest::addColumn<QString>("dirs2");
+        QTest::addColumn<QString>("chosen"); // program, user, dirs1 or dirs2
+        QTest::newRow("out of /usr: beside the program wins") << false << "f" << "f" << "f" << "f" << "program";
+        QTest::newRow("under /usr: beside the program is passed over") << true << "f" << "f" << "f" << "f" << "user";
+        QTest::newRow("under /usr: the system's") << true << "f" << "-" << "-" << "f" << "dirs2";
+        QTest::newRow("the user's before the system's") << false << "-" << "f" << "f" << "f" << "user";
+        QTest::newRow("the first of XDG_CONFIG_DIRS") << false << "-" << "-" << "f" << "f" << "dirs1";
+        QTest::newRow("the second of XDG_CONFIG_DIRS") << false << "-" << "-" << "-" << "f" << "dirs2";
+        QTest::newRow("none out of /usr: beside the program, reads as empty")
+            << false << "-" << "-" << "-" << "-" << "program";
+        QTest::newRow("none under /usr: the user's, reads as empty") << true << "f" << "-" << "-" << "-" << "user";
+        QTest::newRow("a folder is no file") << false << "d" << "d" << "-" << "f" << "dirs2";
+        QTest::newRow("a link to a file counts") << false << "l" << "f" << "-" << "-" << "program";
     }
-    // ~/prog/Omvard.ini  ~/conf/trelvik/Omvard.ini  ~/etc/trelvik/Omvard.ini
+    // box/prog/Omvard.ini  box/conf/trelvik/Omvard.ini
+    // box/etc1/trelvik/Omvard.ini  box/etc2/trelvik/Omvard.ini
+    // with XDG_CONFIG_HOME=box/conf and XDG_CONFIG_DIRS=box/etc1:box/etc2.
     void settingsFile()
     {
+        QFETCH(bool, underUsr);
         QFETCH(QString, beside);
         QFETCH(QString, user);
-        QFETCH(QString, system);
+        QFETCH(QString, dirs1);
+        QFETCH(QString, dirs2);
         QFETCH(QString, chosen);
         Sandbox box;
-        const std::map<QString, std::string> places = {
-            {"program", "prog/Omvard.ini"}, {"user", "conf/trelvik/Omvard.ini"}, {"system", "etc/trelvik/Omvard.ini"}};
-        const std::pair<QString, QString> kinds[] = {{"program", beside}, {"user", user}, {"system", system}};
+        const std::map<QString, std::string> places = {{"program", "prog/Omvard.ini"},
+                                                       {"user", "conf/trelvik/Omvard.ini"},
+                                                       {"dirs1", "etc1/trelvik/Omvard.ini"},
+                                                       {"dirs2", "etc2/trelvik/Omvard.ini"}};
+        const std::pair<QString, QString> kinds[] = {
+            {"program", beside}, {"user", user}, {"dirs1", dirs1}, {"dirs2", dirs2}};
         box.makeDir("prog");
         box.writeFile("target.ini", "[Quake 1]\nMaps=/m\n");
         for (const auto& [place, kind] : kinds) {
@@ -144,21 +185,23 @@ private slots:
                 std::filesystem::create_symlink(box.path("target.ini"), box.path(relative));
             }
         }
+        const ScopedEnv home("XDG_CONFIG_HOME", QByteArray::fromStdString(box.path("conf")));
+        const ScopedEnv dirs("XDG_CONFIG_DIRS", QByteArray::fromStdString(box.path("etc1") + ":" + box.path("etc2")));
+        // Under /usr by its path, yet leading to the sandbox, so that the file
+        // beside the program is really there to be passed over.
+        const PathString program = underUsr ? "/usr/lib/../.." + box.path("prog") : box.path("prog");
+        PathString expected = box.path(places.at(chosen));
+        if (chosen == "program")
+            expected = program + "/Omvard.ini";
         // The program folder with and without its trailing separator.
-        for (const PathString& program : {box.path("prog"), box.path("prog") + "/"})
-            QCOMPARE(::settingsFile(program, box.path("conf"), box.path("etc")), box.path(places.at(chosen)));
+        for (const PathString& folder : {program, program + "/"})
+            QCOMPARE(QString::fromStdString(::settingsFile(folder)), QString::fromStdString(expected));
     }
 
-    // Without arguments: beside the running program, then the user's
-    // configuration folder from the environment.
-    void settingsFileFromEnvironment()
+    void windowStateFile()
     {
-        if (QFileInfo(QString::fromStdString(executableFolder() + "Omvard.ini")).isFile())
-            QSKIP("an Omvard.ini lies beside the test program");
-        Sandbox box;
-        box.writeFile("conf/trelvik/Omvard.ini", "[Quake 2]\n");
-        const ScopedEnv env("XDG_CONFIG_HOME", QByteArray::fromStdString(box.path("conf")));
-        QCOMPARE(::settingsFile(), box.path("conf/trelvik/Omvard.ini"));
+        const ScopedEnv env("XDG_CONFIG_HOME", "/c/conf/");
+        QCOMPARE(QString::fromStdString(::windowStateFile()), QStringLiteral("/c/conf/trelvik/state.ini"));
     }
 
     void programFolders()
