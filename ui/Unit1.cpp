@@ -28,6 +28,7 @@
 #include "ui/Unit2.h"
 #include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
+#include "ui/assets/SkinStyleSheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,28 +61,9 @@ constexpr qint64 kEventPassIntervalNs = 8'000'000;
 // How many unreadable folders the message after a search names.
 constexpr qsizetype kUnreadableFoldersListed = 50;
 
-// Style sheets are set on the skinned controls themselves, not on the form,
-// so that the dialogs the form opens keep the desktop's own look.
-const char* const kDropDownStyle = R"(
-QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; combobox-popup: 0; }
-QComboBox:disabled { color: #8A8A5E; }
-QComboBox::drop-down { border: none; width: 16px; }
-QComboBox::down-arrow { image: none; }
-QComboBox QAbstractItemView { background: black; color: #FFFFAC; selection-background-color: #FFFFAC;
-                              selection-color: black; border: 1px solid #6B6B48; outline: 0; }
-QComboBox QAbstractItemView::item { min-height: 19px; }
-)";
-
-// A list with the keyboard focus shows a pale-yellow edge.
-const char* const kListStyle = R"(
-QListView { border: 1px solid transparent; }
-QListView:focus { border: 1px solid #A8A870; }
-QScrollBar:vertical { background: #141410; width: 10px; margin: 0; }
-QScrollBar::handle:vertical { background: #6B6B48; min-height: 16px; border-radius: 3px; }
-QScrollBar::handle:vertical:hover { background: #A8A870; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
-)";
+// Style sheets (ui/assets/styles/) are set on the skinned controls themselves,
+// not on the form, so that the dialogs the form opens keep the desktop's own
+// look.
 
 QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place, bool editable)
 {
@@ -90,7 +72,7 @@ QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place, b
     box->setGeometry(place);
     box->setEditable(editable);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setStyleSheet(QLatin1String(kDropDownStyle));
+    box->setStyleSheet(skinassets::skinStyleSheet(skinassets::kDropDownStyle));
     box->setFont(fontByName(QStringLiteral("Comic Sans MS"), 13, true));
     if (editable)
         box->lineEdit()->setFont(box->font());
@@ -213,13 +195,13 @@ void TForm1::buildControls()
     // The whole name, the folder, and for a map what its header shows and
     // what its archive will hold.
     found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
-    lbf->setStyleSheet(QLatin1String(kListStyle));
+    lbf->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(248, 56, 161, 209);
     lbs->setEntries(selected_);
     selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
-    lbs->setStyleSheet(QLatin1String(kListStyle));
+    lbs->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
 
     // The mode box takes no typing, so free text can never become the mode:
     // any click opens its list, and a letter jumps to the mode it begins.
