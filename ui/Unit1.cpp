@@ -28,6 +28,7 @@
 #include "ui/Unit2.h"
 #include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
+#include "ui/assets/SkinLayout.h"
 #include "ui/assets/SkinStyleSheet.h"
 
 #include <QAction>
@@ -124,7 +125,7 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     installSkinAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle);
-    setFixedSize(424, 324);
+    setFixedSize(skin::kSkinSize);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
     setAccessibleName(kApplicationTitle);
     buildControls();
@@ -174,23 +175,23 @@ void TForm1::buildControls()
     CoolForm1->setPicture(ScaledArt::load(QLatin1String(skinassets::kSkin)));
     CoolForm1->setWindowRegion(mainWindowRegion());
 
-    Image1 = makeHotSpot(this, "Image1", {384, 8, 25, 25});
-    Image2 = makeHotSpot(this, "Image2", {352, 8, 25, 25});
-    Image3 = makeHotSpot(this, "Image3", {16, 8, 25, 25});
+    Image1 = makeHotSpot(this, "Image1", skin::kClose);
+    Image2 = makeHotSpot(this, "Image2", skin::kMinimise);
+    Image3 = makeHotSpot(this, "Image3", skin::kMenu);
 
-    LabelEffect1 = makeLabel(this, "LabelEffect1", QStringLiteral("found:"), {16, 32, 161, 25}, 15);
-    br = makeButton(this, "br", {192, 96, 41, 43}, skinassets::kRight);
-    LabelEffect2 = makeLabel(this, "LabelEffect2", QStringLiteral("selected:"), {248, 32, 161, 25}, 15);
-    bs = makeButton(this, "bs", {16, 272, 41, 41}, skinassets::kSearch);
-    bgo = makeButton(this, "bgo", {368, 272, 41, 41}, skinassets::kConvert);
-    bl = makeButton(this, "bl", {192, 132, 41, 43}, skinassets::kLeft);
-    LabelEffect3 = makeLabel(this, "LabelEffect3", QStringLiteral("Version 1.0"), {56, 301, 313, 17}, 11);
-    badd = makeButton(this, "badd", {184, 216, 57, 41}, skinassets::kAdd);
+    LabelEffect1 = makeLabel(this, "LabelEffect1", QStringLiteral("found:"), skin::kFoundLabel, 15);
+    br = makeButton(this, "br", skin::kRightButton, skinassets::kRight);
+    LabelEffect2 = makeLabel(this, "LabelEffect2", QStringLiteral("selected:"), skin::kSelectedLabel, 15);
+    bs = makeButton(this, "bs", skin::kSearchButton, skinassets::kSearch);
+    bgo = makeButton(this, "bgo", skin::kConvertButton, skinassets::kConvert);
+    bl = makeButton(this, "bl", skin::kLeftButton, skinassets::kLeft);
+    LabelEffect3 = makeLabel(this, "LabelEffect3", QStringLiteral("Version 1.0"), skin::kVersionLabel, 11);
+    badd = makeButton(this, "badd", skin::kAddButton, skinassets::kAdd);
     badd->setEnabled(false);
 
     lbf = new TEntryListBox(this);
     lbf->setObjectName(QStringLiteral("lbf"));
-    lbf->setGeometry(16, 56, 161, 209);
+    lbf->setGeometry(skin::kFoundList);
     lbf->setEntries(found_);
     // The whole name, the folder, and for a map what its header shows and
     // what its archive will hold.
@@ -198,18 +199,18 @@ void TForm1::buildControls()
     lbf->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
-    lbs->setGeometry(248, 56, 161, 209);
+    lbs->setGeometry(skin::kSelectedList);
     lbs->setEntries(selected_);
     selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
     lbs->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
 
     // The mode box takes no typing, so free text can never become the mode:
     // any click opens its list, and a letter jumps to the mode it begins.
-    cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27}, false);
+    cbmode = makeComboBox(this, "cbmode", skin::kModeBox, false);
     cbmode->addItems(modeNames());
     cbmode->setPlaceholderText(kNoModeText);
     cbmode->setCurrentIndex(-1);
-    cbod = makeComboBox(this, "cbod", {176, 272, 193, 27}, true);
+    cbod = makeComboBox(this, "cbod", skin::kOutputBox, true);
     // A hint, never text: typing starts in an empty box.
     cbod->lineEdit()->setPlaceholderText(kNoOutputFolderText);
     cbod->setEditText(QString());

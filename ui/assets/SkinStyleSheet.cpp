@@ -23,7 +23,7 @@ const NamedColour kColours[] = {
 
 QString skinStyleSheet(const char* resourcePath)
 {
-    QFile file(QLatin1String(resourcePath));
+    QFile file{QString::fromLatin1(resourcePath)};
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("style sheet %s is missing: %s", resourcePath, qPrintable(file.errorString()));
         return {};
