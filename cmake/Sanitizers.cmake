@@ -23,8 +23,16 @@ endif()
 set(TRELVIK_SANITIZER_DIR ${CMAKE_SOURCE_DIR}/cmake/sanitizers)
 if(TRELVIK_SANITIZE STREQUAL "thread")
   set(_trelvik_sanitize_flags -fsanitize=thread)
+  # Qt's libraries are not instrumented: TSan sees neither their memory
+  # accesses nor their futex-based locks, so the calls they make into the
+  # runtime (allocation, pthread) would only give false reports, such as
+  # QtTest's watchdog thread against its own join. Reports still cover every
+  # access our code makes. Every test is threaded (QtTest's watchdog alone
+  # makes it so), and the children it forks to start programs (QProcess, the
+  # platform's process seam) exec at once; TSan would kill such a child for
+  # the threads its runtime starts in it.
   set(_trelvik_sanitizer_environment
-    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=${TRELVIK_SANITIZER_DIR}/tsan.supp")
+    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${TRELVIK_SANITIZER_DIR}/tsan.supp")
 elseif(TRELVIK_SANITIZE STREQUAL "address")
   set(_trelvik_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
   set(_trelvik_sanitizer_environment
