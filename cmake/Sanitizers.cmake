@@ -13,6 +13,17 @@
 set(TRELVIK_SANITIZE "" CACHE STRING "Build with sanitizers: thread, or address (with undefined)")
 set_property(CACHE TRELVIK_SANITIZE PROPERTY STRINGS "" thread address)
 
+# trelvik_without_sanitizers(target): builds a test double plainly. An
+# instrumented program takes most of a second just to start on a loaded
+# machine, which tests that time a fake archiver in tenths of a second cannot
+# allow for; the code under test stays instrumented.
+function(trelvik_without_sanitizers target)
+  if(TRELVIK_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
+
 if(TRELVIK_SANITIZE STREQUAL "")
   return()
 endif()
