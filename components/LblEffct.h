@@ -3,6 +3,8 @@
 // background, a grey copy of it 2 pixels down and to the right beneath, no
 // highlight. The font is the caller's.
 
+#include "ui/assets/SkinLayout.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QString>
@@ -17,8 +19,8 @@ public:
     void setText(const QString& text);
     QString text() const { return text_; }
 
-    static QColor textColor() { return QColor(255, 255, 172); }
-    static QColor shadowColor() { return QColor(128, 128, 128); }
+    static QColor textColor() { return skin::kPaleYellow; }
+    static QColor shadowColor() { return skin::kShadow; }
     static QPoint shadowOffset() { return QPoint(2, 2); }
 
     QSize sizeHint() const override;

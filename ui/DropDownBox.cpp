@@ -1,6 +1,7 @@
 #include "ui/DropDownBox.h"
 
 #include "components/LblEffct.h"
+#include "ui/assets/SkinLayout.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,5 +18,5 @@ void TDropDownBox::paintEvent(QPaintEvent* event)
     arrow.lineTo(c.x() + 4.5, c.y() - 2);
     arrow.lineTo(c.x(), c.y() + 3);
     arrow.closeSubpath();
-    p.fillPath(arrow, isEnabled() ? TLabelEffect::textColor() : QColor(0x8A, 0x8A, 0x5E));
+    p.fillPath(arrow, isEnabled() ? TLabelEffect::textColor() : skin::kDimYellow);
 }

@@ -25,6 +25,8 @@
 #include "ui/Unit2.h"
 #include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
+#include "ui/assets/SkinLayout.h"
+#include "ui/assets/SkinStyleSheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,28 +43,9 @@
 
 namespace {
 
-// Style sheets are set on the skinned controls themselves, not on the form,
-// so that the dialogs the form opens keep the desktop's own look.
-const char* const kDropDownStyle = R"(
-QComboBox { background: black; color: #FFFFAC; border: 1px solid #6B6B48; padding-left: 3px; combobox-popup: 0; }
-QComboBox:disabled { color: #8A8A5E; }
-QComboBox::drop-down { border: none; width: 16px; }
-QComboBox::down-arrow { image: none; }
-QComboBox QAbstractItemView { background: black; color: #FFFFAC; selection-background-color: #FFFFAC;
-                              selection-color: black; border: 1px solid #6B6B48; outline: 0; }
-QComboBox QAbstractItemView::item { min-height: 19px; }
-)";
-
-// A list with the keyboard focus shows a pale-yellow edge.
-const char* const kListStyle = R"(
-QListView { border: 1px solid transparent; }
-QListView:focus { border: 1px solid #A8A870; }
-QScrollBar:vertical { background: #141410; width: 10px; margin: 0; }
-QScrollBar::handle:vertical { background: #6B6B48; min-height: 16px; border-radius: 3px; }
-QScrollBar::handle:vertical:hover { background: #A8A870; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
-)";
+// Style sheets (ui/assets/styles/) are set on the skinned controls themselves,
+// not on the form, so that the dialogs the form opens keep the desktop's own
+// look.
 
 QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place, bool editable)
 {
@@ -71,7 +54,7 @@ QComboBox* makeComboBox(QWidget* parent, const char* name, const QRect& place, b
     box->setGeometry(place);
     box->setEditable(editable);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setStyleSheet(QLatin1String(kDropDownStyle));
+    box->setStyleSheet(skinassets::skinStyleSheet(skinassets::kDropDownStyle));
     box->setFont(fontByName(QStringLiteral("Comic Sans MS"), 13, true));
     if (editable)
         box->lineEdit()->setFont(box->font());
@@ -126,7 +109,7 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder, const PathStrin
     installSkinAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle);
-    setFixedSize(424, 324);
+    setFixedSize(skin::kSkinSize);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
     setAccessibleName(kApplicationTitle);
     buildControls();
@@ -194,42 +177,42 @@ void TForm1::buildControls()
     CoolForm1->setPicture(ScaledArt::load(QLatin1String(skinassets::kSkin)));
     CoolForm1->setWindowRegion(mainWindowRegion());
 
-    Image1 = makeHotSpot(this, "Image1", {384, 8, 25, 25});
-    Image2 = makeHotSpot(this, "Image2", {352, 8, 25, 25});
-    Image3 = makeHotSpot(this, "Image3", {16, 8, 25, 25});
+    Image1 = makeHotSpot(this, "Image1", skin::kClose);
+    Image2 = makeHotSpot(this, "Image2", skin::kMinimise);
+    Image3 = makeHotSpot(this, "Image3", skin::kMenu);
 
-    LabelEffect1 = makeLabel(this, "LabelEffect1", QStringLiteral("found:"), {16, 32, 161, 25}, 15);
-    br = makeButton(this, "br", {192, 96, 41, 43}, skinassets::kRight);
-    LabelEffect2 = makeLabel(this, "LabelEffect2", QStringLiteral("selected:"), {248, 32, 161, 25}, 15);
-    bs = makeButton(this, "bs", {16, 272, 41, 41}, skinassets::kSearch);
-    bgo = makeButton(this, "bgo", {368, 272, 41, 41}, skinassets::kConvert);
-    bl = makeButton(this, "bl", {192, 132, 41, 43}, skinassets::kLeft);
-    LabelEffect3 = makeLabel(this, "LabelEffect3", QStringLiteral("Version 1.0"), {56, 301, 313, 17}, 11);
-    badd = makeButton(this, "badd", {184, 216, 57, 41}, skinassets::kAdd);
+    LabelEffect1 = makeLabel(this, "LabelEffect1", QStringLiteral("found:"), skin::kFoundLabel, 15);
+    br = makeButton(this, "br", skin::kRightButton, skinassets::kRight);
+    LabelEffect2 = makeLabel(this, "LabelEffect2", QStringLiteral("selected:"), skin::kSelectedLabel, 15);
+    bs = makeButton(this, "bs", skin::kSearchButton, skinassets::kSearch);
+    bgo = makeButton(this, "bgo", skin::kConvertButton, skinassets::kConvert);
+    bl = makeButton(this, "bl", skin::kLeftButton, skinassets::kLeft);
+    LabelEffect3 = makeLabel(this, "LabelEffect3", QStringLiteral("Version 1.0"), skin::kVersionLabel, 11);
+    badd = makeButton(this, "badd", skin::kAddButton, skinassets::kAdd);
     badd->setEnabled(false);
 
     lbf = new TEntryListBox(this);
     lbf->setObjectName(QStringLiteral("lbf"));
-    lbf->setGeometry(16, 56, 161, 209);
+    lbf->setGeometry(skin::kFoundList);
     lbf->setEntries(found_);
     // The whole name, the folder, and for a map what its header shows and
     // what its archive will hold.
     found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
-    lbf->setStyleSheet(QLatin1String(kListStyle));
+    lbf->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
-    lbs->setGeometry(248, 56, 161, 209);
+    lbs->setGeometry(skin::kSelectedList);
     lbs->setEntries(selected_);
     selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
-    lbs->setStyleSheet(QLatin1String(kListStyle));
+    lbs->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
 
     // The mode box takes no typing, so free text can never become the mode:
     // any click opens its list, and a letter jumps to the mode it begins.
-    cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27}, false);
+    cbmode = makeComboBox(this, "cbmode", skin::kModeBox, false);
     cbmode->addItems(modeNames());
     cbmode->setPlaceholderText(kNoModeText);
     cbmode->setCurrentIndex(-1);
-    cbod = makeComboBox(this, "cbod", {176, 272, 193, 27}, true);
+    cbod = makeComboBox(this, "cbod", skin::kOutputBox, true);
     // A hint, never text: typing starts in an empty box.
     cbod->lineEdit()->setPlaceholderText(kNoOutputFolderText);
     cbod->setEditText(QString());

@@ -1,10 +1,14 @@
 // The artwork compiled into the UI library: present, of the exact sizes, the
-// skin an 8-bit indexed bitmap, and the three images of each strip distinct.
+// skin an 8-bit indexed bitmap, and the three images of each strip distinct;
+// the controls' style sheets, with every colour they name filled in.
 
 #include "components/ScaledArt.h"
 #include "ui/assets/SkinAssets.h"
+#include "ui/assets/SkinLayout.h"
+#include "ui/assets/SkinStyleSheet.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestArtwork : public QObject {
@@ -102,6 +106,39 @@ private slots:
         const QImage icon(path);
         QCOMPARE(icon.size(), QSize(size, size));
         QVERIFY(icon.hasAlphaChannel());
+    }
+
+    // A colour name the sheet gets wrong would leave "@name@" in it, which Qt
+    // drops with the whole rule: the control would lose its look silently.
+    void styleSheets_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("drop-down boxes") << QString::fromLatin1(skinassets::kDropDownStyle) << "QComboBox"
+                                         << skin::kPaleYellow;
+        QTest::newRow("lists") << QString::fromLatin1(skinassets::kListStyle) << "QListView:focus"
+                               << skin::kFocusEdge;
+    }
+
+    void styleSheets()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, selector);
+        QFETCH(QColor, colour);
+        const QString sheet = skinassets::skinStyleSheet(path.toLatin1().constData());
+        QVERIFY(!sheet.isEmpty());
+        QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet));
+        const QRegularExpression rule(QRegularExpression::escape(selector) + QStringLiteral(R"(\s*\{([^}]*)\})"));
+        const QRegularExpressionMatch match = rule.match(sheet);
+        QVERIFY2(match.hasMatch(), qPrintable(sheet));
+        QVERIFY2(match.captured(1).contains(colour.name()), qPrintable(match.captured(1)));
+    }
+
+    void missingStyleSheet()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("style sheet :/styles/none.qss is missing")));
+        QVERIFY(skinassets::skinStyleSheet(":/styles/none.qss").isEmpty());
     }
 };
 

@@ -1,6 +1,8 @@
-// The main window's shape: body, two ears, the notch, rounded corners.
+// The main window's shape: body, two ears, the notch, rounded corners; the
+// controls placed on it.
 
 #include "ui/SkinRegion.h"
+#include "ui/assets/SkinLayout.h"
 
 #include <QTest>
 
@@ -64,18 +66,26 @@ private slots:
         QCOMPARE(mainWindowRegion().contains(point), inside);
     }
 
-    // Every control of the main window lies wholly inside the shape.
+    // Every control of the main window, where the window and the artwork
+    // both place it, lies wholly inside the shape.
     void controlsFit_data()
     {
         QTest::addColumn<QRect>("place");
-        QTest::newRow("Image1 close") << QRect(384, 8, 25, 25);
-        QTest::newRow("Image2 minimise") << QRect(352, 8, 25, 25);
-        QTest::newRow("Image3 menu") << QRect(16, 8, 25, 25);
-        QTest::newRow("lbf") << QRect(16, 56, 161, 209);
-        QTest::newRow("lbs") << QRect(248, 56, 161, 209);
-        QTest::newRow("bs") << QRect(16, 272, 41, 41);
-        QTest::newRow("bgo") << QRect(368, 272, 41, 41);
-        QTest::newRow("LabelEffect3") << QRect(56, 301, 313, 17);
+        QTest::newRow("Image1 close") << skin::kClose;
+        QTest::newRow("Image2 minimise") << skin::kMinimise;
+        QTest::newRow("Image3 menu") << skin::kMenu;
+        QTest::newRow("LabelEffect1") << skin::kFoundLabel;
+        QTest::newRow("LabelEffect2") << skin::kSelectedLabel;
+        QTest::newRow("LabelEffect3") << skin::kVersionLabel;
+        QTest::newRow("lbf") << skin::kFoundList;
+        QTest::newRow("lbs") << skin::kSelectedList;
+        QTest::newRow("cbmode") << skin::kModeBox;
+        QTest::newRow("cbod") << skin::kOutputBox;
+        QTest::newRow("br") << skin::kRightButton;
+        QTest::newRow("bl") << skin::kLeftButton;
+        QTest::newRow("bs") << skin::kSearchButton;
+        QTest::newRow("bgo") << skin::kConvertButton;
+        QTest::newRow("badd") << skin::kAddButton;
     }
 
     void controlsFit()

@@ -47,7 +47,7 @@ void shadowText(QPainter& p, const QRect& r, const QString& text, const QFont& f
 {
     p.setFont(font);
     const QRect area = r.adjusted(0, 0, -2, -2);
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(art::kShadow);
     p.drawText(area.translated(2, 2), Qt::AlignCenter, text);
     p.setPen(art::kPaleYellow);
     p.drawText(area, Qt::AlignCenter, text);
