@@ -7,8 +7,7 @@
 #
 # A finding fails the test that meets it: UBSan is built not to recover, and
 # every test run by ctest gets the runtime options that stop at the first
-# report with a failing status, and the suppression files in cmake/sanitizers/
-# (reports inside libraries that are not ours only; each entry says why).
+# report with a failing status. Nothing is suppressed.
 
 set(TRELVIK_SANITIZE "" CACHE STRING "Build with sanitizers: thread, or address (with undefined)")
 set_property(CACHE TRELVIK_SANITIZE PROPERTY STRINGS "" thread address)
@@ -31,7 +30,6 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   message(FATAL_ERROR "TRELVIK_SANITIZE needs GCC or Clang")
 endif()
 
-set(TRELVIK_SANITIZER_DIR ${CMAKE_SOURCE_DIR}/cmake/sanitizers)
 if(TRELVIK_SANITIZE STREQUAL "thread")
   set(_trelvik_sanitize_flags -fsanitize=thread)
   # Qt's libraries are not instrumented: TSan sees neither their memory
@@ -40,15 +38,15 @@ if(TRELVIK_SANITIZE STREQUAL "thread")
   # QtTest's watchdog thread against its own join. Reports still cover every
   # access our code makes. Every test is threaded (QtTest's watchdog alone
   # makes it so), and the children it forks to start programs (QProcess, the
-  # platform's process seam) exec at once; TSan would kill such a child for
-  # the threads its runtime starts in it.
+  # platform's process seam) exec at once; with TSan's default such a child
+  # is killed when a thread starts in it before its exec, as was seen with
+  # the QProcess that makes tst_treescan's damaged disk.
   set(_trelvik_sanitizer_environment
-    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${TRELVIK_SANITIZER_DIR}/tsan.supp")
+    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0")
 elseif(TRELVIK_SANITIZE STREQUAL "address")
   set(_trelvik_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
   set(_trelvik_sanitizer_environment
     "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1"
-    "LSAN_OPTIONS=suppressions=${TRELVIK_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 else()
   message(FATAL_ERROR "TRELVIK_SANITIZE is \"${TRELVIK_SANITIZE}\"; it takes thread or address")
