@@ -697,12 +697,14 @@ private slots:
 
     // A search of a large tree shows its progress beside the window and
     // stops on Esc; what it found stays listed and the window is ready for
-    // the next command. The tree: big/f0000/m.bsp ... big/f29999/m.bsp.
+    // the next command. The tree: big/f000000/m.bsp ... big/f099999/m.bsp.
     void searchStoppedByEsc()
     {
         const QString big = d->path(QStringLiteral("big"));
-        for (int i = 0; i < 30000; ++i) {
-            const QString folder = QStringLiteral("%1/f%2").arg(big).arg(i, 5, 10, QLatin1Char('0'));
+        // Big enough that the search, on a thread of its own, is still going
+        // when its first finds show, on a machine with nothing else to do.
+        for (int i = 0; i < 100000; ++i) {
+            const QString folder = QStringLiteral("%1/f%2").arg(big).arg(i, 6, 10, QLatin1Char('0'));
             QVERIFY(QDir().mkpath(folder));
             QFile map(folder + QStringLiteral("/m.bsp"));
             QVERIFY(map.open(QIODevice::WriteOnly));
@@ -713,7 +715,6 @@ private slots:
         USER_VERIFY(d->waitForWindow(kPrompt, QSize(315, 76), 20000), QStringLiteral("no progress shown"));
         USER_VERIFY(waitFor([&] { return rowLit(kFoundRow0, 0, 18, 170); }, 20000),
                     QStringLiteral("the found list did not fill"));
-        d->screenshot(QStringLiteral("search-running"));
         USER_VERIFY(d->window(kPrompt).has_value(), QStringLiteral("the search ended before it could be stopped"));
         d->key(QStringLiteral("Escape"));
         USER_VERIFY(d->waitUntilGone(kPrompt, QSize(315, 76), 5000), QStringLiteral("Esc did not stop the search"));
