@@ -3,6 +3,7 @@
 #include "core/QuakeText.h"
 #include "mapfile/EntityText.h"
 
+#include <QCoreApplication>
 #include <fstream>
 
 namespace {
@@ -51,13 +52,13 @@ QString mapHeaderText(const MapHeaderInfo& info)
     QString text;
     switch (info.game) {
     case MapGame::Quake1:
-        text = QStringLiteral("Quake map (%1)").arg(info.format);
+        text = QCoreApplication::translate("BspHeader", "Quake map (%1)").arg(info.format);
         break;
     case MapGame::Quake2:
-        text = QStringLiteral("Quake 2 map (%1)").arg(info.format);
+        text = QCoreApplication::translate("BspHeader", "Quake 2 map (%1)").arg(info.format);
         break;
     case MapGame::Unknown:
-        return QStringLiteral("Not a Quake or Quake 2 map: %1").arg(info.format);
+        return QCoreApplication::translate("BspHeader", "Not a Quake or Quake 2 map: %1").arg(info.format);
     }
     if (!info.title.isEmpty())
         text += QStringLiteral("\n\"%1\"").arg(info.title);

@@ -3,6 +3,7 @@
 #include "mapfile/BspHeader.h"
 #include "packaging/MapContents.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <filesystem>
 
@@ -14,7 +15,8 @@ constexpr std::size_t kNamesShown = 4;
 QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions)
 {
     const MapContents contents = mapContents(mapFile, withCompanions);
-    QString unpacks = QStringLiteral("unpacks as %1").arg(toDisplay(contents.files.front().inArchive));
+    QString unpacks
+        = QCoreApplication::translate("MapToolTip", "unpacks as %1").arg(toDisplay(contents.files.front().inArchive));
     if (const std::size_t along = contents.files.size() - 1; along > 0) {
         // Named from the folder the map goes under, which they all share.
         const std::size_t top = contents.files.front().inArchive.find(PathChar('/')) + 1;
@@ -22,10 +24,9 @@ QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanio
         for (std::size_t i = 1; i < contents.files.size() && names.size() < qsizetype(kNamesShown); ++i)
             names << toDisplay(contents.files[i].inArchive.substr(top));
         if (along > kNamesShown)
-            names << QStringLiteral("and %1 more").arg(along - kNamesShown);
-        unpacks += QStringLiteral(" with %1: %2")
-                       .arg(along == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(along),
-                            names.join(QStringLiteral(", ")));
+            names << QCoreApplication::translate("MapToolTip", "and %n more", nullptr, int(along - kNamesShown));
+        unpacks = QCoreApplication::translate("MapToolTip", "unpacks as %1 with %n file(s): %2", nullptr, int(along))
+                      .arg(toDisplay(contents.files.front().inArchive), names.join(QStringLiteral(", ")));
     }
     return QStringList{unpacks} << mapContentsNotes(contents);
 }
@@ -33,7 +34,8 @@ QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanio
 QString mapToolTip(const PathString& mapFile, bool withCompanions)
 {
     QStringList lines{mapHeaderText(readMapHeader(mapFile))};
-    lines << QStringLiteral("in %1").arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
+    lines << QCoreApplication::translate("MapToolTip", "in %1")
+                 .arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
     lines << mapContentsToolTipLines(mapFile, withCompanions);
     return lines.join(QLatin1Char('\n'));
 }
