@@ -5,12 +5,6 @@
 
 namespace {
 
-const std::array<std::pair<const char*, const QString*>, 3> kModeWords{{
-    {"maps", &kModeMaps},
-    {"q1mods", &kModeQ1Mods},
-    {"q2mods", &kModeQ2Mods},
-}};
-
 QString shown(const PathString& word) { return toDisplay(word); }
 
 // An option's value: "--name=value", or the next word. A missing value is
@@ -126,9 +120,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         errors << QStringLiteral("No mode given: use maps, q1mods or q2mods.");
         return parsed;
     }
-    for (const auto& [word, name] : kModeWords)
-        if (positional[0] == word)
-            o.mode = findMode(*name);
+    o.mode = findModeByWord(positional[0]);
     if (!o.mode)
         errors << QStringLiteral("Unknown mode \"%1\": use maps, q1mods or q2mods.").arg(shown(positional[0]));
     o.paths.assign(positional.begin() + 1, positional.end());
@@ -149,11 +141,10 @@ QString usageHint()
 QString helpText()
 {
     QString modes;
-    for (const auto& [word, name] : kModeWords) {
-        const ModeInfo* m = findMode(*name);
-        const QString what = *name == kModeMaps ? QStringLiteral("map files (%1)")
-                                                : QStringLiteral("MOD folders: each folder holding %1");
-        modes += QStringLiteral("  %1  %2\n").arg(QLatin1String(word), -7).arg(what.arg(m->scannerMask));
+    for (const ModeInfo& m : modeTable()) {
+        const QString what = m.entryKind == EntryKind::map ? QStringLiteral("map files (%1)")
+                                                           : QStringLiteral("MOD folders: each folder holding %1");
+        modes += QStringLiteral("  %1  %2\n").arg(QLatin1String(m.word), -7).arg(what.arg(m.scannerMask));
     }
     return QStringLiteral("Usage: trelvik\n"
                           "       trelvik find MODE [-0] DIR...\n"

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/FoundItems.h"
+#include "core/FoundEntry.h"
 
 int runFind(const CliOptions& options)
 {
@@ -20,9 +21,10 @@ int runFind(const CliOptions& options)
 
     // Every folder that can be read is searched; one that cannot is named
     // as the search meets it and makes the status 1.
-    int unreadable = 0;
+    SearchFinds finds = searchAndTell(*options.mode, folders);
+    const int unreadable = finds.unreadable;
     const char end = options.nulSeparated ? '\0' : '\n';
-    for (const Entry& e : inWindowOrder(searchEntries(*options.mode, folders, &unreadable))) {
+    for (const Entry& e : inDisplayOrder(std::move(finds.entries))) {
         writePath(stdout, entryLocation(e));
         std::fputc(end, stdout);
     }

@@ -1,27 +1,20 @@
 #pragma once
-// What the command line finds and packs: entries made exactly as the window
-// makes them, listed in the window's order.
+// What the command line finds and packs: the core's search, with each folder
+// that cannot be read told on standard error, and the words it is given
+// turned into full paths.
 
-#include "core/FoundEntry.h"
+#include "core/EntrySearch.h"
 
 #include <QStringList>
 #include <vector>
 
-// Searches below each folder (full paths) with the mode's mask, as the
-// window's search does, and returns the entries the finds make. Each folder
-// that cannot be read is named on standard error, with why, as the search
-// meets it; unreadable (when given) receives how many there were.
-std::vector<Entry> searchEntries(const ModeInfo& mode, const std::vector<PathString>& folders,
-                                 int* unreadable = nullptr);
+// Searches below each folder (full paths) as the window's search does. Each
+// folder that cannot be read is named on standard error, with why, as the
+// search meets it.
+SearchFinds searchAndTell(const ModeInfo& mode, const std::vector<PathString>& folders);
 
 // The closing line when folders could not be read.
 QString unreadableSummary(int unreadable);
-
-// The entries in the order the window lists them (by display text without
-// regard to case in the user's locale, stable for equal texts), each item
-// once: an item reached twice (folders that overlap, a path given twice)
-// would only fail the second time for want of its archive name.
-std::vector<Entry> inWindowOrder(const std::vector<Entry>& entries);
 
 // A word from the command line as a full path: relative to the current
 // folder, with "." parts and doubled or trailing separators left out, and

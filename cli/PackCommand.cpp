@@ -4,9 +4,9 @@
 #include "cli/ProgressReport.h"
 
 #include "core/ArchiveSettings.h"
-#include "packaging/Batch.h"
-#include "packaging/BatchItems.h"
+#include "core/FoundEntry.h"
 #include "packaging/BatchReport.h"
+#include "packaging/Conversion.h"
 #include "packaging/MapContents.h"
 #include "packaging/ModTreeCheck.h"
 #include "packaging/OutputFolder.h"
@@ -16,13 +16,12 @@
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
-
-bool isMaps(const ModeInfo& mode) { return mode.name == kModeMaps; }
 
 // The entry of a map file or MOD folder named on the command line, or the
 // reason it cannot be packed.
@@ -38,7 +37,7 @@ std::optional<Entry> givenEntry(const ModeInfo& mode, const PathString& given, Q
         error = QStringLiteral("\"%1\" does not exist.").arg(shown);
         return std::nullopt;
     }
-    if (isMaps(mode)) {
+    if (mode.entryKind == EntryKind::map) {
         if (fileops::isFile(path))
             return mapEntry(path);
         error = fileops::leadsToFolder(path)
@@ -68,22 +67,13 @@ OutputFolderCheck outputFolder(const PathString& given)
     return checkOutputFolder(toDisplay(typed));
 }
 
-BatchItem batchItemFor(const ModeInfo& mode, const Entry& e, const PathString& out)
-{
-    if (isMaps(mode))
-        return mapBatchItem(e.display, e.path, out, e.searchedFolder);
-    if (mode.name == kModeQ1Mods)
-        return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
-    return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
-}
-
 // What the archive of entry will hold, as the job would put it in: lines
 // of paths and, for a map, notes on what does not come along. Empty with
 // refused set when the job would refuse the entry before packing.
 QStringList archiveListing(const ModeInfo& mode, const Entry& e, bool companions, QString& refused)
 {
     QStringList lines;
-    if (isMaps(mode)) {
+    if (e.kind == EntryKind::map) {
         const MapContents contents = mapContents(e.path, companions);
         for (const ArchiveFile& f : contents.files)
             lines << toDisplay(f.inArchive);
@@ -94,7 +84,7 @@ QStringList archiveListing(const ModeInfo& mode, const Entry& e, bool companions
     const PathString name = e.nativeName();
     std::vector<PathString> files;
     refused = checkModTree(paths::withTrailingSeparator(e.path, kPathSeparator) + name,
-                           mode.name == kModeQ2Mods ? name + TPATH("/") : PathString(), files);
+                           mode.kind == ModeKind::Q2Mods ? name + TPATH("/") : PathString(), files);
     std::sort(files.begin(), files.end());
     for (const PathString& f : files)
         lines << toDisplay(f);
@@ -169,51 +159,51 @@ int runPack(const CliOptions& options)
         return kExitUsage;
     }
 
-    int unreadable = 0;
-    const std::vector<Entry> found = searchEntries(mode, searchFolders, &unreadable);
-    entries.insert(entries.end(), found.begin(), found.end());
-    entries = inWindowOrder(entries);
-    std::vector<BatchItem> items;
-    for (const Entry& e : entries)
-        items.push_back(batchItemFor(mode, e, output.folder));
+    SearchFinds found = searchAndTell(mode, searchFolders);
+    const int unreadable = found.unreadable;
+    std::move(found.entries.begin(), found.entries.end(), std::back_inserter(entries));
+    entries = inDisplayOrder(std::move(entries));
     // The same settings file as the window's; --target overrides its target.
     QString settingsProblem;
-    const ArchiveSettings settings = readArchiveSettings(settingsFile(), &settingsProblem);
+    ConversionSettings settings = conversionSettings(readArchiveSettings(settingsFile(), &settingsProblem));
     if (!settingsProblem.isEmpty())
         writeError(settingsProblem);
+    if (options.target == QLatin1String("windows"))
+        settings.env.target = ArchiveTarget::Windows;
+    else if (options.target == QLatin1String("linux"))
+        settings.env.target = ArchiveTarget::Linux;
     if (options.dryRun)
-        return dryRun(mode, items, entries, output.folder, settings.companions, options.quiet);
+        return dryRun(mode, conversionItems(mode, entries, output.folder), entries, output.folder,
+                      settings.env.companions, options.quiet);
 
+    // The conversion runs on a worker while this thread waits in its event
+    // loop, which takes the stop signals and the worker's reports.
+    ConversionWorker conversion;
     // SIGTERM, SIGINT and SIGHUP stop the batch: its archivers are stopped
     // and what they left is cleaned up before Trelvik ends. So does SIGPIPE:
     // with nobody reading, the batch ends as cleanly.
-    std::atomic<bool> stop{false};
     StopSignals stopSignals(nullptr, true);
     int signalled = 0;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, [&](int sig) {
         signalled = sig;
-        stop = true;
+        conversion.requestStop();
     });
 
     const bool terminal = standardErrorIsTerminal();
-    ProgressReport progress(stderr, terminal, terminal ? standardErrorColumns() : 0, int(items.size()));
-    BatchHooks hooks;
+    ProgressReport progress(stderr, terminal, terminal ? standardErrorColumns() : 0, int(entries.size()));
     if (!options.quiet) {
-        hooks.progress = [&](const QString& text) { progress.underway(text); };
-        hooks.finished = [&](int, const JobOutcome&) { progress.finished(); };
+        QObject::connect(&conversion, &ConversionWorker::progress, &conversion,
+                         [&](const QString& text) { progress.underway(text); }, Qt::QueuedConnection);
+        QObject::connect(&conversion, &ConversionWorker::itemFinished, &conversion,
+                         [&](int, const JobOutcome&) { progress.finished(); }, Qt::QueuedConnection);
     }
-    hooks.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    PackEnvironment env;
-    env.target = settings.target;
-    if (options.target == QLatin1String("windows"))
-        env.target = ArchiveTarget::Windows;
-    else if (options.target == QLatin1String("linux"))
-        env.target = ArchiveTarget::Linux;
-    env.stallMs = settings.stallSeconds * 1000;
-    env.companions = settings.companions;
-    const BatchResult result = runBatch(items, env, batchJobCount(settings.jobs), hooks, &stop);
+    QEventLoop loop;
+    QObject::connect(&conversion, &ConversionWorker::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    conversion.start(mode, entries, output.folder, settings);
+    loop.exec();
+    conversion.wait();
+    const BatchResult& result = conversion.result();
     progress.close();
-    removeStagingFolderIfEmpty(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder);
 
     for (const QString& line : batchReportLines(result))
         writeError(line);

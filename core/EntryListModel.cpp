@@ -1,7 +1,10 @@
 #include "core/EntryListModel.h"
 
+#include "core/FoundEntry.h"
+
 #include <QDir>
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 namespace {
@@ -16,11 +19,45 @@ template <class V> void makeRoom(V& v, std::size_t size)
 
 } // namespace
 
+QCollator entryCollator()
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+QCollatorSortKey entrySortKey(const QCollator& collator, const Entry& entry)
+{
+    // Folding first makes the key case-blind in every locale: Qt's collator
+    // ignores the case setting in the C locale when it makes sort keys.
+    return collator.sortKey(entry.display.toCaseFolded());
+}
+
+std::vector<Entry> inDisplayOrder(std::vector<Entry> entries)
+{
+    std::set<PathString> seen;
+    const QCollator collator = entryCollator();
+    std::vector<std::pair<QCollatorSortKey, Entry>> keyed;
+    keyed.reserve(entries.size());
+    for (Entry& e : entries)
+        if (seen.insert(entryLocation(e)).second) {
+            QCollatorSortKey key = entrySortKey(collator, e);
+            keyed.emplace_back(std::move(key), std::move(e));
+        }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<Entry> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& [key, e] : keyed)
+        sorted.push_back(std::move(e));
+    return sorted;
+}
+
 QString Entry::folder() const
 {
     QString text = QDir::fromNativeSeparators(toDisplay(path));
     // A map's path is its file; a MOD's path is already its parent folder.
-    if (name.empty())
+    if (kind == EntryKind::map)
         text.truncate(std::max<qsizetype>(text.lastIndexOf(QLatin1Char('/')), 0) + 1);
     while (text.size() > 1 && text.endsWith(QLatin1Char('/')))
         text.chop(1);
@@ -30,7 +67,6 @@ QString Entry::folder() const
 EntryListModel::EntryListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
     reaper_.setInterval(0);
     connect(&reaper_, &QTimer::timeout, this, &EntryListModel::reap);
 }
@@ -61,8 +97,6 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
             if (QString tip = toolTipProvider_(e); !tip.isEmpty())
                 return tip;
         return toDisplay(e.path);
-    case PathRole:
-        return toDisplay(e.path);
     case FolderRole:
         return e.folder();
     default:
@@ -79,9 +113,7 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const
 
 EntryListModel::ItemPtr EntryListModel::makeItem(Entry entry) const
 {
-    // Folding first makes the key case-blind in every locale: Qt's collator
-    // ignores the case setting in the C locale when it makes sort keys.
-    QCollatorSortKey key = collator_.sortKey(entry.display.toCaseFolded());
+    QCollatorSortKey key = entrySortKey(collator_, entry);
     return std::make_unique<Item>(Item{std::move(entry), std::move(key)});
 }
 

@@ -5,6 +5,7 @@
 // place in one step (flush), so filling a list with a hundred thousand entries
 // costs one sort, not one sorted insertion each.
 
+#include "core/Modes.h"
 #include "platform/NativePath.h"
 
 #include <QAbstractListModel>
@@ -21,6 +22,7 @@ struct Entry {
                           // text can lose bytes that are not text); empty for maps
     PathString searchedFolder = {}; // a found map: the folder whose search found it;
                                     // empty for one given by its path
+    EntryKind kind = EntryKind::map;
 
     // The name to hand to the file system: name when set, else the display text.
     PathString nativeName() const { return name.empty() ? fromDisplay(display) : name; }
@@ -28,10 +30,20 @@ struct Entry {
     QString folder() const;
 };
 
+// The order of both lists and of what the command line prints: entries by
+// their sort keys, compared with QCollatorSortKey::compare, equal keys kept
+// in the order they came.
+QCollator entryCollator();
+QCollatorSortKey entrySortKey(const QCollator& collator, const Entry& entry);
+
+// The entries in display order (stable for equal texts), each item once: an
+// item reached twice (folders that overlap, a path given twice) would only
+// fail the second time for want of its archive name.
+std::vector<Entry> inDisplayOrder(std::vector<Entry> entries);
+
 class EntryListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    static constexpr int PathRole = Qt::UserRole + 1;
     // The folder the entry lies in (a map's folder, a MOD's parent), as
     // display text without a trailing separator except for the root.
     static constexpr int FolderRole = Qt::UserRole + 2;
@@ -79,7 +91,7 @@ private:
     ItemPtr makeItem(Entry entry) const;
     static bool less(const ItemPtr& a, const ItemPtr& b) { return a->key.compare(b->key) < 0; }
 
-    QCollator collator_;
+    QCollator collator_ = entryCollator();
     std::vector<ItemPtr> items_;
     std::vector<ItemPtr> pending_;
     // Kept between merges so that large lists do not take fresh memory from

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
-Entry mapEntry(const PathString& file) { return {toDisplay(paths::fileNamePart(file, kPathSeparator)), file}; }
+Entry mapEntry(const PathString& file)
+{
+    return {toDisplay(paths::fileNamePart(file, kPathSeparator)), file, {}, {}, EntryKind::map};
+}
 
 std::optional<Entry> modEntry(const PathString& modFolder)
 {
@@ -18,22 +21,17 @@ std::optional<Entry> modEntry(const PathString& modFolder)
     const auto split = paths::splitModPath(folder, kPathSeparator);
     if (split.name.empty())
         return std::nullopt;
-    return Entry{toDisplay(split.name), split.parent, split.name};
+    return Entry{toDisplay(split.name), split.parent, split.name, {}, EntryKind::modFolder};
 }
 
 std::optional<Entry> foundEntry(const ModeInfo& mode, const PathString& file, const PathString& searchedFolder)
 {
-    if (mode.name == kModeMaps) {
-        Entry entry = mapEntry(file);
-        entry.searchedFolder = searchedFolder;
-        return entry;
-    }
-    return modEntry(paths::withoutLastComponent(file, kPathSeparator));
+    return mode.entryOfFoundFile(file, searchedFolder);
 }
 
 PathString entryLocation(const Entry& entry)
 {
-    if (entry.name.empty())
+    if (entry.kind == EntryKind::map)
         return entry.path;
     return paths::withTrailingSeparator(entry.path, kPathSeparator) + entry.name;
 }

@@ -25,5 +25,5 @@ std::optional<Entry> modEntry(const PathString& modFolder);
 std::optional<Entry> foundEntry(const ModeInfo& mode, const PathString& file, const PathString& searchedFolder = {});
 
 // Where an entry's item lies: a map's file, a MOD's folder (no trailing
-// separator).
+// separator); by the entry's kind.
 PathString entryLocation(const Entry& entry);

@@ -1,35 +1,82 @@
 #include "core/Modes.h"
 
-#include <array>
+#include "core/FoundEntry.h"
+#include "packaging/BatchItems.h"
+#include "platform/PathRules.h"
 
 namespace {
+
+std::optional<Entry> foundMap(const PathString& file, const PathString& searchedFolder)
+{
+    Entry entry = mapEntry(file);
+    entry.searchedFolder = searchedFolder;
+    return entry;
+}
+
+std::optional<Entry> foundMod(const PathString& file, const PathString&)
+{
+    return modEntry(paths::withoutLastComponent(file, kPathSeparator));
+}
+
+BatchItem mapItem(const Entry& e, const PathString& out)
+{
+    return mapBatchItem(e.display, e.path, out, e.searchedFolder);
+}
+
+BatchItem q1ModItem(const Entry& e, const PathString& out)
+{
+    return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
+}
+
+BatchItem q2ModItem(const Entry& e, const PathString& out)
+{
+    return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
+}
+
+} // namespace
 
 const std::array<ModeInfo, 3>& modeTable()
 {
     static const std::array<ModeInfo, 3> table{{
-        {kModeMaps, QStringLiteral("*.bsp"),
+        {ModeKind::Maps, kModeMaps, "maps", QStringLiteral("*.bsp"), EntryKind::map,
          QStringLiteral("Please specify a directory where I will start my search for Maps"), QString(), false,
          [](const DestinationSuggestions& s) {
              return QStringList{s.Q1MapsDir, s.Q2MapsDir};
-         }},
-        {kModeQ1Mods, QStringLiteral("progs.dat"),
+         },
+         foundMap, mapItem},
+        {ModeKind::Q1Mods, kModeQ1Mods, "q1mods", QStringLiteral("progs.dat"), EntryKind::modFolder,
          QStringLiteral("Please specify a directory where I will start my search for Quake 1 MODS"),
          QStringLiteral("Please specify the directory of a(nother) Quake 1 MODS"), true,
-         [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }},
-        {kModeQ2Mods, QStringLiteral("gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so"),
+         [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }, foundMod, q1ModItem},
+        {ModeKind::Q2Mods, kModeQ2Mods, "q2mods",
+         QStringLiteral("gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so"), EntryKind::modFolder,
          QStringLiteral("Please specify a directory where I will start my search for Quake 2 MODS"),
          QStringLiteral("Please specify the directory of a(nother) Quake 2 MODS"), true,
-         [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }},
+         [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }, foundMod, q2ModItem},
     }};
     return table;
 }
 
-} // namespace
+const ModeInfo& modeInfo(ModeKind kind)
+{
+    for (const ModeInfo& m : modeTable())
+        if (m.kind == kind)
+            return m;
+    return modeTable().front();
+}
 
 const ModeInfo* findMode(const QString& text)
 {
     for (const ModeInfo& m : modeTable())
         if (m.name == text)
+            return &m;
+    return nullptr;
+}
+
+const ModeInfo* findModeByWord(std::string_view word)
+{
+    for (const ModeInfo& m : modeTable())
+        if (word == m.word)
             return &m;
     return nullptr;
 }

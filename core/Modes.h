@@ -1,11 +1,26 @@
 #pragma once
-// The three kinds of content and what each one searches for and suggests.
-// Mode names are compared exactly, with case.
+// The three kinds of content, as one table: for each its text in the mode
+// box, its word on the command line, the files that mark it for a search,
+// how a found file becomes an entry and how an entry becomes a batch item.
+// Nothing outside this table tells the modes apart by their texts; the mode
+// box's text is compared exactly, with case, the command-line word as well.
 
 #include "core/DestinationSuggestions.h"
+#include "platform/NativePath.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <optional>
+#include <string_view>
+
+struct BatchItem;
+struct Entry;
+
+enum class ModeKind { Maps, Q1Mods, Q2Mods };
+
+// What an entry stands for: a map file or a MOD folder.
+enum class EntryKind { map, modFolder };
 
 inline const QString kModeMaps = QStringLiteral("Maps");
 inline const QString kModeQ1Mods = QStringLiteral("Q1 MODs");
@@ -14,19 +29,35 @@ inline const QString kNoModeText = QStringLiteral("(select mode)");
 inline const QString kNoOutputFolderText = QStringLiteral("(enter output directory)");
 
 struct ModeInfo {
-    QString name;
+    ModeKind kind;
+    QString name;     // the mode box's text
+    const char* word; // the command line's word
     // The file masks that mark an entry, as comma text: a Quake 2 MOD has
     // its game library built for any of Windows and Linux, 32- and 64-bit.
     QString scannerMask;
+    EntryKind entryKind;
     QString searchPrompt;
     QString addPrompt; // empty: the mode has no add command
     bool addEnabled;
     // The output-folder items the mode offers, in order, empty ones included.
     QStringList (*outputFolderItems)(const DestinationSuggestions&);
+    // The entry a file a search of searchedFolder reported makes: the map
+    // itself, or the MOD folder holding the file (none for the root).
+    std::optional<Entry> (*entryOfFoundFile)(const PathString& file, const PathString& searchedFolder);
+    // The batch item that packs entry into outputFolder.
+    BatchItem (*batchItemOf)(const Entry& entry, const PathString& outputFolder);
 };
+
+// Every mode, in the order the mode box lists them.
+const std::array<ModeInfo, 3>& modeTable();
+
+const ModeInfo& modeInfo(ModeKind kind);
 
 // The mode named exactly text, or nullptr for the placeholder and anything else.
 const ModeInfo* findMode(const QString& text);
+
+// The mode whose command-line word is exactly word, or nullptr.
+const ModeInfo* findModeByWord(std::string_view word);
 
 // The modes in the order the mode box lists them.
 QStringList modeNames();

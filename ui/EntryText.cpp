@@ -54,7 +54,7 @@ QString nameWithFolder(const QString& name, const QString& folderEnd)
 QStringList entryToolTipLines(const Entry& entry, bool withCompanions)
 {
     QStringList lines{entry.display, QCoreApplication::translate("MapToolTip", "in %1").arg(entry.folder())};
-    if (entry.name.empty()) // a map: what its header says and what its archive will hold
+    if (entry.kind == EntryKind::map) // a map: what its header says and what its archive will hold
         lines << mapHeaderText(readMapHeader(entry.path)).split(QLatin1Char('\n'))
               << mapContentsToolTipLines(entry.path, withCompanions);
     return lines;

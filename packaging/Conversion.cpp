@@ -1,0 +1,125 @@
+#include "packaging/Conversion.h"
+
+#include "core/FoundEntry.h"
+#include "packaging/BatchReport.h"
+#include "platform/AppPaths.h"
+
+ConversionSettings conversionSettings(const ArchiveSettings& archive)
+{
+    ConversionSettings settings;
+    settings.env.target = archive.target;
+    settings.env.stallMs = archive.stallSeconds * 1000;
+    settings.env.companions = archive.companions;
+    settings.jobs = archive.jobs;
+    return settings;
+}
+
+PathString conversionStagingFolder(const PackEnvironment& env)
+{
+    return env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
+}
+
+std::vector<BatchItem> conversionItems(const ModeInfo& mode, const std::vector<Entry>& entries,
+                                       const PathString& outputFolder)
+{
+    std::vector<BatchItem> items;
+    items.reserve(entries.size());
+    for (const Entry& e : entries)
+        items.push_back(mode.batchItemOf(e, outputFolder));
+    return items;
+}
+
+BatchResult runConversion(const ModeInfo& mode, const std::vector<Entry>& entries, const PathString& outputFolder,
+                          const ConversionSettings& settings, const BatchHooks& hooks,
+                          const std::atomic<bool>* stop)
+{
+    PackEnvironment env = settings.env;
+    env.stagingFolder = conversionStagingFolder(env);
+    const BatchResult result =
+        runBatch(conversionItems(mode, entries, outputFolder), env, batchJobCount(settings.jobs), hooks, stop);
+    removeStagingFolderIfEmpty(env.stagingFolder);
+    return result;
+}
+
+QString stopSummary(const BatchResult& result)
+{
+    QString counts = QStringLiteral("Stopped: %1 packed, %2 stopped, %3 not started")
+                         .arg(result.delivered)
+                         .arg(result.stopped.size())
+                         .arg(result.notStarted.size());
+    if (!result.failures.empty())
+        counts += QStringLiteral(", %1 failed").arg(result.failures.size());
+    return counts + QStringLiteral(". What was not packed stays in the selected list.");
+}
+
+QString stopDetails(const BatchResult& result)
+{
+    // Failures keep their reasons; the items the stop cut short or kept from
+    // starting are names under a heading each, not a sentence apiece.
+    QStringList lines;
+    BatchResult failuresOnly;
+    failuresOnly.failures = result.failures;
+    lines << batchReportLines(failuresOnly);
+    const auto group = [&lines](const QString& heading, const QStringList& names) {
+        if (names.isEmpty())
+            return;
+        lines << heading;
+        for (const QString& name : names)
+            lines << QStringLiteral("    ") + name;
+    };
+    QStringList stopped;
+    for (const BatchFailure& f : result.stopped)
+        stopped << f.item;
+    group(QStringLiteral("Stopped while being packed:"), stopped);
+    group(QStringLiteral("Not started:"), result.notStarted);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString notPackedSummary(int undelivered)
+{
+    return undelivered == 1
+        ? QStringLiteral("1 item was not packed. It stays in the selected list.")
+        : QStringLiteral("%1 items were not packed. They stay in the selected list.").arg(undelivered);
+}
+
+ConversionWorker::ConversionWorker(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ConversionWorker::~ConversionWorker()
+{
+    requestStop();
+    wait();
+}
+
+void ConversionWorker::wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ConversionWorker::start(const ModeInfo& mode, std::vector<Entry> entries, PathString outputFolder,
+                             ConversionSettings settings)
+{
+    wait();
+    stop_ = false;
+    result_ = {};
+    thread_ = std::thread([this, &mode, entries = std::move(entries), out = std::move(outputFolder),
+                           settings = std::move(settings)] {
+        BatchHooks hooks;
+        hooks.progress = [this](const QString& text) { emit progress(text); };
+        hooks.finished = [this](int index, const JobOutcome& outcome) { emit itemFinished(index, outcome); };
+        try {
+            result_ = runConversion(mode, entries, out, settings, hooks, &stop_);
+        } catch (const std::exception& e) {
+            // Out of memory or the like before any item ran: every item stays.
+            result_ = {};
+            JobOutcome failed;
+            failed.reason = QStringLiteral("Packing failed: %1.").arg(QString::fromLocal8Bit(e.what()));
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                result_.failures.push_back({int(i), entries[i].display, failed, entryLocation(entries[i])});
+        }
+        emit finished();
+    });
+}

@@ -1,0 +1,84 @@
+#pragma once
+// One conversion, for the window and the command line alike: the entries of
+// one mode made into batch items for one output folder by the mode's rule,
+// run as one batch with settings read once, the staging folder chosen once
+// and cleaned up afterwards, and what happened worded for the user.
+//
+// runConversion runs on the calling thread. ConversionWorker runs the same
+// on a thread of its own and tells the thread that started it through
+// queued signals, in the batch's order: progress texts and finished items as
+// they come, then finished once; no caller needs to run events meanwhile.
+
+#include "core/ArchiveSettings.h"
+#include "core/EntryListModel.h"
+#include "core/Modes.h"
+#include "packaging/Batch.h"
+#include "packaging/PackEnvironment.h"
+
+#include <QObject>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// What a conversion runs with: how the jobs work and how many run at once.
+struct ConversionSettings {
+    PackEnvironment env;
+    int jobs = 0; // 0: one per processor this process may run on
+};
+
+// The settings file's [Archive] section as a conversion's settings.
+ConversionSettings conversionSettings(const ArchiveSettings& archive);
+
+// The folder the conversion's batch makes its run folder in: env's staging
+// folder, or the per-user one when that is empty.
+PathString conversionStagingFolder(const PackEnvironment& env);
+
+// The batch items of entries, in their order, made by mode's rule.
+std::vector<BatchItem> conversionItems(const ModeInfo& mode, const std::vector<Entry>& entries,
+                                       const PathString& outputFolder);
+
+// Packs entries (in display order) into outputFolder (checked by the caller,
+// see OutputFolder.h), then removes the staging folder when nothing else is
+// left in it. hooks and stop as for runBatch.
+BatchResult runConversion(const ModeInfo& mode, const std::vector<Entry>& entries, const PathString& outputFolder,
+                          const ConversionSettings& settings, const BatchHooks& hooks,
+                          const std::atomic<bool>* stop = nullptr);
+
+// After a batch stopped on purpose: the counts, then the names (failures
+// with their reasons) for a scrolling list.
+QString stopSummary(const BatchResult& result);
+QString stopDetails(const BatchResult& result);
+// After a batch that left items undelivered without a stop.
+QString notPackedSummary(int undelivered);
+
+class ConversionWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit ConversionWorker(QObject* parent = nullptr);
+    // Stops a conversion under way and waits for its thread.
+    ~ConversionWorker() override;
+
+    // Starts runConversion on the worker thread. Not while one runs.
+    void start(const ModeInfo& mode, std::vector<Entry> entries, PathString outputFolder,
+               ConversionSettings settings);
+    // The archivers stop at once and no further item starts.
+    void requestStop() { stop_ = true; }
+    // From start until the thread has ended (wait()).
+    bool running() const { return thread_.joinable(); }
+    // Waits for the worker thread to end.
+    void wait();
+    // The batch's result, once finished has been emitted (or wait() returned).
+    const BatchResult& result() const { return result_; }
+
+signals:
+    // The items under way changed (see batchProgressText).
+    void progress(QString text);
+    // Item index is done, in display order.
+    void itemFinished(int index, JobOutcome outcome);
+    void finished();
+
+private:
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    BatchResult result_; // written by the worker before finished
+};
