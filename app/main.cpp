@@ -1,7 +1,10 @@
-// Start-up. With arguments Trelvik is a command line that needs no display;
-// without, the application, the main window (which reads the settings and
-// makes the prompt window), then the event loop until the window is closed.
+// Start-up. With arguments Trelvik is a command line that needs no display,
+// unless the first is --window: then the rest are Qt's own options (such as
+// -platform xcb) and the window opens as it does without arguments: the
+// application, the main window (which reads the settings and makes the prompt
+// window), then the event loop until the window is closed.
 #include "GraphicalSession.h"
+#include "cli/CommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "platform/StopSignals.h"
 #include "ui/Unit1.h"
@@ -9,17 +12,48 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The platform plugin named by "-platform NAME" (or "--platform NAME") among
+// Qt's options, so that the choice of session below honours it.
+const char* platformOption(const std::vector<char*>& qtArgs)
+{
+    for (std::size_t i = 1; i + 1 < qtArgs.size() && qtArgs[i + 1]; ++i)
+        if (std::strcmp(qtArgs[i], "-platform") == 0 || std::strcmp(qtArgs[i], "--platform") == 0)
+            return qtArgs[i + 1];
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
+    if (argc > 1 && !asksForWindow(argv[1]))
         return runCommandLine(argc, argv);
+
+    // Qt sees the program's name and whatever followed --window.
+    std::vector<char*> qtArgs{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        qtArgs.push_back(argv[i]);
+    qtArgs.push_back(nullptr);
+    int qtArgc = int(qtArgs.size()) - 1;
+    if (const char* platform = platformOption(qtArgs))
+        qputenv("QT_QPA_PLATFORM", platform);
 
     if (!chooseGraphicalSession())
         return 1;
     GraphicalSessionGuard guard;
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, qtArgs.data());
     guard.release();
+    // Qt takes its own options out; anything left is a mistake.
+    if (qtArgc > 1) {
+        std::fprintf(stderr, "trelvik: %s\n", qPrintable(windowWordError(QString::fromLocal8Bit(qtArgs[1]))));
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("trelvik"));
     QApplication::setApplicationDisplayName(kApplicationTitle);
     QIcon icon;

@@ -1,41 +1,128 @@
 #include "cli/CommandLine.h"
 
-#include <array>
-#include <utility>
+#include "cli/OptionTable.h"
+#include "core/ArchiveSettings.h"
+
+#include <QCoreApplication>
+#include <charconv>
 
 namespace {
 
+<<<<<<< HEAD
+=======
+QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
+
+>>>>>>> cli
 QString shown(const PathString& word) { return toDisplay(word); }
+QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-// An option's value: "--name=value", or the next word. A missing value is
-// noted as an error; `missing` then tells the caller not to add another.
-struct OptionReader {
-    const std::vector<PathString>& words;
-    std::size_t& at;
-    QStringList& errors;
-    bool missing = false;
-
-    bool takeValue(const PathString& word, const PathString& name, PathString& value)
-    {
-        missing = false;
-        if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 && word[name.size()] == '=') {
-            value = word.substr(name.size() + 1);
-            return true;
-        }
-        if (word != name)
-            return false;
-        if (at + 1 >= words.size()) {
-            errors << QStringLiteral("%1 needs a value.").arg(shown(name));
-            missing = true;
-            value.clear();
-            return true;
-        }
-        value = words[++at];
-        return true;
-    }
+// One word or part of a word, read the same way whatever the command.
+struct Token {
+    enum Kind { positional, option, unknown, ambiguous } kind = positional;
+    PathString word;                 // positional: the word; else the option as typed ("-x", "--out")
+    const OptionSpec* spec = nullptr; // option
+    std::optional<PathString> value; // option with a value, when one was there
+    bool valueGiven = false;         // "=" after a flag
+    bool first = false;              // the first word
 };
 
+std::vector<Token> tokenise(const std::vector<PathString>& words)
+{
+    std::vector<Token> tokens;
+    bool optionsEnded = false;
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const PathString& w = words[at];
+        const bool first = at == 0;
+        if (optionsEnded || w.size() < 2 || w[0] != '-') {
+            tokens.push_back({Token::positional, w, nullptr, {}, false, first});
+            continue;
+        }
+        if (w == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (w[1] == '-') {
+            const std::size_t eq = w.find('=');
+            const PathString name = w.substr(2, eq == PathString::npos ? PathString::npos : eq - 2);
+            const LongMatch match = matchLongOption(name);
+            Token t{match.spec ? Token::option : match.ambiguous ? Token::ambiguous : Token::unknown,
+                    w.substr(0, eq), match.spec, {}, false, first};
+            if (match.spec) {
+                t.word = "--" + PathString(match.spec->longName);
+                if (match.spec->valueName.empty())
+                    t.valueGiven = eq != PathString::npos;
+                else if (eq != PathString::npos)
+                    t.value = w.substr(eq + 1);
+                else if (at + 1 < words.size())
+                    t.value = words[++at];
+            }
+            tokens.push_back(std::move(t));
+            continue;
+        }
+        // A bundle of short options; one that takes a value takes the rest
+        // of the word, or else the next word.
+        for (std::size_t j = 1; j < w.size(); ++j) {
+            const OptionSpec* spec = matchShortOption(w[j]);
+            Token t{spec ? Token::option : Token::unknown, PathString("-") + w[j], spec, {}, false, first};
+            if (spec && !spec->valueName.empty()) {
+                if (j + 1 < w.size())
+                    t.value = w.substr(j + 1);
+                else if (at + 1 < words.size())
+                    t.value = words[++at];
+                tokens.push_back(std::move(t));
+                break;
+            }
+            tokens.push_back(std::move(t));
+        }
+    }
+    return tokens;
+}
+
+// A whole number of plain digits from low to high, or nothing.
+std::optional<int> numberIn(const PathString& text, int low, int high)
+{
+    int n = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || text[0] == '-' || text[0] == '+' || ec != std::errc() || stop != end || n < low || n > high)
+        return std::nullopt;
+    return n;
+}
+
+PathString lowerAscii(PathString text)
+{
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+QString candidatesFor(const PathString& typed)
+{
+    QStringList names;
+    for (const OptionSpec& s : optionTable())
+        if (s.longName.starts_with(std::string_view(typed).substr(2)))
+            names << QStringLiteral("--") + latin(s.longName);
+    return names.join(QStringLiteral(", "));
+}
+
+QString modeChoices() { return tr("use maps, q1mods or q2mods"); }
+
 } // namespace
+
+bool asksForWindow(const char* firstWord)
+{
+    const std::string_view w(firstWord);
+    if (!w.starts_with("--") || w.size() < 3)
+        return false;
+    const LongMatch match = matchLongOption(w.substr(2));
+    return match.spec && match.spec->id == OptionId::window;
+}
+
+QString windowWordError(const QString& word)
+{
+    return tr("\"%1\" is not one of Qt's options: after --window only those may follow.").arg(word);
+}
 
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
 {
@@ -43,138 +130,308 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     CliOptions& o = parsed.options;
     QStringList& errors = parsed.errors;
     if (words.empty()) {
-        errors << QStringLiteral("No command given.");
+        errors << tr("No command given: use find or pack.");
         return parsed;
     }
-    const PathString& first = words[0];
-    if (first == "--help" || first == "-h") {
-        o.command = CliCommand::help;
-        return parsed;
+    const std::vector<Token> tokens = tokenise(words);
+
+    // Words that make the rest moot come first.
+    for (const Token& t : tokens)
+        if (t.kind == Token::option && t.spec->id == OptionId::help)
+            return parsed; // the help, wherever it was asked for
+    for (const Token& t : tokens) {
+        if (t.kind != Token::option)
+            continue;
+        if (t.spec->id == OptionId::window) {
+            if (t.first) {
+                o.command = CliCommand::window;
+                return parsed;
+            }
+            errors << tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
+            return parsed;
+        }
+        if (t.spec->id == OptionId::version) {
+            if (words.size() == 1 && !t.valueGiven) {
+                o.command = CliCommand::version;
+                return parsed;
+            }
+            errors << tr("--version is given alone: trelvik --version.");
+            return parsed;
+        }
     }
-    if (first == "--version") {
-        o.command = CliCommand::version;
-        return parsed;
-    }
-    if (first == "find")
-        o.command = CliCommand::find;
-    else if (first == "pack")
-        o.command = CliCommand::pack;
-    else {
-        errors << (first.starts_with('-')
-                       ? QStringLiteral("Unknown option \"%1\".").arg(shown(first))
-                       : QStringLiteral("Unknown command \"%1\": use find or pack.").arg(shown(first)));
-        return parsed;
-    }
-    const bool pack = o.command == CliCommand::pack;
 
     std::vector<PathString> positional;
+    for (const Token& t : tokens)
+        if (t.kind == Token::positional)
+            positional.push_back(t.word);
+    const QString noCommand = tr("No command given: use find or pack.");
+    if (!positional.empty()) {
+        if (positional[0] == "find") {
+            o.command = CliCommand::find;
+        } else if (positional[0] == "pack") {
+            o.command = CliCommand::pack;
+        } else {
+            errors << tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
+            return parsed;
+        }
+    }
+    const bool commandGiven = !positional.empty();
+    const OptionScope scope = o.command == CliCommand::find ? OptionScope::find : OptionScope::pack;
+    const QString command = commandGiven ? shown(positional[0]) : QString();
+
     bool outputGiven = false;
     bool targetGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t at = 1; at < words.size(); ++at) {
-        const PathString& w = words[at];
-        if (optionsEnded || w.empty() || w[0] != '-' || w == "-") {
-            positional.push_back(w);
+    bool jobsGiven = false;
+    bool stallGiven = false;
+    for (const Token& t : tokens) {
+        const QString typed = shown(t.word);
+        switch (t.kind) {
+        case Token::positional:
+            continue;
+        case Token::unknown:
+            errors << (commandGiven ? tr("Unknown option \"%1\" for %2.").arg(typed, command)
+                                    : tr("Unknown option \"%1\".").arg(typed));
+            continue;
+        case Token::ambiguous:
+            errors << tr("The option \"%1\" is ambiguous: it could be %2.").arg(typed, candidatesFor(t.word));
+            continue;
+        case Token::option:
+            break;
+        }
+        const OptionSpec& spec = *t.spec;
+        if (!commandGiven)
+            continue; // told as the missing command
+        if (!optionAllowedFor(spec, scope)) {
+            errors << tr("Unknown option \"%1\" for %2: it is an option of %3.")
+                          .arg(typed, command, scope == OptionScope::find ? QStringLiteral("pack")
+                                                                          : QStringLiteral("find"));
             continue;
         }
-        OptionReader reader{words, at, errors};
-        PathString value;
-        if (w == "--") {
-            optionsEnded = true;
-        } else if (w == "--help" || w == "-h") {
-            o = CliOptions{};
-            errors.clear();
-            return parsed;
-        } else if (!pack && w == "-0") {
+        if (t.valueGiven) {
+            errors << tr("%1 takes no value.").arg(typed);
+            continue;
+        }
+        if (!spec.valueName.empty() && !t.value) {
+            errors << tr("%1 needs a value.").arg(typed);
+            continue;
+        }
+        const PathString value = t.value.value_or(PathString());
+        switch (spec.id) {
+        case OptionId::print0:
             o.nulSeparated = true;
-        } else if (pack && (w == "-q" || w == "--quiet")) {
+            break;
+        case OptionId::quiet:
             o.quiet = true;
-        } else if (pack && w == "--dry-run") {
+            break;
+        case OptionId::dryRun:
             o.dryRun = true;
-        } else if (pack && (reader.takeValue(w, "-o", value) || reader.takeValue(w, "--output", value))) {
+            break;
+        case OptionId::output:
             if (outputGiven)
-                errors << QStringLiteral("The output folder is given twice.");
-            else if (value.empty() && !reader.missing)
-                errors << QStringLiteral("The output folder is empty.");
+                errors << tr("The output folder is given twice.");
+            else if (value.empty())
+                errors << tr("The output folder is empty.");
             outputGiven = true;
             o.outputFolder = value;
-        } else if (pack && reader.takeValue(w, "--find", value)) {
-            if (!value.empty())
+            break;
+        case OptionId::find:
+            if (value.empty())
+                errors << tr("--find needs a folder.");
+            else
                 o.findDirs.push_back(value);
-            else if (!reader.missing)
-                errors << QStringLiteral("--find needs a folder.");
-        } else if (pack && reader.takeValue(w, "--target", value)) {
-            if (targetGiven)
-                errors << QStringLiteral("The target is given twice.");
+            break;
+        case OptionId::target: {
+            if (targetGiven) {
+                errors << tr("The target is given twice.");
+                break;
+            }
             targetGiven = true;
-            if (value == "windows" || value == "linux")
-                o.target = QString::fromUtf8(value.c_str());
-            else if (!reader.missing)
-                errors << QStringLiteral("Unknown target \"%1\": use windows or linux.").arg(shown(value));
-        } else {
-            errors << QStringLiteral("Unknown option \"%1\" for %2.").arg(shown(w), shown(first));
+            const PathString lower = lowerAscii(value);
+            if (lower == "windows" || lower == "linux")
+                o.target = QString::fromLatin1(lower.c_str());
+            else
+                errors << tr("Unknown target \"%1\": use windows or linux.").arg(shown(value));
+            break;
+        }
+        case OptionId::jobs:
+            if (jobsGiven)
+                errors << tr("%1 is given twice.").arg(QStringLiteral("--jobs"));
+            else if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
+                errors << tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
+                              .arg(ArchiveSettings::kMaxJobs)
+                              .arg(shown(value));
+            jobsGiven = true;
+            break;
+        case OptionId::stallSeconds:
+            if (stallGiven)
+                errors << tr("%1 is given twice.").arg(QStringLiteral("--stall-seconds"));
+            else if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
+                errors << tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
+                              .arg(ArchiveSettings::kMaxStallSeconds)
+                              .arg(shown(value));
+            stallGiven = true;
+            break;
+        case OptionId::help:
+        case OptionId::version:
+        case OptionId::window:
+            break;
         }
     }
 
-    if (positional.empty()) {
-        errors << QStringLiteral("No mode given: use maps, q1mods or q2mods.");
+    if (!commandGiven) {
+        errors << noCommand;
         return parsed;
     }
+<<<<<<< HEAD
     o.mode = findModeByWord(positional[0]);
     if (!o.mode)
         errors << QStringLiteral("Unknown mode \"%1\": use maps, q1mods or q2mods.").arg(shown(positional[0]));
     o.paths.assign(positional.begin() + 1, positional.end());
+=======
+    if (positional.size() < 2) {
+        errors << tr("No mode given: %1.").arg(modeChoices());
+        return parsed;
+    }
+    for (const ModeWord& m : modeWords())
+        if (positional[1] == m.word)
+            o.mode = findMode(*m.mode);
+    if (!o.mode) {
+        // Whatever follows was meant for another mode: not told as well.
+        errors << tr("Unknown mode \"%1\": %2.").arg(shown(positional[1]), modeChoices());
+        return parsed;
+    }
+    o.paths.assign(positional.begin() + 2, positional.end());
+>>>>>>> cli
     for (const PathString& p : o.paths)
         if (p.empty())
-            errors << QStringLiteral("An empty path was given.");
-    if (o.paths.empty() && o.findDirs.empty())
-        errors << (pack ? QStringLiteral("Nothing to pack: give maps or MOD folders, or --find DIR.")
-                        : QStringLiteral("No folder to search given."));
+            errors << tr("An empty path was given.");
+    if (o.command == CliCommand::find && o.paths.empty())
+        o.paths.push_back(TPATH("."));
+    if (o.command == CliCommand::pack && o.paths.empty() && o.findDirs.empty())
+        errors << tr("Nothing to pack: give maps or MOD folders, or --find DIR.");
     return parsed;
 }
 
+namespace {
+
+constexpr int kHelpWidth = 80;
+constexpr int kOptionColumn = 25; // where an option's description starts
+
+// text in lines of at most width columns, each after indent spaces; the
+// first line after firstIndent spaces instead (it may follow a label).
+QString wrapped(const QString& text, int indent, int firstIndent, int width = kHelpWidth)
+{
+    QString out;
+    QString line = QString(firstIndent, QLatin1Char(' '));
+    bool lineEmpty = true;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lineEmpty && line.size() + 1 + word.size() > width) {
+            out += line + QLatin1Char('\n');
+            line = QString(indent, QLatin1Char(' '));
+            lineEmpty = true;
+        }
+        if (!lineEmpty)
+            line += QLatin1Char(' ');
+        line += word;
+        lineEmpty = false;
+    }
+    return out + line + QLatin1Char('\n');
+}
+
+// "-o, --output=DIR", "    --find=DIR", "    --window [QT-OPTION]..."
+QString helpLabel(const OptionSpec& s)
+{
+    QString label = s.shortName ? QStringLiteral("-%1, ").arg(QLatin1Char(s.shortName)) : QStringLiteral("    ");
+    label += QStringLiteral("--") + latin(s.longName);
+    if (!s.valueName.empty())
+        label += QLatin1Char('=') + latin(s.valueName);
+    if (s.scope == OptionScope::first)
+        label += QStringLiteral(" [QT-OPTION]...");
+    return label;
+}
+
+QString helpOptions(OptionScope scope)
+{
+    QString out;
+    for (const OptionSpec& s : optionTable()) {
+        const bool general = s.scope == OptionScope::anywhere || s.scope == OptionScope::alone
+            || s.scope == OptionScope::first;
+        if (scope == OptionScope::anywhere ? !general : s.scope != scope)
+            continue;
+        const QString label = QStringLiteral("  ") + helpLabel(s);
+        if (label.size() + 1 > kOptionColumn)
+            out += label + QLatin1Char('\n') + wrapped(tr(s.help), kOptionColumn, kOptionColumn);
+        else
+            out += wrapped(tr(s.help), kOptionColumn, kOptionColumn).replace(0, label.size(), label);
+    }
+    return out;
+}
+
+} // namespace
+
 QString usageHint()
 {
-    return QStringLiteral("Usage: trelvik find|pack maps|q1mods|q2mods [options] PATH... (trelvik --help says more)");
+    return tr("Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
+}
+
+QString optionRulesText()
+{
+    return tr("Options may come before, between or after the other words, and -- ends them. A short "
+              "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
+              "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
+              "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
 }
 
 QString helpText()
 {
     QString modes;
+<<<<<<< HEAD
     for (const ModeInfo& m : modeTable()) {
         const QString what = m.entryKind == EntryKind::map ? QStringLiteral("map files (%1)")
                                                            : QStringLiteral("MOD folders: each folder holding %1");
         modes += QStringLiteral("  %1  %2\n").arg(QLatin1String(m.word), -7).arg(what.arg(m.scannerMask));
+=======
+    for (const ModeWord& m : modeWords()) {
+        const ModeInfo* mode = findMode(*m.mode);
+        const QString masks = mode->scannerMask.split(QLatin1Char(',')).join(QStringLiteral(", "));
+        const QString label = QStringLiteral("  %1").arg(latin(m.word), -8);
+        modes += wrapped(tr(m.kind).arg(masks), 10, 10).replace(0, label.size(), label);
+>>>>>>> cli
     }
-    return QStringLiteral("Usage: trelvik\n"
-                          "       trelvik find MODE [-0] DIR...\n"
-                          "       trelvik pack MODE [-o OUTDIR] [--find DIR]... [--target windows|linux]\n"
-                          "                    [--dry-run] [-q] [PATH...]\n"
-                          "       trelvik --help | --version\n"
-                          "\n"
-                          "Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting\n"
-                          "archive. With no arguments Trelvik opens its window.\n"
-                          "\n"
-                          "MODE is one of:\n"
-                          "%1"
-                          "\n"
-                          "find   Prints what a search below each DIR finds, one per line, in the\n"
-                          "       window's order: the path of each map, the folder of each MOD.\n"
-                          "  -0                     end each with a NUL byte instead of a newline\n"
-                          "\n"
-                          "pack   Packs each map file or MOD folder PATH into <name>.exe.\n"
-                          "  -o, --output OUTDIR    where the archives go (default: the current folder)\n"
-                          "  --find DIR             pack everything a search below DIR finds, too\n"
-                          "  --target windows|linux the kind of self-extracting archive to write\n"
-                          "                         (default: as the settings file says)\n"
-                          "  --dry-run              say what would be written and what each archive\n"
-                          "                         would hold, write nothing\n"
-                          "  -q, --quiet            no progress and no summary; failures are still told\n"
-                          "\n"
-                          "Progress and failures go to standard error. An existing file in OUTDIR is\n"
-                          "never replaced; maps and MOD folders are never changed.\n"
-                          "\n"
-                          "Exit status: 0 when every archive was written, 1 when any failed, 2 for a\n"
-                          "command line that cannot be followed (nothing is started then).\n")
-        .arg(modes);
+    QString commands;
+    for (const CommandSpec& c : commandTable()) {
+        const QString label = latin(c.name);
+        commands += QLatin1Char('\n') + wrapped(tr(c.help), 7, 7).replace(0, label.size(), label)
+            + helpOptions(c.scope);
+    }
+    return tr("Usage: trelvik [--window [QT-OPTION]...]\n"
+              "       trelvik find MODE [OPTION]... [DIR]...\n"
+              "       trelvik pack MODE [OPTION]... [PATH]...\n"
+              "       trelvik --help | --version\n")
+        + QLatin1Char('\n')
+        + wrapped(tr("Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
+                     "With no arguments, or with --window, Trelvik opens its window; with any other "
+                     "arguments it is a command line that needs no display."),
+                  0, 0)
+        + QLatin1Char('\n') + tr("MODE is one of:\n") + modes + commands + QLatin1Char('\n')
+        + tr("General options:\n") + helpOptions(OptionScope::anywhere) + QLatin1Char('\n')
+        + wrapped(optionRulesText(), 0, 0) + QLatin1Char('\n')
+        + wrapped(tr("Progress and failures go to standard error. An existing file in the output folder is "
+                     "never replaced; maps and MOD folders are never changed."),
+                  0, 0)
+        + QLatin1Char('\n')
+        + wrapped(tr("Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
+                     "or the output could not be written, 2 for a command line that cannot be followed "
+                     "(nothing is started then), 128+N when stopped by signal N."),
+                  0, 0)
+        + QLatin1Char('\n') + tr("See man trelvik for the rest.\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("trelvik %1\n%2\n").arg(QCoreApplication::applicationVersion(),
+                                                  QStringLiteral(TRELVIK_COPYRIGHT))
+        + tr("Licence: %1 <https://opensource.org/licenses/MIT>.\n").arg(QStringLiteral(TRELVIK_LICENCE))
+        + tr("This is free software: you are free to change and redistribute it.\n"
+             "There is NO WARRANTY, to the extent permitted by law.\n");
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Writing to standard output and standard error.
+// Writing to standard output and standard error. A write that fails is
+// remembered (platform/Console.h), so the command can say so once at the end.
 
+#include "platform/Console.h"
 #include "platform/NativePath.h"
 
 #include <QString>
@@ -10,7 +12,7 @@
 inline void writeText(std::FILE* to, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
+    console::write(to, bytes.constData(), std::size_t(bytes.size()));
 }
 
 // One message line on standard error, "trelvik: " first.
@@ -19,5 +21,5 @@ inline void writeError(const QString& line) { writeText(stderr, QStringLiteral("
 // A path's own bytes, so a name that is not valid text is printed as it is.
 inline void writePath(std::FILE* to, const PathString& path)
 {
-    std::fwrite(path.data(), sizeof(PathChar), path.size(), to);
+    console::write(to, path.data(), sizeof(PathChar) * path.size());
 }

@@ -26,9 +26,10 @@ int runFind(const CliOptions& options)
     const char end = options.nulSeparated ? '\0' : '\n';
     for (const Entry& e : inDisplayOrder(std::move(finds.entries))) {
         writePath(stdout, entryLocation(e));
-        std::fputc(end, stdout);
+        console::write(stdout, &end, 1);
     }
-    const bool written = std::fflush(stdout) == 0;
+    // A write that failed is told by the caller, once.
+    const bool written = console::flush(stdout);
     if (unreadable > 0)
         writeError(unreadableSummary(unreadable));
     return written && unreadable == 0 ? kExitOk : kExitFailed;

@@ -14,7 +14,6 @@
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 #include "platform/StopSignals.h"
-#include "platform/Terminal.h"
 
 #include <QEventLoop>
 #include <algorithm>
@@ -118,7 +117,7 @@ int dryRun(const ModeInfo& mode, const std::vector<BatchItem>& items, const std:
                 writeText(stdout, QStringLiteral("    %1\n").arg(line));
         }
     }
-    std::fflush(stdout);
+    console::flush(stdout);
     if (!quiet) {
         const int writes = int(items.size()) - fails;
         writeText(stderr,
@@ -163,7 +162,8 @@ int runPack(const CliOptions& options)
     const int unreadable = found.unreadable;
     std::move(found.entries.begin(), found.entries.end(), std::back_inserter(entries));
     entries = inDisplayOrder(std::move(entries));
-    // The same settings file as the window's; --target overrides its target.
+    // The same settings file as the window's; --target, --jobs and
+    // --stall-seconds override what it says.
     QString settingsProblem;
     ConversionSettings settings = conversionSettings(readArchiveSettings(settingsFile(), &settingsProblem));
     if (!settingsProblem.isEmpty())
@@ -172,6 +172,10 @@ int runPack(const CliOptions& options)
         settings.env.target = ArchiveTarget::Windows;
     else if (options.target == QLatin1String("linux"))
         settings.env.target = ArchiveTarget::Linux;
+    if (options.stallSeconds)
+        settings.env.stallMs = *options.stallSeconds * 1000;
+    if (options.jobs)
+        settings.jobs = *options.jobs;
     if (options.dryRun)
         return dryRun(mode, conversionItems(mode, entries, output.folder), entries, output.folder,
                       settings.env.companions, options.quiet);
@@ -189,8 +193,7 @@ int runPack(const CliOptions& options)
         conversion.requestStop();
     });
 
-    const bool terminal = standardErrorIsTerminal();
-    ProgressReport progress(stderr, terminal, terminal ? standardErrorColumns() : 0, int(entries.size()));
+    ProgressReport progress(stderr, int(entries.size()));
     if (!options.quiet) {
         QObject::connect(&conversion, &ConversionWorker::progress, &conversion,
                          [&](const QString& text) { progress.underway(text); }, Qt::QueuedConnection);

@@ -2,6 +2,10 @@
 
 #include "cli/Console.h"
 
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kBarWidth = 20;
@@ -9,11 +13,19 @@ constexpr int kBarWidth = 20;
 // whatever a longer earlier line left there.
 const QString kEraseToEnd = QStringLiteral("\x1b[K");
 
+QString tr(const char* text) { return QCoreApplication::translate("ProgressReport", text); }
+
 } // namespace
 
-QString progressBarLine(int finished, int total, const QString& text, int columns)
+ProgressStyle progressStyleFor(std::FILE* stream)
 {
-    const int filled = total > 0 ? kBarWidth * finished / total : kBarWidth;
+    return console::isTerminal(stream) && !console::terminalIsDumb() ? ProgressStyle::redrawn : ProgressStyle::plain;
+}
+
+QString progressBarLine(double finished, int total, const QString& text, int columns)
+{
+    const double share = total > 0 ? std::clamp(finished / total, 0.0, 1.0) : 1.0;
+    const int filled = int(std::floor(kBarWidth * share + 1e-9));
     QString line = QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(kBarWidth - filled, QLatin1Char(' '))
         + QStringLiteral("] ") + text;
     if (columns > 1 && line.size() > columns - 1)
@@ -27,10 +39,15 @@ QString packSummary(int written, int failed)
         + QStringLiteral(", %1 failed.").arg(failed);
 }
 
-ProgressReport::ProgressReport(std::FILE* to, bool terminal, int columns, int total)
+ProgressReport::ProgressReport(std::FILE* to, int total)
+    : ProgressReport(to, progressStyleFor(to), [to] { return console::columns(to); }, total)
+{
+}
+
+ProgressReport::ProgressReport(std::FILE* to, ProgressStyle style, std::function<int()> columns, int total)
     : to_(to),
-      terminal_(terminal),
-      columns_(columns),
+      style_(style),
+      columns_(std::move(columns)),
       total_(total)
 {
 }
@@ -38,7 +55,7 @@ ProgressReport::ProgressReport(std::FILE* to, bool terminal, int columns, int to
 void ProgressReport::underway(const QString& text)
 {
     text_ = text;
-    if (terminal_)
+    if (style_ == ProgressStyle::redrawn)
         draw();
     else
         writeText(to_, text + QLatin1Char('\n'));
@@ -47,24 +64,67 @@ void ProgressReport::underway(const QString& text)
 
 void ProgressReport::finished()
 {
+    underway_.erase(finished_);
     ++finished_;
-    if (terminal_) {
+    if (style_ == ProgressStyle::redrawn) {
         draw();
         std::fflush(to_);
     }
 }
 
+void ProgressReport::itemProgress(int index, std::uint64_t done, std::uint64_t total)
+{
+    if (index < finished_ || total == 0)
+        return;
+    Part& part = underway_[index];
+    part.done = std::min(done, total);
+    part.total = total;
+    if (style_ == ProgressStyle::redrawn) {
+        draw();
+    } else {
+        const int quarters = int(part.done * 4 / part.total);
+        if (quarters <= part.quartersTold || quarters >= 4)
+            return;
+        part.quartersTold = quarters;
+        writeText(to_, tr("Item %1 of %2: %3%\n").arg(index + 1).arg(total_).arg(quarters * 25));
+    }
+    std::fflush(to_);
+}
+
 void ProgressReport::close()
 {
-    if (terminal_ && drawn_) {
+    if (style_ == ProgressStyle::redrawn && drawn_) {
         writeText(to_, QLatin1Char('\r') + kEraseToEnd);
         std::fflush(to_);
     }
     drawn_ = false;
+    drawnLine_.clear();
+}
+
+double ProgressReport::finishedShare() const
+{
+    double share = finished_;
+    for (const auto& [index, part] : underway_)
+        share += double(part.done) / double(part.total);
+    return share;
 }
 
 void ProgressReport::draw()
 {
-    writeText(to_, QLatin1Char('\r') + progressBarLine(finished_, total_, text_, columns_) + kEraseToEnd);
+    QString text = text_;
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    for (const auto& [index, part] : underway_) {
+        done += part.done;
+        total += part.total;
+    }
+    if (total > 0)
+        text += QStringLiteral(" (%1%)").arg(int(done * 100 / total));
+    // The width now: the terminal may have been narrowed since the last line.
+    const QString line = progressBarLine(finishedShare(), total_, text, columns_ ? columns_() : 0);
+    if (drawn_ && line == drawnLine_)
+        return;
+    writeText(to_, QLatin1Char('\r') + line + kEraseToEnd);
+    drawnLine_ = line;
     drawn_ = true;
 }

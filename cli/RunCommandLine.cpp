@@ -5,16 +5,27 @@
 
 #include <QCoreApplication>
 #include <exception>
+#include <system_error>
 
-int runCommandLine(int argc, char* argv[])
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
+
+// What was written to standard output must have arrived: a full disk or a
+// closed file is told, and the run counts as failed.
+int withOutputChecked(int status)
 {
-    // The words as the system hands them over, before Qt sees them.
-    std::vector<PathString> words(argv + 1, argv + argc);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("trelvik"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TRELVIK_VERSION));
+    console::flush(stdout);
+    const int failure = console::writeFailure(stdout);
+    if (failure == 0)
+        return status;
+    writeError(tr("Could not write to standard output: %1.")
+                   .arg(QString::fromLocal8Bit(std::generic_category().message(failure))));
+    return status == kExitOk ? kExitFailed : status;
+}
 
-    const ParsedCommandLine parsed = parseCommandLine(words);
+int run(const ParsedCommandLine& parsed)
+{
     if (!parsed.errors.isEmpty()) {
         for (const QString& e : parsed.errors)
             writeError(e);
@@ -27,8 +38,10 @@ int runCommandLine(int argc, char* argv[])
             writeText(stdout, helpText());
             return kExitOk;
         case CliCommand::version:
-            writeText(stdout, QStringLiteral("trelvik %1\n").arg(QCoreApplication::applicationVersion()));
+            writeText(stdout, versionText());
             return kExitOk;
+        case CliCommand::window: // main() opens the window before it gets here
+            return kExitUsage;
         case CliCommand::find:
             return runFind(parsed.options);
         case CliCommand::pack:
@@ -36,7 +49,19 @@ int runCommandLine(int argc, char* argv[])
         }
     } catch (const std::exception& e) {
         // Out of memory or the like, mid-search: said, not a crash.
-        writeError(QStringLiteral("Stopped: %1.").arg(QString::fromLocal8Bit(e.what())));
+        writeError(tr("Stopped: %1.").arg(QString::fromLocal8Bit(e.what())));
     }
     return kExitFailed;
+}
+
+} // namespace
+
+int runCommandLine(int argc, char* argv[])
+{
+    // The words as the system hands them over, before Qt sees them.
+    std::vector<PathString> words(argv + 1, argv + argc);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("trelvik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRELVIK_VERSION));
+    return withOutputChecked(run(parseCommandLine(words)));
 }

@@ -44,16 +44,17 @@ configure_file(${TRELVIK_DIST_DIR}/trelvik.metainfo.xml.in
 # stamp inside, so the same sources give the same bytes.
 find_program(TRELVIK_GZIP gzip REQUIRED)
 set(TRELVIK_GZIPPED)
-foreach(pair "changelog.Debian;changelog.Debian.gz" "trelvik.1;trelvik.1.gz")
+foreach(pair "${TRELVIK_DIST_DIR}/changelog.Debian;changelog.Debian.gz" "${TRELVIK_MANPAGE};trelvik.1.gz")
   list(GET pair 0 source)
   list(GET pair 1 output)
   add_custom_command(OUTPUT ${TRELVIK_DIST_OUT}/${output}
-    COMMAND ${TRELVIK_GZIP} -9 -n -c ${TRELVIK_DIST_DIR}/${source} > ${TRELVIK_DIST_OUT}/${output}
-    DEPENDS ${TRELVIK_DIST_DIR}/${source}
+    COMMAND ${TRELVIK_GZIP} -9 -n -c ${source} > ${TRELVIK_DIST_OUT}/${output}
+    DEPENDS ${source}
     VERBATIM)
   list(APPEND TRELVIK_GZIPPED ${TRELVIK_DIST_OUT}/${output})
 endforeach()
 add_custom_target(trelvik_dist_files ALL DEPENDS ${TRELVIK_GZIPPED})
+add_dependencies(trelvik_dist_files trelvik_cli_docs) # the manual page is written from cli/
 
 install(FILES ${TRELVIK_DIST_OUT}/copyright ${TRELVIK_DIST_OUT}/changelog.Debian.gz
   DESTINATION ${TRELVIK_DOC_DIR})

@@ -18,7 +18,7 @@ TRELVIK_PACKAGES=(
   bsdutils e2fsprogs mount
   openbox xdotool
   dpkg-dev lintian desktop-file-utils appstream
-  fd-find
+  fd-find bash-completion
   libarchive-dev zlib1g-dev
   exfat-fuse exfatprogs
 )

@@ -1,0 +1,132 @@
+#include "cli/OptionTable.h"
+
+#include "core/Modes.h"
+
+#include <QCoreApplication>
+#include <array>
+
+namespace {
+
+// The texts are in plain words: the help wraps them, the manual page escapes
+// them and sets each option's value name in italics.
+constexpr std::array<OptionSpec, 11> kOptions{{
+    {OptionId::help, 'h', "help", {}, OptionValue::none, {}, OptionScope::anywhere, false,
+     QT_TRANSLATE_NOOP("CommandLine", "print this help and exit"),
+     QT_TRANSLATE_NOOP("CommandLine", "Prints a short help and exits, wherever it stands on the command line.")},
+    {OptionId::version, '\0', "version", {}, OptionValue::none, {}, OptionScope::alone, false,
+     QT_TRANSLATE_NOOP("CommandLine", "print the version, copyright and licence and exit"),
+     QT_TRANSLATE_NOOP("CommandLine", "Prints the version, the copyright and the licence, and exits. It is "
+                                      "given alone.")},
+    {OptionId::window, '\0', "window", {}, OptionValue::none, {}, OptionScope::first, false,
+     QT_TRANSLATE_NOOP("CommandLine", "open the window; Qt's own options may follow (-platform xcb)"),
+     QT_TRANSLATE_NOOP("CommandLine", "Opens the window, as starting trelvik without arguments does, and "
+                                      "hands the words after it to Qt, which takes its own options from "
+                                      "them (for example -platform xcb, -style Fusion, -reverse). It comes "
+                                      "first; any other word with it is an error. Without it, any argument "
+                                      "makes trelvik a command line that needs no display.")},
+    {OptionId::print0, '0', "print0", {}, OptionValue::none, {}, OptionScope::find, false,
+     QT_TRANSLATE_NOOP("CommandLine", "end each with a NUL byte instead of a newline"),
+     QT_TRANSLATE_NOOP("CommandLine", "Ends each path printed with a NUL byte instead of a newline, for "
+                                      "xargs -0; a name holding a newline is then read back whole.")},
+    {OptionId::output, 'o', "output", "DIR", OptionValue::folder, {}, OptionScope::pack, false,
+     QT_TRANSLATE_NOOP("CommandLine", "where the archives go (default: the current folder)"),
+     QT_TRANSLATE_NOOP("CommandLine", "Writes the archives into DIR, which must exist and be writable; a "
+                                      "relative DIR is taken from the current folder, and a leading ~ is "
+                                      "the home folder. By default the archives go into the current folder. "
+                                      "A file already in DIR is never replaced: the item whose archive "
+                                      "has that name fails.")},
+    {OptionId::find, '\0', "find", "DIR", OptionValue::folder, {}, OptionScope::pack, true,
+     QT_TRANSLATE_NOOP("CommandLine", "pack everything a search below DIR finds, too (repeatable)"),
+     QT_TRANSLATE_NOOP("CommandLine", "Packs everything a search below DIR finds in the mode, as trelvik "
+                                      "find would list it, besides each PATH given. It may be given more "
+                                      "than once.")},
+    {OptionId::target, '\0', "target", "TARGET", OptionValue::choice, "windows linux", OptionScope::pack, false,
+     QT_TRANSLATE_NOOP("CommandLine", "windows or linux: the kind of self-extracting archive (default: as "
+                                      "the settings file says, else windows)"),
+     QT_TRANSLATE_NOOP("CommandLine", "Makes archives that run on Windows (windows, the default) or on Linux "
+                                      "(linux), in any letter case, whatever the settings file says.")},
+    {OptionId::jobs, 'j', "jobs", "N", OptionValue::number, {}, OptionScope::pack, false,
+     QT_TRANSLATE_NOOP("CommandLine", "how many archivers run at once, up to 64 (0: one per processor)"),
+     QT_TRANSLATE_NOOP("CommandLine", "Runs up to N archivers at once, at most 64; 0 runs one per processor "
+                                      "trelvik may run on. Overrides Jobs in the settings file.")},
+    {OptionId::stallSeconds, '\0', "stall-seconds", "N", OptionValue::number, {}, OptionScope::pack, false,
+     QT_TRANSLATE_NOOP("CommandLine", "stop an archiver silent for N seconds, up to 86400 (default 60)"),
+     QT_TRANSLATE_NOOP("CommandLine", "Stops an archiver that neither prints nor writes anything for N "
+                                      "seconds (1 to 86400), failing its item. Overrides StallSeconds in the "
+                                      "settings file; the default is 60.")},
+    {OptionId::dryRun, '\0', "dry-run", {}, OptionValue::none, {}, OptionScope::pack, false,
+     QT_TRANSLATE_NOOP("CommandLine", "say what would be written and what each archive would hold; write "
+                                      "nothing"),
+     QT_TRANSLATE_NOOP("CommandLine", "Writes nothing and starts no archiver: prints each archive it would "
+                                      "write, and below it every file the archive would hold, with a map's "
+                                      "notes in brackets (packed alone, left out, not loose); an archive "
+                                      "whose name is taken is printed as one that would fail.")},
+    {OptionId::quiet, 'q', "quiet", {}, OptionValue::none, {}, OptionScope::pack, false,
+     QT_TRANSLATE_NOOP("CommandLine", "no progress and no summary; failures are still told"),
+     QT_TRANSLATE_NOOP("CommandLine", "Prints no progress and no closing summary; each failure, and each "
+                                      "folder that could not be read, is still told on standard error.")},
+}};
+
+constexpr std::array<CommandSpec, 2> kCommands{{
+    {"find", OptionScope::find, "DIR",
+     QT_TRANSLATE_NOOP("CommandLine", "Prints what a search below each DIR (default: the current folder) "
+                                      "finds, one per line, in the window's order: the path of each map, "
+                                      "the folder of each MOD.")},
+    {"pack", OptionScope::pack, "PATH",
+     QT_TRANSLATE_NOOP("CommandLine", "Packs each map file or MOD folder PATH, and what --find finds, into "
+                                      "<name>.exe.")},
+}};
+
+const std::array<ModeWord, 3> kModeWords{{
+    {"maps", &kModeMaps, QT_TRANSLATE_NOOP("CommandLine", "map files (%1), of either game")},
+    {"q1mods", &kModeQ1Mods, QT_TRANSLATE_NOOP("CommandLine", "Quake MOD folders: each folder holding %1")},
+    {"q2mods", &kModeQ2Mods, QT_TRANSLATE_NOOP("CommandLine", "Quake 2 MOD folders: each folder holding one of %1")},
+}};
+
+} // namespace
+
+std::span<const OptionSpec> optionTable() { return kOptions; }
+
+const OptionSpec& optionSpec(OptionId id)
+{
+    for (const OptionSpec& s : kOptions)
+        if (s.id == id)
+            return s;
+    return kOptions.front();
+}
+
+std::span<const CommandSpec> commandTable() { return kCommands; }
+
+std::span<const ModeWord> modeWords() { return kModeWords; }
+
+bool optionAllowedFor(const OptionSpec& spec, OptionScope command)
+{
+    return spec.scope == OptionScope::anywhere || spec.scope == command;
+}
+
+LongMatch matchLongOption(std::string_view name)
+{
+    LongMatch match;
+    if (name.empty())
+        return match;
+    int starts = 0;
+    for (const OptionSpec& s : kOptions) {
+        if (s.longName == name)
+            return {&s, false};
+        if (s.longName.starts_with(name)) {
+            ++starts;
+            match.spec = &s;
+        }
+    }
+    if (starts > 1)
+        return {nullptr, true};
+    return match;
+}
+
+const OptionSpec* matchShortOption(char name)
+{
+    for (const OptionSpec& s : kOptions)
+        if (s.shortName != '\0' && s.shortName == name)
+            return &s;
+    return nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The terminal and the standard streams, as the command line needs them.
+
+#include <cstddef>
+#include <cstdio>
+
+namespace console {
+
+// True when stream is a terminal.
+bool isTerminal(std::FILE* stream);
+
+// The width in columns of the terminal stream writes to, asked of the
+// terminal now (it may have been resized since the last time); 0 when
+// unknown or not a terminal.
+int columns(std::FILE* stream);
+
+// True when the terminal says it cannot move its cursor or clear a line
+// (TERM is "dumb", as in an editor's shell buffer): a line redrawn in place
+// would come out as garbage there.
+bool terminalIsDumb();
+
+// Writes size bytes to stream. False when they could not all be written;
+// the first failure's error number is kept for writeFailure.
+bool write(std::FILE* stream, const void* data, std::size_t size);
+
+// Flushes stream; false on failure, kept as write's are.
+bool flush(std::FILE* stream);
+
+// The error number of stream's first failed write or flush (EIO when the
+// stream failed without saying why); 0 when none failed.
+int writeFailure(std::FILE* stream);
+
+} // namespace console
