@@ -8,11 +8,8 @@
 
 namespace {
 
-<<<<<<< HEAD
-=======
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
 
->>>>>>> cli
 QString shown(const PathString& word) { return toDisplay(word); }
 QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
@@ -282,12 +279,6 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         errors << noCommand;
         return parsed;
     }
-<<<<<<< HEAD
-    o.mode = findModeByWord(positional[0]);
-    if (!o.mode)
-        errors << QStringLiteral("Unknown mode \"%1\": use maps, q1mods or q2mods.").arg(shown(positional[0]));
-    o.paths.assign(positional.begin() + 1, positional.end());
-=======
     if (positional.size() < 2) {
         errors << tr("No mode given: %1.").arg(modeChoices());
         return parsed;
@@ -301,7 +292,6 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         return parsed;
     }
     o.paths.assign(positional.begin() + 2, positional.end());
->>>>>>> cli
     for (const PathString& p : o.paths)
         if (p.empty())
             errors << tr("An empty path was given.");
@@ -385,18 +375,11 @@ QString optionRulesText()
 QString helpText()
 {
     QString modes;
-<<<<<<< HEAD
-    for (const ModeInfo& m : modeTable()) {
-        const QString what = m.entryKind == EntryKind::map ? QStringLiteral("map files (%1)")
-                                                           : QStringLiteral("MOD folders: each folder holding %1");
-        modes += QStringLiteral("  %1  %2\n").arg(QLatin1String(m.word), -7).arg(what.arg(m.scannerMask));
-=======
     for (const ModeWord& m : modeWords()) {
         const ModeInfo* mode = findMode(*m.mode);
         const QString masks = mode->scannerMask.split(QLatin1Char(',')).join(QStringLiteral(", "));
         const QString label = QStringLiteral("  %1").arg(latin(m.word), -8);
         modes += wrapped(tr(m.kind).arg(masks), 10, 10).replace(0, label.size(), label);
->>>>>>> cli
     }
     QString commands;
     for (const CommandSpec& c : commandTable()) {
