@@ -8,8 +8,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
-
 QString shown(const PathString& word) { return toDisplay(word); }
 QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
@@ -103,7 +101,7 @@ QString candidatesFor(const PathString& typed)
     return names.join(QStringLiteral(", "));
 }
 
-QString modeChoices() { return tr("use maps, q1mods or q2mods"); }
+QString modeChoices() { return QCoreApplication::translate("CommandLine", "use maps, q1mods or q2mods"); }
 
 } // namespace
 
@@ -118,7 +116,9 @@ bool asksForWindow(const char* firstWord)
 
 QString windowWordError(const QString& word)
 {
-    return tr("\"%1\" is not one of Qt's options: after --window only those may follow.").arg(word);
+    return QCoreApplication::translate("CommandLine",
+                                       "\"%1\" is not one of Qt's options: after --window only those may follow.")
+        .arg(word);
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
@@ -127,7 +127,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     CliOptions& o = parsed.options;
     QStringList& errors = parsed.errors;
     if (words.empty()) {
-        errors << tr("No command given: use find or pack.");
+        errors << QCoreApplication::translate("CommandLine", "No command given: use find or pack.");
         return parsed;
     }
     const std::vector<Token> tokens = tokenise(words);
@@ -144,7 +144,8 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
                 o.command = CliCommand::window;
                 return parsed;
             }
-            errors << tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
+            errors << QCoreApplication::translate(
+                "CommandLine", "--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
             return parsed;
         }
         if (t.spec->id == OptionId::version) {
@@ -152,7 +153,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
                 o.command = CliCommand::version;
                 return parsed;
             }
-            errors << tr("--version is given alone: trelvik --version.");
+            errors << QCoreApplication::translate("CommandLine", "--version is given alone: trelvik --version.");
             return parsed;
         }
     }
@@ -161,14 +162,15 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     for (const Token& t : tokens)
         if (t.kind == Token::positional)
             positional.push_back(t.word);
-    const QString noCommand = tr("No command given: use find or pack.");
+    const QString noCommand = QCoreApplication::translate("CommandLine", "No command given: use find or pack.");
     if (!positional.empty()) {
         if (positional[0] == "find") {
             o.command = CliCommand::find;
         } else if (positional[0] == "pack") {
             o.command = CliCommand::pack;
         } else {
-            errors << tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
+            errors << QCoreApplication::translate("CommandLine", "Unknown command \"%1\": use find or pack.")
+                          .arg(shown(positional[0]));
             return parsed;
         }
     }
@@ -186,11 +188,13 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         case Token::positional:
             continue;
         case Token::unknown:
-            errors << (commandGiven ? tr("Unknown option \"%1\" for %2.").arg(typed, command)
-                                    : tr("Unknown option \"%1\".").arg(typed));
+            errors << (commandGiven ? QCoreApplication::translate("CommandLine", "Unknown option \"%1\" for %2.")
+                                          .arg(typed, command)
+                                    : QCoreApplication::translate("CommandLine", "Unknown option \"%1\".").arg(typed));
             continue;
         case Token::ambiguous:
-            errors << tr("The option \"%1\" is ambiguous: it could be %2.").arg(typed, candidatesFor(t.word));
+            errors << QCoreApplication::translate("CommandLine", "The option \"%1\" is ambiguous: it could be %2.")
+                          .arg(typed, candidatesFor(t.word));
             continue;
         case Token::option:
             break;
@@ -199,17 +203,17 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         if (!commandGiven)
             continue; // told as the missing command
         if (!optionAllowedFor(spec, scope)) {
-            errors << tr("Unknown option \"%1\" for %2: it is an option of %3.")
-                          .arg(typed, command, scope == OptionScope::find ? QStringLiteral("pack")
-                                                                          : QStringLiteral("find"));
+            errors << QCoreApplication::translate("CommandLine", "Unknown option \"%1\" for %2: it is an option of %3.")
+                          .arg(typed, command,
+                               scope == OptionScope::find ? QStringLiteral("pack") : QStringLiteral("find"));
             continue;
         }
         if (t.valueGiven) {
-            errors << tr("%1 takes no value.").arg(typed);
+            errors << QCoreApplication::translate("CommandLine", "%1 takes no value.").arg(typed);
             continue;
         }
         if (!spec.valueName.empty() && !t.value) {
-            errors << tr("%1 needs a value.").arg(typed);
+            errors << QCoreApplication::translate("CommandLine", "%1 needs a value.").arg(typed);
             continue;
         }
         const PathString value = t.value.value_or(PathString());
@@ -225,21 +229,21 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             break;
         case OptionId::output:
             if (outputGiven)
-                errors << tr("The output folder is given twice.");
+                errors << QCoreApplication::translate("CommandLine", "The output folder is given twice.");
             else if (value.empty())
-                errors << tr("The output folder is empty.");
+                errors << QCoreApplication::translate("CommandLine", "The output folder is empty.");
             outputGiven = true;
             o.outputFolder = value;
             break;
         case OptionId::find:
             if (value.empty())
-                errors << tr("--find needs a folder.");
+                errors << QCoreApplication::translate("CommandLine", "--find needs a folder.");
             else
                 o.findDirs.push_back(value);
             break;
         case OptionId::target: {
             if (targetGiven) {
-                errors << tr("The target is given twice.");
+                errors << QCoreApplication::translate("CommandLine", "The target is given twice.");
                 break;
             }
             targetGiven = true;
@@ -247,23 +251,30 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             if (lower == "windows" || lower == "linux")
                 o.target = QString::fromLatin1(lower.c_str());
             else
-                errors << tr("Unknown target \"%1\": use windows or linux.").arg(shown(value));
+                errors << QCoreApplication::translate("CommandLine", "Unknown target \"%1\": use windows or linux.")
+                              .arg(shown(value));
             break;
         }
         case OptionId::jobs:
             if (jobsGiven)
-                errors << tr("%1 is given twice.").arg(QStringLiteral("--jobs"));
+                errors
+                    << QCoreApplication::translate("CommandLine", "%1 is given twice.").arg(QStringLiteral("--jobs"));
             else if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
-                errors << tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
+                errors << QCoreApplication::translate(
+                              "CommandLine",
+                              "--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
                               .arg(ArchiveSettings::kMaxJobs)
                               .arg(shown(value));
             jobsGiven = true;
             break;
         case OptionId::stallSeconds:
             if (stallGiven)
-                errors << tr("%1 is given twice.").arg(QStringLiteral("--stall-seconds"));
+                errors << QCoreApplication::translate("CommandLine", "%1 is given twice.")
+                              .arg(QStringLiteral("--stall-seconds"));
             else if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
-                errors << tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
+                errors << QCoreApplication::translate(
+                              "CommandLine",
+                              "--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
                               .arg(ArchiveSettings::kMaxStallSeconds)
                               .arg(shown(value));
             stallGiven = true;
@@ -280,7 +291,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         return parsed;
     }
     if (positional.size() < 2) {
-        errors << tr("No mode given: %1.").arg(modeChoices());
+        errors << QCoreApplication::translate("CommandLine", "No mode given: %1.").arg(modeChoices());
         return parsed;
     }
     for (const ModeWord& m : modeWords())
@@ -288,17 +299,19 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             o.mode = findMode(*m.mode);
     if (!o.mode) {
         // Whatever follows was meant for another mode: not told as well.
-        errors << tr("Unknown mode \"%1\": %2.").arg(shown(positional[1]), modeChoices());
+        errors << QCoreApplication::translate("CommandLine", "Unknown mode \"%1\": %2.")
+                      .arg(shown(positional[1]), modeChoices());
         return parsed;
     }
     o.paths.assign(positional.begin() + 2, positional.end());
     for (const PathString& p : o.paths)
         if (p.empty())
-            errors << tr("An empty path was given.");
+            errors << QCoreApplication::translate("CommandLine", "An empty path was given.");
     if (o.command == CliCommand::find && o.paths.empty())
         o.paths.push_back(TPATH("."));
     if (o.command == CliCommand::pack && o.paths.empty() && o.findDirs.empty())
-        errors << tr("Nothing to pack: give maps or MOD folders, or --find DIR.");
+        errors << QCoreApplication::translate("CommandLine",
+                                              "Nothing to pack: give maps or MOD folders, or --find DIR.");
     return parsed;
 }
 
@@ -350,9 +363,11 @@ QString helpOptions(OptionScope scope)
             continue;
         const QString label = QStringLiteral("  ") + helpLabel(s);
         if (label.size() + 1 > kOptionColumn)
-            out += label + QLatin1Char('\n') + wrapped(tr(s.help), kOptionColumn, kOptionColumn);
+            out += label + QLatin1Char('\n')
+                + wrapped(QCoreApplication::translate("CommandLine", s.help), kOptionColumn, kOptionColumn);
         else
-            out += wrapped(tr(s.help), kOptionColumn, kOptionColumn).replace(0, label.size(), label);
+            out += wrapped(QCoreApplication::translate("CommandLine", s.help), kOptionColumn, kOptionColumn)
+                       .replace(0, label.size(), label);
     }
     return out;
 }
@@ -361,15 +376,18 @@ QString helpOptions(OptionScope scope)
 
 QString usageHint()
 {
-    return tr("Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
+    return QCoreApplication::translate(
+        "CommandLine", "Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
 }
 
 QString optionRulesText()
 {
-    return tr("Options may come before, between or after the other words, and -- ends them. A short "
-              "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
-              "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
-              "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
+    return QCoreApplication::translate(
+        "CommandLine",
+        "Options may come before, between or after the other words, and -- ends them. A short "
+        "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
+        "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
+        "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
 }
 
 QString helpText()
@@ -379,42 +397,53 @@ QString helpText()
         const ModeInfo* mode = findMode(*m.mode);
         const QString masks = mode->scannerMask.split(QLatin1Char(',')).join(QStringLiteral(", "));
         const QString label = QStringLiteral("  %1").arg(latin(m.word), -8);
-        modes += wrapped(tr(m.kind).arg(masks), 10, 10).replace(0, label.size(), label);
+        modes += wrapped(QCoreApplication::translate("CommandLine", m.kind).arg(masks), 10, 10)
+                     .replace(0, label.size(), label);
     }
     QString commands;
     for (const CommandSpec& c : commandTable()) {
         const QString label = latin(c.name);
-        commands += QLatin1Char('\n') + wrapped(tr(c.help), 7, 7).replace(0, label.size(), label)
+        commands += QLatin1Char('\n')
+            + wrapped(QCoreApplication::translate("CommandLine", c.help), 7, 7).replace(0, label.size(), label)
             + helpOptions(c.scope);
     }
-    return tr("Usage: trelvik [--window [QT-OPTION]...]\n"
-              "       trelvik find MODE [OPTION]... [DIR]...\n"
-              "       trelvik pack MODE [OPTION]... [PATH]...\n"
-              "       trelvik --help | --version\n")
+    return QCoreApplication::translate("CommandLine",
+                                       "Usage: trelvik [--window [QT-OPTION]...]\n"
+                                       "       trelvik find MODE [OPTION]... [DIR]...\n"
+                                       "       trelvik pack MODE [OPTION]... [PATH]...\n"
+                                       "       trelvik --help | --version\n")
         + QLatin1Char('\n')
-        + wrapped(tr("Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
-                     "With no arguments, or with --window, Trelvik opens its window; with any other "
-                     "arguments it is a command line that needs no display."),
+        + wrapped(QCoreApplication::translate(
+                      "CommandLine",
+                      "Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
+                      "With no arguments, or with --window, Trelvik opens its window; with any other "
+                      "arguments it is a command line that needs no display."),
                   0, 0)
-        + QLatin1Char('\n') + tr("MODE is one of:\n") + modes + commands + QLatin1Char('\n')
-        + tr("General options:\n") + helpOptions(OptionScope::anywhere) + QLatin1Char('\n')
-        + wrapped(optionRulesText(), 0, 0) + QLatin1Char('\n')
-        + wrapped(tr("Progress and failures go to standard error. An existing file in the output folder is "
-                     "never replaced; maps and MOD folders are never changed."),
+        + QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "MODE is one of:\n") + modes + commands
+        + QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "General options:\n")
+        + helpOptions(OptionScope::anywhere) + QLatin1Char('\n') + wrapped(optionRulesText(), 0, 0) + QLatin1Char('\n')
+        + wrapped(QCoreApplication::translate(
+                      "CommandLine",
+                      "Progress and failures go to standard error. An existing file in the output folder is "
+                      "never replaced; maps and MOD folders are never changed."),
                   0, 0)
         + QLatin1Char('\n')
-        + wrapped(tr("Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
-                     "or the output could not be written, 2 for a command line that cannot be followed "
-                     "(nothing is started then), 128+N when stopped by signal N."),
+        + wrapped(QCoreApplication::translate(
+                      "CommandLine",
+                      "Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
+                      "or the output could not be written, 2 for a command line that cannot be followed "
+                      "(nothing is started then), 128+N when stopped by signal N."),
                   0, 0)
-        + QLatin1Char('\n') + tr("See man trelvik for the rest.\n");
+        + QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "See man trelvik for the rest.\n");
 }
 
 QString versionText()
 {
-    return QStringLiteral("trelvik %1\n%2\n").arg(QCoreApplication::applicationVersion(),
-                                                  QStringLiteral(TRELVIK_COPYRIGHT))
-        + tr("Licence: %1 <https://opensource.org/licenses/MIT>.\n").arg(QStringLiteral(TRELVIK_LICENCE))
-        + tr("This is free software: you are free to change and redistribute it.\n"
-             "There is NO WARRANTY, to the extent permitted by law.\n");
+    return QStringLiteral("trelvik %1\n%2\n")
+               .arg(QCoreApplication::applicationVersion(), QStringLiteral(TRELVIK_COPYRIGHT))
+        + QCoreApplication::translate("CommandLine", "Licence: %1 <https://opensource.org/licenses/MIT>.\n")
+              .arg(QStringLiteral(TRELVIK_LICENCE))
+        + QCoreApplication::translate("CommandLine",
+                                      "This is free software: you are free to change and redistribute it.\n"
+                                      "There is NO WARRANTY, to the extent permitted by law.\n");
 }

@@ -15,6 +15,7 @@
 #include "platform/PathRules.h"
 #include "platform/StopSignals.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
 #include <iterator>
@@ -29,28 +30,32 @@ std::optional<Entry> givenEntry(const ModeInfo& mode, const PathString& given, Q
     const PathString path = absolutePath(given);
     const QString shown = toDisplay(given);
     if (path.empty()) {
-        error = QStringLiteral("\"%1\" cannot be found: the current folder cannot be read.").arg(shown);
+        error = QCoreApplication::translate("PackCommand", "\"%1\" cannot be found: the current folder cannot be read.")
+                    .arg(shown);
         return std::nullopt;
     }
     if (!fileops::exists(path)) {
-        error = QStringLiteral("\"%1\" does not exist.").arg(shown);
+        error = QCoreApplication::translate("PackCommand", "\"%1\" does not exist.").arg(shown);
         return std::nullopt;
     }
     if (mode.entryKind == EntryKind::map) {
         if (fileops::isFile(path))
             return mapEntry(path);
         error = fileops::leadsToFolder(path)
-            ? QStringLiteral("\"%1\" is a folder, not a map file (--find searches a folder).").arg(shown)
-            : QStringLiteral("\"%1\" is not a map file.").arg(shown);
+            ? QCoreApplication::translate("PackCommand",
+                                          "\"%1\" is a folder, not a map file (--find searches a folder).")
+                  .arg(shown)
+            : QCoreApplication::translate("PackCommand", "\"%1\" is not a map file.").arg(shown);
         return std::nullopt;
     }
     if (!fileops::leadsToFolder(path)) {
-        error = QStringLiteral("\"%1\" is not a MOD folder: it is not a folder.").arg(shown);
+        error
+            = QCoreApplication::translate("PackCommand", "\"%1\" is not a MOD folder: it is not a folder.").arg(shown);
         return std::nullopt;
     }
     std::optional<Entry> entry = modEntry(path);
     if (!entry)
-        error = QStringLiteral("\"%1\" is not a MOD folder: it has no name.").arg(shown);
+        error = QCoreApplication::translate("PackCommand", "\"%1\" is not a MOD folder: it has no name.").arg(shown);
     return entry;
 }
 
@@ -62,7 +67,7 @@ OutputFolderCheck outputFolder(const PathString& given)
     if (typed[0] != PathChar('~'))
         typed = absolutePath(typed);
     if (typed.empty())
-        return {{}, QStringLiteral("The current folder cannot be read.")};
+        return {{}, QCoreApplication::translate("PackCommand", "The current folder cannot be read.")};
     return checkOutputFolder(toDisplay(typed));
 }
 
@@ -106,13 +111,18 @@ int dryRun(const ModeInfo& mode, const std::vector<BatchItem>& items, const std:
         if (fileops::exists(target) || !taken.insert(items[i].outputName).second) {
             ++fails;
             writeText(stdout,
-                      QStringLiteral("would fail: %1 from %2 (a file of that name is there first)\n")
+                      QCoreApplication::translate("PackCommand",
+                                                  "would fail: %1 from %2 (a file of that name is there first)\n")
                           .arg(toDisplay(target), from));
         } else if (!refused.isEmpty()) {
             ++fails;
-            writeText(stdout, QStringLiteral("would fail: %1 from %2 (%3)\n").arg(toDisplay(target), from, refused));
+            writeText(stdout,
+                      QCoreApplication::translate("PackCommand", "would fail: %1 from %2 (%3)\n")
+                          .arg(toDisplay(target), from, refused));
         } else {
-            writeText(stdout, QStringLiteral("would write: %1 from %2\n").arg(toDisplay(target), from));
+            writeText(
+                stdout,
+                QCoreApplication::translate("PackCommand", "would write: %1 from %2\n").arg(toDisplay(target), from));
             for (const QString& line : listing)
                 writeText(stdout, QStringLiteral("    %1\n").arg(line));
         }
@@ -121,8 +131,8 @@ int dryRun(const ModeInfo& mode, const std::vector<BatchItem>& items, const std:
     if (!quiet) {
         const int writes = int(items.size()) - fails;
         writeText(stderr,
-                  QStringLiteral("Dry run: %1 would be written, %2 would fail.\n")
-                      .arg(writes == 1 ? QStringLiteral("1 archive") : QStringLiteral("%1 archives").arg(writes))
+                  QCoreApplication::translate(
+                      "PackCommand", "Dry run: %n archive(s) would be written, %1 would fail.\n", nullptr, writes)
                       .arg(fails));
     }
     return fails == 0 ? kExitOk : kExitFailed;
@@ -212,9 +222,10 @@ int runPack(const CliOptions& options)
         writeError(line);
     const int undelivered = batchUndelivered(result);
     if (!options.quiet)
-        writeText(stderr,
-                  (result.stopRequested ? QStringLiteral("Packing was stopped. ") : QString())
-                      + packSummary(result.delivered, undelivered) + QLatin1Char('\n'));
+        writeText(
+            stderr,
+            (result.stopRequested ? QCoreApplication::translate("PackCommand", "Packing was stopped. ") : QString())
+                + packSummary(result.delivered, undelivered) + QLatin1Char('\n'));
     if (unreadable > 0)
         writeError(unreadableSummary(unreadable));
     if (signalled)

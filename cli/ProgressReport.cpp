@@ -13,8 +13,6 @@ constexpr int kBarWidth = 20;
 // whatever a longer earlier line left there.
 const QString kEraseToEnd = QStringLiteral("\x1b[K");
 
-QString tr(const char* text) { return QCoreApplication::translate("ProgressReport", text); }
-
 } // namespace
 
 ProgressStyle progressStyleFor(std::FILE* stream)
@@ -35,8 +33,8 @@ QString progressBarLine(double finished, int total, const QString& text, int col
 
 QString packSummary(int written, int failed)
 {
-    return (written == 1 ? QStringLiteral("1 archive written") : QStringLiteral("%1 archives written").arg(written))
-        + QStringLiteral(", %1 failed.").arg(failed);
+    return QCoreApplication::translate("ProgressReport", "%n archive(s) written, %1 failed.", nullptr, written)
+        .arg(failed);
 }
 
 ProgressReport::ProgressReport(std::FILE* to, int total)
@@ -86,7 +84,11 @@ void ProgressReport::itemProgress(int index, std::uint64_t done, std::uint64_t t
         if (quarters <= part.quartersTold || quarters >= 4)
             return;
         part.quartersTold = quarters;
-        writeText(to_, tr("Item %1 of %2: %3%\n").arg(index + 1).arg(total_).arg(quarters * 25));
+        writeText(to_,
+                  QCoreApplication::translate("ProgressReport", "Item %1 of %2: %3%\n")
+                      .arg(index + 1)
+                      .arg(total_)
+                      .arg(quarters * 25));
     }
     std::fflush(to_);
 }

@@ -2,14 +2,13 @@
 
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "core/Translations.h"
 
 #include <QCoreApplication>
 #include <exception>
 #include <system_error>
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
 
 // What was written to standard output must have arrived: a full disk or a
 // closed file is told, and the run counts as failed.
@@ -19,7 +18,7 @@ int withOutputChecked(int status)
     const int failure = console::writeFailure(stdout);
     if (failure == 0)
         return status;
-    writeError(tr("Could not write to standard output: %1.")
+    writeError(QCoreApplication::translate("CommandLine", "Could not write to standard output: %1.")
                    .arg(QString::fromLocal8Bit(std::generic_category().message(failure))));
     return status == kExitOk ? kExitFailed : status;
 }
@@ -49,7 +48,7 @@ int run(const ParsedCommandLine& parsed)
         }
     } catch (const std::exception& e) {
         // Out of memory or the like, mid-search: said, not a crash.
-        writeError(tr("Stopped: %1.").arg(QString::fromLocal8Bit(e.what())));
+        writeError(QCoreApplication::translate("CommandLine", "Stopped: %1.").arg(QString::fromLocal8Bit(e.what())));
     }
     return kExitFailed;
 }
@@ -63,5 +62,6 @@ int runCommandLine(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trelvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELVIK_VERSION));
+    installTranslations();
     return withOutputChecked(run(parseCommandLine(words)));
 }

@@ -123,6 +123,10 @@ THotSpot* makeHotSpot(QWidget* parent, const char* name, const QRect& place)
     return h;
 }
 
+// A text of the mode table (marked there, since it is made before any
+// translation is installed) in the user's language.
+QString modeText(const QString& english) { return QCoreApplication::translate("Modes", english.toUtf8().constData()); }
+
 // A tooltip that names the command's key, as the tooltips of menus do.
 QString withKey(const QString& hint, const QKeySequence& key)
 {
@@ -140,7 +144,7 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     // Before anything is said about this window: a screen reader that is
     // listening already makes its description at the first change.
     installSkinAccessibility();
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(tr("Form1"));
     setWindowTitle(kApplicationTitle);
     setFixedSize(424, 324);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
@@ -188,7 +192,7 @@ void TForm1::makeScanner()
 void TForm1::buildControls()
 {
     CoolForm1 = new TCoolForm(this);
-    CoolForm1->setObjectName(QStringLiteral("CoolForm1"));
+    CoolForm1->setObjectName(tr("CoolForm1"));
     CoolForm1->setPicture(ScaledArt::load(QLatin1String(skinassets::kSkin)));
     CoolForm1->setWindowRegion(mainWindowRegion());
 
@@ -196,18 +200,18 @@ void TForm1::buildControls()
     Image2 = makeHotSpot(this, "Image2", {352, 8, 25, 25});
     Image3 = makeHotSpot(this, "Image3", {16, 8, 25, 25});
 
-    LabelEffect1 = makeLabel(this, "LabelEffect1", QStringLiteral("found:"), {16, 32, 161, 25}, 15);
+    LabelEffect1 = makeLabel(this, "LabelEffect1", tr("found:"), {16, 32, 161, 25}, 15);
     br = makeButton(this, "br", {192, 96, 41, 43}, skinassets::kRight);
-    LabelEffect2 = makeLabel(this, "LabelEffect2", QStringLiteral("selected:"), {248, 32, 161, 25}, 15);
+    LabelEffect2 = makeLabel(this, "LabelEffect2", tr("selected:"), {248, 32, 161, 25}, 15);
     bs = makeButton(this, "bs", {16, 272, 41, 41}, skinassets::kSearch);
     bgo = makeButton(this, "bgo", {368, 272, 41, 41}, skinassets::kConvert);
     bl = makeButton(this, "bl", {192, 132, 41, 43}, skinassets::kLeft);
-    LabelEffect3 = makeLabel(this, "LabelEffect3", QStringLiteral("Version 1.0"), {56, 301, 313, 17}, 11);
+    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version 1.0"), {56, 301, 313, 17}, 11);
     badd = makeButton(this, "badd", {184, 216, 57, 41}, skinassets::kAdd);
     badd->setEnabled(false);
 
     lbf = new TEntryListBox(this);
-    lbf->setObjectName(QStringLiteral("lbf"));
+    lbf->setObjectName(tr("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
     // The whole name, the folder, and for a map what its header shows and
@@ -215,7 +219,7 @@ void TForm1::buildControls()
     found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
-    lbs->setObjectName(QStringLiteral("lbs"));
+    lbs->setObjectName(tr("lbs"));
     lbs->setGeometry(248, 56, 161, 209);
     lbs->setEntries(selected_);
     selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
@@ -225,36 +229,36 @@ void TForm1::buildControls()
     // any click opens its list, and a letter jumps to the mode it begins.
     cbmode = makeComboBox(this, "cbmode", {56, 272, 113, 27}, false);
     cbmode->addItems(modeNames());
-    cbmode->setPlaceholderText(kNoModeText);
+    cbmode->setPlaceholderText(modeText(kNoModeText));
     cbmode->setCurrentIndex(-1);
     cbod = makeComboBox(this, "cbod", {176, 272, 193, 27}, true);
     // A hint, never text: typing starts in an empty box.
-    cbod->lineEdit()->setPlaceholderText(kNoOutputFolderText);
+    cbod->lineEdit()->setPlaceholderText(modeText(kNoOutputFolderText));
     cbod->setEditText(QString());
 
     describeControls();
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->setObjectName(tr("PopupMenu1"));
     // The skin's way of writing shows; screen readers say the plain word.
-    QAction* minimise = PopupMenu1->addAction(QStringLiteral("mInimIzE"));
-    minimise->setObjectName(QStringLiteral("mInimIzE2"));
-    setAccessibleMenuItemName(minimise, QStringLiteral("Minimise"));
-    QAction* close = PopupMenu1->addAction(QStringLiteral("cLoSe"));
-    close->setObjectName(QStringLiteral("mInImIzE1"));
-    setAccessibleMenuItemName(close, QStringLiteral("Close"));
+    QAction* minimise = PopupMenu1->addAction(tr("mInimIzE"));
+    minimise->setObjectName(tr("mInimIzE2"));
+    setAccessibleMenuItemName(minimise, tr("Minimise"));
+    QAction* close = PopupMenu1->addAction(tr("cLoSe"));
+    close->setObjectName(tr("mInImIzE1"));
+    setAccessibleMenuItemName(close, tr("Close"));
     // The archive target in use, switchable for this session.
     mTarget = PopupMenu1->addAction(QString());
-    mTarget->setObjectName(QStringLiteral("mTarget"));
+    mTarget->setObjectName(tr("mTarget"));
     mTarget->setCheckable(true);
     // Whether map archives take their companions and assets along.
-    mCompanions = PopupMenu1->addAction(QStringLiteral("Companions and assets with maps"));
-    mCompanions->setObjectName(QStringLiteral("mCompanions"));
+    mCompanions = PopupMenu1->addAction(tr("Companions and assets with maps"));
+    mCompanions->setObjectName(tr("mCompanions"));
     mCompanions->setCheckable(true);
     Image3->setPopupMenu(PopupMenu1);
 
     dopen = new TBrowseDirectoryDlg(this);
-    dopen->setObjectName(QStringLiteral("dopen"));
+    dopen->setObjectName(tr("dopen"));
 
     connect(Image1, &THotSpot::clicked, this, &TForm1::Image1Click);
     connect(Image2, &THotSpot::clicked, this, &TForm1::Image2Click);
@@ -291,32 +295,29 @@ void TForm1::describeControls()
             box->lineEdit()->setAccessibleDescription(description);
         }
     };
-    describe(Image1, QStringLiteral("Close"), QStringLiteral("Closes Trelvik"));
-    Image1->setToolTip(QStringLiteral("Close"));
-    describe(Image2, QStringLiteral("Minimise"), QStringLiteral("Minimises the window"));
-    Image2->setToolTip(QStringLiteral("Minimise"));
-    describe(Image3, QStringLiteral("Menu"), QStringLiteral("Opens the window menu; a double click closes Trelvik"));
-    Image3->setToolTip(withKey(QStringLiteral("Menu: right click; double click closes"), kMenuKey));
+    describe(Image1, tr("Close"), tr("Closes Trelvik"));
+    Image1->setToolTip(tr("Close"));
+    describe(Image2, tr("Minimise"), tr("Minimises the window"));
+    Image2->setToolTip(tr("Minimise"));
+    describe(Image3, tr("Menu"), tr("Opens the window menu; a double click closes Trelvik"));
+    Image3->setToolTip(withKey(tr("Menu: right click; double click closes"), kMenuKey));
     describe(LabelEffect1, LabelEffect1->text());
     describe(LabelEffect2, LabelEffect2->text());
     describe(LabelEffect3, LabelEffect3->text());
-    describe(lbf, QStringLiteral("Found"),
-             QStringLiteral("What the search found. Enter moves the marked entries to the selected list"));
-    describe(lbs, QStringLiteral("Selected"),
-             QStringLiteral("What will be converted. Delete moves the marked entries back to the found list"));
-    describe(cbmode, QStringLiteral("Mode"), QStringLiteral("What to look for: maps, Quake 1 MODs or Quake 2 MODs"));
-    describe(cbod, QStringLiteral("Output folder"), QStringLiteral("Where the archives go"));
-    describe(br, QStringLiteral("Move to selected"),
-             withKey(QStringLiteral("Moves the marked found entries to the selected list"), kMoveRightKey));
-    br->setToolTip(withKey(QStringLiteral("Move to selected"), kMoveRightKey));
-    describe(bl, QStringLiteral("Move back to found"),
-             withKey(QStringLiteral("Moves the marked selected entries back to the found list"), kMoveLeftKey));
-    bl->setToolTip(withKey(QStringLiteral("Move back to found"), kMoveLeftKey));
-    describe(badd, QStringLiteral("Add MOD folder"),
-             withKey(QStringLiteral("Adds one MOD folder to the found list by hand"), kAddKey));
-    badd->setToolTip(withKey(QStringLiteral("Add a MOD folder"), kAddKey));
-    describe(bs, QStringLiteral("Search"), withKey(QStringLiteral("Search 4 Files"), kSearchKey));
-    bs->setToolTip(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+    describe(lbf, tr("Found"), tr("What the search found. Enter moves the marked entries to the selected list"));
+    describe(lbs, tr("Selected"), tr("What will be converted. Delete moves the marked entries back to the found list"));
+    describe(cbmode, tr("Mode"), tr("What to look for: maps, Quake 1 MODs or Quake 2 MODs"));
+    describe(cbod, tr("Output folder"), tr("Where the archives go"));
+    describe(br, tr("Move to selected"),
+             withKey(tr("Moves the marked found entries to the selected list"), kMoveRightKey));
+    br->setToolTip(withKey(tr("Move to selected"), kMoveRightKey));
+    describe(bl, tr("Move back to found"),
+             withKey(tr("Moves the marked selected entries back to the found list"), kMoveLeftKey));
+    bl->setToolTip(withKey(tr("Move back to found"), kMoveLeftKey));
+    describe(badd, tr("Add MOD folder"), withKey(tr("Adds one MOD folder to the found list by hand"), kAddKey));
+    badd->setToolTip(withKey(tr("Add a MOD folder"), kAddKey));
+    describe(bs, tr("Search"), withKey(tr("Search 4 Files"), kSearchKey));
+    bs->setToolTip(withKey(tr("Search 4 Files"), kSearchKey));
     showConvertAsStop(false);
 
     // Reading order: the found list, the buttons between the lists, the
@@ -348,7 +349,7 @@ void TForm1::bindKeys()
         connect(menu, &QShortcut::activated, Image3, &THotSpot::showMenu);
     }
     stopShortcut_ = new QShortcut(kStopKey, this);
-    stopShortcut_->setObjectName(QStringLiteral("stopShortcut"));
+    stopShortcut_->setObjectName(tr("stopShortcut"));
     stopShortcut_->setEnabled(stopping_);
     // Esc stops whatever runs: a search through its button, a batch through its own.
     connect(stopShortcut_, &QShortcut::activated, this, [this] {
@@ -364,17 +365,17 @@ void TForm1::showConvertAsStop(bool stopping)
     stopping_ = stopping;
     if (stopping) {
         bgo->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kStop)));
-        bgo->setToolTip(withKey(QStringLiteral("Stop converting"), kStopKey));
-        bgo->setAccessibleName(QStringLiteral("Stop"));
+        bgo->setToolTip(withKey(tr("Stop converting"), kStopKey));
+        bgo->setAccessibleName(tr("Stop"));
         bgo->setAccessibleDescription(
-            withKey(QStringLiteral("Stops the conversion; what is not packed stays in the selected list"), kStopKey));
+            withKey(tr("Stops the conversion; what is not packed stays in the selected list"), kStopKey));
         // A second press of the convert key must not stop what it started.
         bgo->setShortcut(QKeySequence());
     } else {
         bgo->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kConvert)));
-        bgo->setToolTip(withKey(QStringLiteral("Convert selected Files"), kConvertKey));
-        bgo->setAccessibleName(QStringLiteral("Convert"));
-        bgo->setAccessibleDescription(withKey(QStringLiteral("Convert selected Files"), kConvertKey));
+        bgo->setToolTip(withKey(tr("Convert selected Files"), kConvertKey));
+        bgo->setAccessibleName(tr("Convert"));
+        bgo->setAccessibleDescription(withKey(tr("Convert selected Files"), kConvertKey));
         bgo->setShortcut(kConvertKey);
     }
     if (stopShortcut_)
@@ -386,16 +387,15 @@ void TForm1::showSearchAsStop(bool stopping)
     searching_ = stopping;
     if (stopping) {
         bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kStop)));
-        bs->setToolTip(withKey(QStringLiteral("Stop searching"), kStopKey));
-        bs->setAccessibleName(QStringLiteral("Stop searching"));
-        bs->setAccessibleDescription(
-            withKey(QStringLiteral("Stops the search; what was found stays in the found list"), kStopKey));
+        bs->setToolTip(withKey(tr("Stop searching"), kStopKey));
+        bs->setAccessibleName(tr("Stop searching"));
+        bs->setAccessibleDescription(withKey(tr("Stops the search; what was found stays in the found list"), kStopKey));
         bs->setShortcut(QKeySequence());
     } else {
         bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kSearch)));
-        bs->setToolTip(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
-        bs->setAccessibleName(QStringLiteral("Search"));
-        bs->setAccessibleDescription(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+        bs->setToolTip(withKey(tr("Search 4 Files"), kSearchKey));
+        bs->setAccessibleName(tr("Search"));
+        bs->setAccessibleDescription(withKey(tr("Search 4 Files"), kSearchKey));
         bs->setShortcut(kSearchKey);
     }
     if (stopShortcut_)
@@ -424,7 +424,7 @@ void TForm1::showTarget()
 {
     const bool windows = packEnv_.target == ArchiveTarget::Windows;
     mTarget->setChecked(windows);
-    mTarget->setText(windows ? QStringLiteral("Windows archives") : QStringLiteral("Windows archives (Linux in use)"));
+    mTarget->setText(windows ? tr("Windows archives") : tr("Windows archives (Linux in use)"));
 }
 
 void TForm1::mTargetClick()
@@ -542,7 +542,7 @@ bool TForm1::acceptChosenFolder(const QString& folder)
 {
     if (paths::isAcceptedChosenFolder(fromDisplay(folder)))
         return true;
-    showMessageBox(this, kApplicationTitle, QStringLiteral("Please choose a drive or directory!"));
+    showMessageBox(this, kApplicationTitle, tr("Please choose a drive or directory!"));
     return false;
 }
 
@@ -560,7 +560,7 @@ void TForm1::bsClick()
     found_->clear();
     selected_->clear();
     const ModeInfo* m = findMode(mode);
-    const QString folder = promptForFolder(m ? m->searchPrompt : QString());
+    const QString folder = promptForFolder(m ? modeText(m->searchPrompt) : QString());
     if (!acceptChosenFolder(folder))
         return;
     TreeScanner1->setInitialDirectory(fromDisplay(folder));
@@ -628,7 +628,7 @@ void TForm1::runSearch(const QString& mask)
         flushFoundList(true);
         SetBusy(true);
         showMessageBox(this, kApplicationTitle,
-                       QStringLiteral("The search stopped early (%1). The list shows what was found until then.")
+                       tr("The search stopped early (%1). The list shows what was found until then.")
                            .arg(QString::fromLocal8Bit(e.what())));
     }
 }
@@ -688,13 +688,11 @@ void TForm1::TreeScanner1SearchDone(TTreeScanner* sender)
     flushFoundList(true);
     SetBusy(true);
     if (const int unreadable = sender->UnreadableCount(); unreadable > 0) {
-        const QString summary = unreadable == 1
-            ? QStringLiteral("1 folder could not be read. What it holds is not in the found list.")
-            : QStringLiteral("%1 folders could not be read. What they hold is not in the found list.")
-                  .arg(unreadable);
+        const QString summary
+            = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.", nullptr, unreadable);
         QStringList details = unreadableFolders_;
         if (unreadable > details.size())
-            details << QStringLiteral("(and %1 more)").arg(unreadable - details.size());
+            details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
         showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
     }
 }
@@ -715,7 +713,7 @@ void TForm1::baddClick()
 {
     const QString mode = cbmode->currentText();
     const ModeInfo* m = findMode(mode);
-    const QString folder = promptForFolder(m ? m->addPrompt : QString());
+    const QString folder = promptForFolder(m ? modeText(m->addPrompt) : QString());
     if (!acceptChosenFolder(folder))
         return;
     if (mode != kModeQ1Mods && mode != kModeQ2Mods)
@@ -817,8 +815,8 @@ void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryLi
     }
     if (!refused.isEmpty())
         showMessageBox(this, kApplicationTitle,
-                       maps ? QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:")
-                            : QStringLiteral("Only MOD folders can be added in this mode; these were left out:"),
+                       maps ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
+                            : tr("Only MOD folders can be added in this mode; these were left out:"),
                        refused.join(QLatin1Char('\n')));
 }
 
@@ -841,9 +839,9 @@ void TForm1::bgoClick()
     // the user is told which is missing.
     QStringList missing;
     if (cbod->currentText().trimmed().isEmpty())
-        missing << QStringLiteral("Enter the output folder the archives go to.");
+        missing << tr("Enter the output folder the archives go to.");
     if (selected_->count() == 0)
-        missing << QStringLiteral("Nothing to convert: move entries to the selected list first.");
+        missing << tr("Nothing to convert: move entries to the selected list first.");
     if (!missing.isEmpty()) {
         showMessageBox(this, kApplicationTitle, missing.join(QLatin1Char('\n')));
         return;
@@ -939,22 +937,23 @@ void TForm1::runBatch(MakeItem makeItem)
         return;
     }
     const int undelivered = batchUndelivered(result);
-    const QString summary = undelivered == 1
-        ? QStringLiteral("1 item was not packed. It stays in the selected list.")
-        : QStringLiteral("%1 items were not packed. They stay in the selected list.").arg(undelivered);
+    const QString summary
+        = tr("%n item(s) was/were not packed. It/They stay(s) in the selected list.", nullptr, undelivered);
     // One line per item, below the summary in a scrolling area.
     showMessageBox(this, kApplicationTitle, summary, lines.join(QLatin1Char('\n')));
 }
 
 QString TForm1::stopSummary(const BatchResult& result)
 {
-    QString counts = QStringLiteral("Stopped: %1 packed, %2 stopped, %3 not started")
-                         .arg(result.delivered)
-                         .arg(result.stopped.size())
-                         .arg(result.notStarted.size());
-    if (!result.failures.empty())
-        counts += QStringLiteral(", %1 failed").arg(result.failures.size());
-    return counts + QStringLiteral(". What was not packed stays in the selected list.");
+    const auto counts = [&](const QString& text) {
+        return text.arg(result.delivered).arg(result.stopped.size()).arg(result.notStarted.size());
+    };
+    if (result.failures.empty())
+        return counts(
+            tr("Stopped: %1 packed, %2 stopped, %3 not started. What was not packed stays in the selected list."));
+    return counts(tr("Stopped: %1 packed, %2 stopped, %3 not started, %4 failed. What was not packed stays in the "
+                     "selected list."))
+        .arg(result.failures.size());
 }
 
 QString TForm1::stopDetails(const BatchResult& result)
@@ -975,7 +974,7 @@ QString TForm1::stopDetails(const BatchResult& result)
     QStringList stopped;
     for (const BatchFailure& f : result.stopped)
         stopped << f.item;
-    group(QStringLiteral("Stopped while being packed:"), stopped);
-    group(QStringLiteral("Not started:"), result.notStarted);
+    group(tr("Stopped while being packed:"), stopped);
+    group(tr("Not started:"), result.notStarted);
     return lines.join(QLatin1Char('\n'));
 }
