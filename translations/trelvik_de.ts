@@ -187,6 +187,52 @@
     </message>
 </context>
 <context>
+    <name>Batch</name>
+    <message>
+        <source>The output folder &quot;%1&quot; is no longer there.</source>
+        <translation>Den Ausgabeordner „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Trelvik can no longer write into the output folder &quot;%1&quot;: %2.</source>
+        <translation>Trelvik kann nicht mehr in den Ausgabeordner „%1“ schreiben: %2.</translation>
+    </message>
+    <message>
+        <source>Packing %1 of %2: %3</source>
+        <translation>Packe %1 von %2: %3</translation>
+    </message>
+    <message>
+        <source>Packing failed: %1.</source>
+        <translation>Packen gescheitert: %1.</translation>
+    </message>
+    <message>
+        <source>Packing failed.</source>
+        <translation>Packen gescheitert.</translation>
+    </message>
+</context>
+<context>
+    <name>BatchReport</name>
+    <message>
+        <source>
+    The archive is at &quot;%1&quot;.</source>
+        <translation>
+    Das Archiv liegt unter „%1“.</translation>
+    </message>
+    <message>
+        <source>
+    The staged copy is at &quot;%1&quot;.</source>
+        <translation>
+    Die bereitgelegte Kopie liegt unter „%1“.</translation>
+    </message>
+    <message>
+        <source>%1: stopped while it was being packed.</source>
+        <translation>%1: angehalten, während es gepackt wurde.</translation>
+    </message>
+    <message>
+        <source>%1: not started, since packing was stopped.</source>
+        <translation>%1: nicht begonnen, da das Packen angehalten wurde.</translation>
+    </message>
+</context>
+<context>
     <name>BspFile</name>
     <message>
         <source>its lump directory is cut off (the file ends after %1 bytes)</source>
@@ -245,6 +291,315 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>use maps, q1mods or q2mods</source>
+        <translation>verwenden Sie maps, q1mods oder q2mods</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not one of Qt&apos;s options: after --window only those may follow.</source>
+        <translation>„%1“ ist keine Option von Qt: nach --window dürfen nur solche folgen.</translation>
+    </message>
+    <message>
+        <source>No command given: use find or pack.</source>
+        <translation>Kein Befehl angegeben: verwenden Sie find oder pack.</translation>
+    </message>
+    <message>
+        <source>--window comes first, and only Qt&apos;s options after it: trelvik --window -platform xcb.</source>
+        <translation>--window steht zuerst, und danach nur Optionen von Qt: trelvik --window -platform xcb.</translation>
+    </message>
+    <message>
+        <source>--version is given alone: trelvik --version.</source>
+        <translation>--version wird allein angegeben: trelvik --version.</translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;: use find or pack.</source>
+        <translation>Unbekannter Befehl „%1“: verwenden Sie find oder pack.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot; for %2.</source>
+        <translation>Unbekannte Option „%1“ für %2.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;.</source>
+        <translation>Unbekannte Option „%1“.</translation>
+    </message>
+    <message>
+        <source>The option &quot;%1&quot; is ambiguous: it could be %2.</source>
+        <translation>Die Option „%1“ ist mehrdeutig: sie könnte %2 sein.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot; for %2: it is an option of %3.</source>
+        <translation>Unbekannte Option „%1“ für %2: sie ist eine Option von %3.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>The output folder is given twice.</source>
+        <translation>Der Ausgabeordner ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>The output folder is empty.</source>
+        <translation>Der Ausgabeordner ist leer.</translation>
+    </message>
+    <message>
+        <source>--find needs a folder.</source>
+        <translation>--find braucht einen Ordner.</translation>
+    </message>
+    <message>
+        <source>The target is given twice.</source>
+        <translation>Das Ziel ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>Unknown target &quot;%1&quot;: use windows or linux.</source>
+        <translation>Unbekanntes Ziel „%1“: verwenden Sie windows oder linux.</translation>
+    </message>
+    <message>
+        <source>%1 is given twice.</source>
+        <translation>%1 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 0 to %1 (0: one per processor), not &quot;%2&quot;.</source>
+        <translation>--jobs nimmt eine ganze Zahl von 0 bis %1 (0: einer je Prozessor), nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>--stall-seconds takes a whole number of seconds from 1 to %1, not &quot;%2&quot;.</source>
+        <translation>--stall-seconds nimmt eine ganze Zahl von Sekunden von 1 bis %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>No mode given: %1.</source>
+        <translation>Kein Modus angegeben: %1.</translation>
+    </message>
+    <message>
+        <source>Unknown mode &quot;%1&quot;: %2.</source>
+        <translation>Unbekannter Modus „%1“: %2.</translation>
+    </message>
+    <message>
+        <source>An empty path was given.</source>
+        <translation>Ein leerer Pfad wurde angegeben.</translation>
+    </message>
+    <message>
+        <source>Nothing to pack: give maps or MOD folders, or --find DIR.</source>
+        <translation>Nichts zu packen: geben Sie Karten oder MOD-Ordner an, oder --find DIR.</translation>
+    </message>
+    <message>
+        <source>Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)</source>
+        <translation>Aufruf: trelvik find|pack MODUS [OPTION]... [PFAD]... (trelvik --help sagt mehr)</translation>
+    </message>
+    <message>
+        <source>Options may come before, between or after the other words, and -- ends them. A short option&apos;s value follows it directly or as the next word (-oDIR, -o DIR), and short options bundle (-qo DIR); a long option&apos;s value follows = or comes as the next word (--output=DIR, --output DIR), and a long option may be shortened while it stays unambiguous (--out).</source>
+        <translation>Optionen dürfen vor, zwischen oder nach den anderen Wörtern stehen, und -- beendet sie. Der Wert einer kurzen Option folgt ihr direkt oder als nächstes Wort (-oDIR, -o DIR), und kurze Optionen lassen sich bündeln (-qo DIR); der Wert einer langen Option folgt auf = oder kommt als nächstes Wort (--output=DIR, --output DIR), und eine lange Option darf gekürzt werden, solange sie eindeutig bleibt (--out).</translation>
+    </message>
+    <message>
+        <source>Usage: trelvik [--window [QT-OPTION]...]
+       trelvik find MODE [OPTION]... [DIR]...
+       trelvik pack MODE [OPTION]... [PATH]...
+       trelvik --help | --version
+</source>
+        <translation>Aufruf: trelvik [--window [QT-OPTION]...]
+        trelvik find MODUS [OPTION]... [DIR]...
+        trelvik pack MODUS [OPTION]... [PFAD]...
+        trelvik --help | --version
+</translation>
+    </message>
+    <message>
+        <source>Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. With no arguments, or with --window, Trelvik opens its window; with any other arguments it is a command line that needs no display.</source>
+        <translation>Findet Karten und MODs für Quake und Quake 2 und packt jede(n) in ein selbstentpackendes Archiv. Ohne Argumente oder mit --window öffnet Trelvik sein Fenster; mit allen anderen Argumenten ist es eine Befehlszeile, die keine Anzeige braucht.</translation>
+    </message>
+    <message>
+        <source>MODE is one of:
+</source>
+        <translation>MODUS ist einer von:
+</translation>
+    </message>
+    <message>
+        <source>General options:
+</source>
+        <translation>Allgemeine Optionen:
+</translation>
+    </message>
+    <message>
+        <source>Progress and failures go to standard error. An existing file in the output folder is never replaced; maps and MOD folders are never changed.</source>
+        <translation>Fortschritt und Fehlschläge gehen auf die Standardfehlerausgabe. Eine vorhandene Datei im Ausgabeordner wird nie ersetzt; Karten und MOD-Ordner werden nie verändert.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when all went well, 1 when an item failed, a folder could not be read or the output could not be written, 2 for a command line that cannot be followed (nothing is started then), 128+N when stopped by signal N.</source>
+        <translation>Exit-Status: 0, wenn alles gut ging, 1, wenn ein Eintrag scheiterte, ein Ordner nicht gelesen oder die Ausgabe nicht geschrieben werden konnte, 2 bei einer Befehlszeile, der nicht gefolgt werden kann (dann wird nichts begonnen), 128+N, wenn durch Signal N angehalten.</translation>
+    </message>
+    <message>
+        <source>See man trelvik for the rest.
+</source>
+        <translation>Alles Weitere steht in man trelvik.
+</translation>
+    </message>
+    <message>
+        <source>Licence: %1 &lt;https://opensource.org/licenses/MIT&gt;.
+</source>
+        <translation>Lizenz: %1 &lt;https://opensource.org/licenses/MIT&gt;.
+</translation>
+    </message>
+    <message>
+        <source>This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>Dies ist freie Software: Sie dürfen sie ändern und weitergeben.
+Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
+</translation>
+    </message>
+    <message>
+        <source>print this help and exit</source>
+        <translation>diese Hilfe ausgeben und beenden</translation>
+    </message>
+    <message>
+        <source>Prints a short help and exits, wherever it stands on the command line.</source>
+        <translation>Gibt eine kurze Hilfe aus und beendet sich, wo immer es auf der Befehlszeile steht.</translation>
+    </message>
+    <message>
+        <source>print the version, copyright and licence and exit</source>
+        <translation>Version, Copyright und Lizenz ausgeben und beenden</translation>
+    </message>
+    <message>
+        <source>Prints the version, the copyright and the licence, and exits. It is given alone.</source>
+        <translation>Gibt die Version, das Copyright und die Lizenz aus und beendet sich. Es wird allein angegeben.</translation>
+    </message>
+    <message>
+        <source>open the window; Qt&apos;s own options may follow (-platform xcb)</source>
+        <translation>das Fenster öffnen; Qts eigene Optionen dürfen folgen (-platform xcb)</translation>
+    </message>
+    <message>
+        <source>Opens the window, as starting trelvik without arguments does, and hands the words after it to Qt, which takes its own options from them (for example -platform xcb, -style Fusion, -reverse). It comes first; any other word with it is an error. Without it, any argument makes trelvik a command line that needs no display.</source>
+        <translation>Öffnet das Fenster, wie es ein Start von trelvik ohne Argumente tut, und gibt die Wörter danach an Qt weiter, das ihnen seine eigenen Optionen entnimmt (zum Beispiel -platform xcb, -style Fusion, -reverse). Es steht zuerst; jedes andere Wort daneben ist ein Fehler. Ohne es macht jedes Argument trelvik zu einer Befehlszeile, die keine Anzeige braucht.</translation>
+    </message>
+    <message>
+        <source>end each with a NUL byte instead of a newline</source>
+        <translation>jeden mit einem NUL-Byte statt eines Zeilenumbruchs beenden</translation>
+    </message>
+    <message>
+        <source>Ends each path printed with a NUL byte instead of a newline, for xargs -0; a name holding a newline is then read back whole.</source>
+        <translation>Beendet jeden ausgegebenen Pfad mit einem NUL-Byte statt eines Zeilenumbruchs, für xargs -0; ein Name mit einem Zeilenumbruch wird dann ganz zurückgelesen.</translation>
+    </message>
+    <message>
+        <source>where the archives go (default: the current folder)</source>
+        <translation>wohin die Archive kommen (Vorgabe: der aktuelle Ordner)</translation>
+    </message>
+    <message>
+        <source>Writes the archives into DIR, which must exist and be writable; a relative DIR is taken from the current folder, and a leading ~ is the home folder. By default the archives go into the current folder. A file already in DIR is never replaced: the item whose archive has that name fails.</source>
+        <translation>Schreibt die Archive nach DIR, das es geben und das beschreibbar sein muss; ein relatives DIR gilt ab dem aktuellen Ordner, und ein führendes ~ ist der persönliche Ordner. Ohne Angabe kommen die Archive in den aktuellen Ordner. Eine Datei, die schon in DIR liegt, wird nie ersetzt: der Eintrag, dessen Archiv so heißt, scheitert.</translation>
+    </message>
+    <message>
+        <source>pack everything a search below DIR finds, too (repeatable)</source>
+        <translation>auch alles packen, was eine Suche unter DIR findet (wiederholbar)</translation>
+    </message>
+    <message>
+        <source>Packs everything a search below DIR finds in the mode, as trelvik find would list it, besides each PATH given. It may be given more than once.</source>
+        <translation>Packt neben jedem angegebenen PFAD alles, was eine Suche unter DIR in dem Modus findet, so wie trelvik find es auflisten würde. Es darf mehrmals angegeben werden.</translation>
+    </message>
+    <message>
+        <source>windows or linux: the kind of self-extracting archive (default: as the settings file says, else windows)</source>
+        <translation>windows oder linux: die Art des selbstentpackenden Archivs (Vorgabe: wie die Einstellungsdatei sagt, sonst windows)</translation>
+    </message>
+    <message>
+        <source>Makes archives that run on Windows (windows, the default) or on Linux (linux), in any letter case, whatever the settings file says.</source>
+        <translation>Erzeugt Archive, die unter Windows (windows, die Vorgabe) oder unter Linux (linux) laufen, in beliebiger Groß- und Kleinschreibung, was auch immer die Einstellungsdatei sagt.</translation>
+    </message>
+    <message>
+        <source>how many archivers run at once, up to 64 (0: one per processor)</source>
+        <translation>wie viele Archivierer gleichzeitig laufen, bis zu 64 (0: einer je Prozessor)</translation>
+    </message>
+    <message>
+        <source>Runs up to N archivers at once, at most 64; 0 runs one per processor trelvik may run on. Overrides Jobs in the settings file.</source>
+        <translation>Lässt bis zu N Archivierer gleichzeitig laufen, höchstens 64; 0 lässt einen je Prozessor laufen, auf dem trelvik laufen darf. Geht Jobs in der Einstellungsdatei vor.</translation>
+    </message>
+    <message>
+        <source>stop an archiver silent for N seconds, up to 86400 (default 60)</source>
+        <translation>einen Archivierer anhalten, der N Sekunden still ist, bis zu 86400 (Vorgabe 60)</translation>
+    </message>
+    <message>
+        <source>Stops an archiver that neither prints nor writes anything for N seconds (1 to 86400), failing its item. Overrides StallSeconds in the settings file; the default is 60.</source>
+        <translation>Hält einen Archivierer an, der N Sekunden lang (1 bis 86400) weder etwas ausgibt noch schreibt, und lässt seinen Eintrag scheitern. Geht StallSeconds in der Einstellungsdatei vor; die Vorgabe ist 60.</translation>
+    </message>
+    <message>
+        <source>say what would be written and what each archive would hold; write nothing</source>
+        <translation>sagen, was geschrieben würde und was jedes Archiv enthielte; nichts schreiben</translation>
+    </message>
+    <message>
+        <source>Writes nothing and starts no archiver: prints each archive it would write, and below it every file the archive would hold, with a map&apos;s notes in brackets (packed alone, left out, not loose); an archive whose name is taken is printed as one that would fail.</source>
+        <translation>Schreibt nichts und startet keinen Archivierer: gibt jedes Archiv aus, das es schreiben würde, und darunter jede Datei, die das Archiv enthielte, mit den Hinweisen zu einer Karte in Klammern (allein gepackt, ausgelassen, nicht lose); ein Archiv, dessen Name vergeben ist, wird als eines ausgegeben, das scheitern würde.</translation>
+    </message>
+    <message>
+        <source>no progress and no summary; failures are still told</source>
+        <translation>kein Fortschritt und keine Zusammenfassung; Fehlschläge werden weiter gemeldet</translation>
+    </message>
+    <message>
+        <source>Prints no progress and no closing summary; each failure, and each folder that could not be read, is still told on standard error.</source>
+        <translation>Gibt keinen Fortschritt und keine abschließende Zusammenfassung aus; jeder Fehlschlag und jeder Ordner, der nicht gelesen werden konnte, wird weiter auf der Standardfehlerausgabe gemeldet.</translation>
+    </message>
+    <message>
+        <source>Prints what a search below each DIR (default: the current folder) finds, one per line, in the window&apos;s order: the path of each map, the folder of each MOD.</source>
+        <translation>Gibt aus, was eine Suche unter jedem DIR (Vorgabe: der aktuelle Ordner) findet, einen je Zeile, in der Reihenfolge des Fensters: den Pfad jeder Karte, den Ordner jedes MODs.</translation>
+    </message>
+    <message>
+        <source>Packs each map file or MOD folder PATH, and what --find finds, into &lt;name&gt;.exe.</source>
+        <translation>Packt jede Kartendatei oder jeden MOD-Ordner PFAD, und was --find findet, in &lt;Name&gt;.exe.</translation>
+    </message>
+    <message>
+        <source>map files (%1), of either game</source>
+        <translation>Kartendateien (%1) beider Spiele</translation>
+    </message>
+    <message>
+        <source>Quake MOD folders: each folder holding %1</source>
+        <translation>MOD-Ordner für Quake: jeder Ordner, der %1 enthält</translation>
+    </message>
+    <message>
+        <source>Quake 2 MOD folders: each folder holding one of %1</source>
+        <translation>MOD-Ordner für Quake 2: jeder Ordner, der eine von %1 enthält</translation>
+    </message>
+    <message>
+        <source>Could not write to standard output: %1.</source>
+        <translation>Die Standardausgabe konnte nicht geschrieben werden: %1.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1.</source>
+        <translation>Angehalten: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Conversion</name>
+    <message>
+        <source>Stopped: %1 packed, %2 stopped, %3 not started. What was not packed stays in the selected list.</source>
+        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 packed, %2 stopped, %3 not started, %4 failed. What was not packed stays in the selected list.</source>
+        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen, %4 gescheitert. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
+    </message>
+    <message>
+        <source>Stopped while being packed:</source>
+        <translation>Beim Packen angehalten:</translation>
+    </message>
+    <message>
+        <source>Not started:</source>
+        <translation>Nicht begonnen:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) was/were not packed. It/They stay(s) in the selected list.</source>
+        <translation>
+            <numerusform>%n Eintrag wurde nicht gepackt. Er bleibt in der Auswahlliste.</numerusform>
+            <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Packing failed: %1.</source>
+        <translation>Packen gescheitert: %1.</translation>
+    </message>
+</context>
+<context>
     <name>Delivery</name>
     <message>
         <source>The archive was not delivered (%1).</source>
@@ -276,6 +631,13 @@
     <message>
         <source>a key has no value</source>
         <translation>ein Schlüssel hat keinen Wert</translation>
+    </message>
+</context>
+<context>
+    <name>EntrySearch</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
     </message>
 </context>
 <context>
@@ -315,6 +677,32 @@
     <message>
         <source>Stopped while the archive was being copied.</source>
         <translation>Angehalten, während das Archiv kopiert wurde.</translation>
+    </message>
+</context>
+<context>
+    <name>FoundItems</name>
+    <message>
+        <source>The folder &quot;%1&quot; could not be read: %2.</source>
+        <translation>Der Ordner „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be read; what it/they hold(s) is not listed.</source>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelesen werden; was er enthält, ist nicht aufgeführt.</numerusform>
+            <numerusform>%n Ordner konnten nicht gelesen werden; was sie enthalten, ist nicht aufgeführt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be found: the current folder cannot be read.</source>
+        <translation>„%1“ ist nicht zu finden: der aktuelle Ordner kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder.</source>
+        <translation>„%1“ ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist.</source>
+        <translation>Den Ordner „%1“ gibt es nicht.</translation>
     </message>
 </context>
 <context>
@@ -517,6 +905,37 @@
     </message>
 </context>
 <context>
+    <name>Modes</name>
+    <message>
+        <source>Please specify a directory where I will start my search for Maps</source>
+        <translation>Bitte geben Sie einen Ordner an, in dem ich mit der Suche nach Karten beginne</translation>
+    </message>
+    <message>
+        <source>Please specify a directory where I will start my search for Quake 1 MODS</source>
+        <translation>Bitte geben Sie einen Ordner an, in dem ich mit der Suche nach Quake-1-MODs beginne</translation>
+    </message>
+    <message>
+        <source>Please specify the directory of a(nother) Quake 1 MODS</source>
+        <translation>Bitte geben Sie den Ordner eines (weiteren) Quake-1-MODs an</translation>
+    </message>
+    <message>
+        <source>Please specify a directory where I will start my search for Quake 2 MODS</source>
+        <translation>Bitte geben Sie einen Ordner an, in dem ich mit der Suche nach Quake-2-MODs beginne</translation>
+    </message>
+    <message>
+        <source>Please specify the directory of a(nother) Quake 2 MODS</source>
+        <translation>Bitte geben Sie den Ordner eines (weiteren) Quake-2-MODs an</translation>
+    </message>
+    <message>
+        <source>(select mode)</source>
+        <translation>(Modus wählen)</translation>
+    </message>
+    <message>
+        <source>(enter output directory)</source>
+        <translation>(Ausgabeordner eingeben)</translation>
+    </message>
+</context>
+<context>
     <name>NameTaken</name>
     <message>
         <source>The archive was not delivered (&quot;%1&quot; already exists and is not replaced).</source>
@@ -540,6 +959,69 @@
     <message>
         <source>Trelvik cannot write into the output folder &quot;%1&quot;: %2.</source>
         <translation>Trelvik kann nicht in den Ausgabeordner „%1“ schreiben: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>PackCommand</name>
+    <message>
+        <source>&quot;%1&quot; cannot be found: the current folder cannot be read.</source>
+        <translation>„%1“ ist nicht zu finden: der aktuelle Ordner kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>„%1“ gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder, not a map file (--find searches a folder).</source>
+        <translation>„%1“ ist ein Ordner, keine Kartendatei (--find durchsucht einen Ordner).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a map file.</source>
+        <translation>„%1“ ist keine Kartendatei.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a MOD folder: it is not a folder.</source>
+        <translation>„%1“ ist kein MOD-Ordner: es ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a MOD folder: it has no name.</source>
+        <translation>„%1“ ist kein MOD-Ordner: er hat keinen Namen.</translation>
+    </message>
+    <message>
+        <source>The current folder cannot be read.</source>
+        <translation>Der aktuelle Ordner kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>would fail: %1 from %2 (a file of that name is there first)
+</source>
+        <translation>würde scheitern: %1 aus %2 (eine Datei dieses Namens ist schon da)
+</translation>
+    </message>
+    <message>
+        <source>would fail: %1 from %2 (%3)
+</source>
+        <translation>würde scheitern: %1 aus %2 (%3)
+</translation>
+    </message>
+    <message>
+        <source>would write: %1 from %2
+</source>
+        <translation>würde schreiben: %1 aus %2
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>Dry run: %n archive(s) would be written, %1 would fail.
+</source>
+        <translation>
+            <numerusform>Probelauf: %n Archiv würde geschrieben, Fehlschläge: %1.
+</numerusform>
+            <numerusform>Probelauf: %n Archive würden geschrieben, Fehlschläge: %1.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Packing was stopped. </source>
+        <translation>Das Packen wurde angehalten. </translation>
     </message>
 </context>
 <context>
@@ -600,10 +1082,246 @@
     </message>
 </context>
 <context>
+    <name>ProgressReport</name>
+    <message numerus="yes">
+        <source>%n archive(s) written, %1 failed.</source>
+        <translation>
+            <numerusform>%n Archiv geschrieben, %1 gescheitert.</numerusform>
+            <numerusform>%n Archive geschrieben, %1 gescheitert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Item %1 of %2: %3%
+</source>
+        <translation>Eintrag %1 von %2: %3 %
+</translation>
+    </message>
+</context>
+<context>
     <name>TBrowseDirectoryDlg</name>
     <message>
         <source>Browse for Folder</source>
         <translation>Ordner suchen</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>found:</source>
+        <translation>gefunden:</translation>
+    </message>
+    <message>
+        <source>selected:</source>
+        <translation>ausgewählt:</translation>
+    </message>
+    <message>
+        <source>Version 1.0</source>
+        <translation>Version 1.0</translation>
+    </message>
+    <message>
+        <source>mInimIzE</source>
+        <translation>mInImIeReN</translation>
+    </message>
+    <message>
+        <source>Minimise</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>cLoSe</source>
+        <translation>sChLiEßEn</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Companions and assets with maps</source>
+        <translation>Begleitdateien und Zubehör mit Karten</translation>
+    </message>
+    <message>
+        <source>Closes Trelvik</source>
+        <translation>Schließt Trelvik</translation>
+    </message>
+    <message>
+        <source>Minimises the window</source>
+        <translation>Minimiert das Fenster</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Opens the window menu; a double click closes Trelvik</source>
+        <translation>Öffnet das Fenstermenü; ein Doppelklick schließt Trelvik</translation>
+    </message>
+    <message>
+        <source>Menu: right click; double click closes</source>
+        <translation>Menü: Rechtsklick; Doppelklick schließt</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <translation>Gefunden</translation>
+    </message>
+    <message>
+        <source>What the search found. Enter moves the marked entries to the selected list</source>
+        <translation>Was die Suche gefunden hat. Eingabe verschiebt die markierten Einträge in die Auswahlliste</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message>
+        <source>What will be converted. Delete moves the marked entries back to the found list</source>
+        <translation>Was umgewandelt wird. Entf verschiebt die markierten Einträge zurück in die Fundliste</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>What to look for: maps, Quake 1 MODs or Quake 2 MODs</source>
+        <translation>Wonach gesucht wird: Karten, Quake-1-MODs oder Quake-2-MODs</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Where the archives go</source>
+        <translation>Wohin die Archive kommen</translation>
+    </message>
+    <message>
+        <source>Move to selected</source>
+        <translation>In die Auswahl verschieben</translation>
+    </message>
+    <message>
+        <source>Moves the marked found entries to the selected list</source>
+        <translation>Verschiebt die markierten gefundenen Einträge in die Auswahlliste</translation>
+    </message>
+    <message>
+        <source>Move back to found</source>
+        <translation>Zurück zu den Funden verschieben</translation>
+    </message>
+    <message>
+        <source>Moves the marked selected entries back to the found list</source>
+        <translation>Verschiebt die markierten ausgewählten Einträge zurück in die Fundliste</translation>
+    </message>
+    <message>
+        <source>Add MOD folder</source>
+        <translation>MOD-Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds one MOD folder to the found list by hand</source>
+        <translation>Fügt der Fundliste einen MOD-Ordner von Hand hinzu</translation>
+    </message>
+    <message>
+        <source>Add a MOD folder</source>
+        <translation>Einen MOD-Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search 4 Files</source>
+        <translation>Nach Dateien suchen</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Umwandeln anhalten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stops the conversion; what is not packed stays in the selected list</source>
+        <translation>Hält das Umwandeln an; was nicht gepackt ist, bleibt in der Auswahlliste</translation>
+    </message>
+    <message>
+        <source>Convert selected Files</source>
+        <translation>Ausgewählte Dateien umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>Stop searching</source>
+        <translation>Suche anhalten</translation>
+    </message>
+    <message>
+        <source>Stops the search; what was found stays in the found list</source>
+        <translation>Hält die Suche an; was gefunden wurde, bleibt in der Fundliste</translation>
+    </message>
+    <message>
+        <source>Windows archives</source>
+        <translation>Windows-Archive</translation>
+    </message>
+    <message>
+        <source>Windows archives (Linux in use)</source>
+        <translation>Windows-Archive (Linux in Gebrauch)</translation>
+    </message>
+    <message>
+        <source>Please choose a drive or directory!</source>
+        <translation>Bitte wählen Sie ein Laufwerk oder einen Ordner!</translation>
+    </message>
+    <message>
+        <source>The search stopped early (%1). The list shows what was found until then.</source>
+        <translation>Die Suche endete vorzeitig (%1). Die Liste zeigt, was bis dahin gefunden wurde.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be read. What it/they hold(s) is not in the found list.</source>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelesen werden. Was er enthält, steht nicht in der Fundliste.</numerusform>
+            <numerusform>%n Ordner konnten nicht gelesen werden. Was sie enthalten, steht nicht in der Fundliste.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(and %n more)</source>
+        <translation>
+            <numerusform>(und %n weiterer)</numerusform>
+            <numerusform>(und %n weitere)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Only map files (*.bsp) can be added in this mode; these were left out:</source>
+        <translation>In diesem Modus lassen sich nur Kartendateien (*.bsp) hinzufügen; diese wurden ausgelassen:</translation>
+    </message>
+    <message>
+        <source>Only MOD folders can be added in this mode; these were left out:</source>
+        <translation>In diesem Modus lassen sich nur MOD-Ordner hinzufügen; diese wurden ausgelassen:</translation>
+    </message>
+    <message>
+        <source>Enter the output folder the archives go to.</source>
+        <translation>Geben Sie den Ausgabeordner ein, in den die Archive kommen.</translation>
+    </message>
+    <message>
+        <source>Nothing to convert: move entries to the selected list first.</source>
+        <translation>Nichts umzuwandeln: verschieben Sie zuerst Einträge in die Auswahlliste.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) was/were not packed. It/They stay(s) in the selected list.</source>
+        <translation>
+            <numerusform>%n Eintrag wurde nicht gepackt. Er bleibt in der Auswahlliste.</numerusform>
+            <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stopped: %1 packed, %2 stopped, %3 not started. What was not packed stays in the selected list.</source>
+        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 packed, %2 stopped, %3 not started, %4 failed. What was not packed stays in the selected list.</source>
+        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen, %4 gescheitert. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
+    </message>
+    <message>
+        <source>Stopped while being packed:</source>
+        <translation>Beim Packen angehalten:</translation>
+    </message>
+    <message>
+        <source>Not started:</source>
+        <translation>Nicht begonnen:</translation>
     </message>
 </context>
 <context>

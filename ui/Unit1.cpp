@@ -144,7 +144,7 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     // Before anything is said about this window: a screen reader that is
     // listening already makes its description at the first change.
     installSkinAccessibility();
-    setObjectName(tr("Form1"));
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle);
     setFixedSize(424, 324);
     setFont(fontByName(QStringLiteral("MS Sans Serif"), 11));
@@ -192,7 +192,7 @@ void TForm1::makeScanner()
 void TForm1::buildControls()
 {
     CoolForm1 = new TCoolForm(this);
-    CoolForm1->setObjectName(tr("CoolForm1"));
+    CoolForm1->setObjectName(QStringLiteral("CoolForm1"));
     CoolForm1->setPicture(ScaledArt::load(QLatin1String(skinassets::kSkin)));
     CoolForm1->setWindowRegion(mainWindowRegion());
 
@@ -211,7 +211,7 @@ void TForm1::buildControls()
     badd->setEnabled(false);
 
     lbf = new TEntryListBox(this);
-    lbf->setObjectName(tr("lbf"));
+    lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(16, 56, 161, 209);
     lbf->setEntries(found_);
     // The whole name, the folder, and for a map what its header shows and
@@ -219,7 +219,7 @@ void TForm1::buildControls()
     found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
-    lbs->setObjectName(tr("lbs"));
+    lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(248, 56, 161, 209);
     lbs->setEntries(selected_);
     selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
@@ -239,26 +239,26 @@ void TForm1::buildControls()
     describeControls();
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(tr("PopupMenu1"));
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     // The skin's way of writing shows; screen readers say the plain word.
     QAction* minimise = PopupMenu1->addAction(tr("mInimIzE"));
-    minimise->setObjectName(tr("mInimIzE2"));
+    minimise->setObjectName(QStringLiteral("mInimIzE2"));
     setAccessibleMenuItemName(minimise, tr("Minimise"));
     QAction* close = PopupMenu1->addAction(tr("cLoSe"));
-    close->setObjectName(tr("mInImIzE1"));
+    close->setObjectName(QStringLiteral("mInImIzE1"));
     setAccessibleMenuItemName(close, tr("Close"));
     // The archive target in use, switchable for this session.
     mTarget = PopupMenu1->addAction(QString());
-    mTarget->setObjectName(tr("mTarget"));
+    mTarget->setObjectName(QStringLiteral("mTarget"));
     mTarget->setCheckable(true);
     // Whether map archives take their companions and assets along.
     mCompanions = PopupMenu1->addAction(tr("Companions and assets with maps"));
-    mCompanions->setObjectName(tr("mCompanions"));
+    mCompanions->setObjectName(QStringLiteral("mCompanions"));
     mCompanions->setCheckable(true);
     Image3->setPopupMenu(PopupMenu1);
 
     dopen = new TBrowseDirectoryDlg(this);
-    dopen->setObjectName(tr("dopen"));
+    dopen->setObjectName(QStringLiteral("dopen"));
 
     connect(Image1, &THotSpot::clicked, this, &TForm1::Image1Click);
     connect(Image2, &THotSpot::clicked, this, &TForm1::Image2Click);
@@ -349,7 +349,7 @@ void TForm1::bindKeys()
         connect(menu, &QShortcut::activated, Image3, &THotSpot::showMenu);
     }
     stopShortcut_ = new QShortcut(kStopKey, this);
-    stopShortcut_->setObjectName(tr("stopShortcut"));
+    stopShortcut_->setObjectName(QStringLiteral("stopShortcut"));
     stopShortcut_->setEnabled(stopping_);
     // Esc stops whatever runs: a search through its button, a batch through its own.
     connect(stopShortcut_, &QShortcut::activated, this, [this] {
