@@ -23,7 +23,7 @@ for ts in translations/trelvik_*.ts; do
     count=$(grep -c "type=\"$kind\"" "$copy" || true)
     [ "$count" -eq 0 ] && continue
     echo "$ts: $count text(s) $kind:"
-    grep -B3 "type=\"$kind\"" "$copy" | sed -n 's/.*<source>\(.*\)/    \1/p'
+    grep -B3 "type=\"$kind\"" "$copy" | sed -n -e 's/.*<source>\(.*\)<\/source>.*/    \1/p' -e 't' -e 's/.*<source>\(.*\)/    \1/p'
     status=1
   done
 done
