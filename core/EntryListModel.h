@@ -22,7 +22,7 @@ struct Entry {
                           // text can lose bytes that are not text); empty for maps
     PathString searchedFolder = {}; // a found map: the folder whose search found it;
                                     // empty for one given by its path
-    EntryKind kind = EntryKind::map;
+    EntryKind kind = EntryKind::map; // what path and name stand for (see above)
 
     // The name to hand to the file system: name when set, else the display text.
     PathString nativeName() const { return name.empty() ? fromDisplay(display) : name; }

@@ -2,7 +2,9 @@
 // TTreeScanner walks a folder tree and reports, through events, every folder it
 // enters, every file that matches one of its masks, the end of each folder and
 // the end of the whole search. It runs in the calling thread; a hook run once
-// per folder lets the caller keep its user interface alive.
+// per folder lets the caller look in (and stop it by throwing). The calling
+// thread may be a worker: its handlers then run there, SearchInProgress may be
+// read from any thread.
 //
 // Order of events for one folder dir (always ending with the separator):
 //   OnDirectoryFound (FileFound = dir, FileSize = 0)
@@ -29,9 +31,9 @@
 // OnDirectoryUnreadable (FileFound = the folder, ReadError = why); what was
 // read of it is reported and the search goes on. UnreadableCount says how
 // many folders that was. A folder path longer than the system takes in one
-// go is walked all the same. No folder listing is open while a handler runs. An exception thrown by a handler (or by the pending-events
-// hook) is not caught: it ends the search and reaches the caller of
-// StartSearch; SearchInProgress then stays true and OnSearchDone is not fired.
+// go is walked all the same. No folder listing is open while a handler runs. An exception thrown by a handler (or by
+// the pending-events hook) is not caught: it ends the search and reaches the caller of StartSearch; SearchInProgress
+// then stays true and OnSearchDone is not fired.
 //
 // While a search runs, writes to FileMask and FileMaskCommaText are ignored;
 // Recursive and the two hidden switches may be changed by handlers and apply
@@ -42,6 +44,7 @@
 #include "scanner/MaskList.h"
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -75,7 +78,8 @@ public:
     void setOnDirectoryUnreadable(NotifyEvent handler) { OnDirectoryUnreadable_ = std::move(handler); }
 
     // Run once at the start of every folder, before its OnDirectoryFound (the
-    // window processes its pending events here).
+    // window's search worker hands over what was found and checks for a stop
+    // here).
     void setProcessPendingEvents(std::function<void()> hook) { ProcessPendingEvents_ = std::move(hook); }
 
     // The path the latest event is about.
@@ -153,7 +157,7 @@ private:
 
     PathString FileFound_;
     qint32 FileSize_ = 0;
-    bool SearchInProgress_ = false;
+    std::atomic<bool> SearchInProgress_{false}; // read by other threads while a search runs
     std::error_code ReadError_;
     int UnreadableCount_ = 0;
     PathString InitialDirectory_;

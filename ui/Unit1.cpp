@@ -11,9 +11,6 @@
 #include "core/EntryListModel.h"
 #include "core/FoundEntry.h"
 #include "core/Modes.h"
-#include "packaging/ArchiveJobs.h"
-#include "packaging/Batch.h"
-#include "packaging/BatchItems.h"
 #include "packaging/BatchReport.h"
 #include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
@@ -43,22 +40,6 @@
 #include <cstdio>
 
 namespace {
-
-// Thrown from the event pass of a search when the window has been closed, so
-// the search ends at once instead of going on out of sight.
-struct SearchAbandoned {};
-// Thrown the same way when the user stops the search: what was found stays.
-struct SearchStopped {};
-// How often the prompt window shows how a running search goes.
-constexpr int kProgressIntervalMs = 100;
-
-// How often the found list takes in the entries of a running search.
-constexpr int kFlushIntervalMs = 30;
-// How often a running search lets the window repaint and take input. Once per
-// folder would cost more than the search itself on trees of small folders.
-constexpr qint64 kEventPassIntervalNs = 8'000'000;
-// How many unreadable folders the message after a search names.
-constexpr qsizetype kUnreadableFoldersListed = 50;
 
 // Style sheets are set on the skinned controls themselves, not on the form,
 // so that the dialogs the form opens keep the desktop's own look.
@@ -139,7 +120,9 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       programFolder_(programFolder.empty() ? executableFolder() : programFolder),
       found_(new EntryListModel(this)),
-      selected_(new EntryListModel(this))
+      selected_(new EntryListModel(this)),
+      search_(new SearchWorker(this)),
+      conversion_(new ConversionWorker(this))
 {
     // Before anything is said about this window: a screen reader that is
     // listening already makes its description at the first change.
@@ -160,7 +143,13 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     }
 
     makeScanner();
-    packEnv_.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    // The workers report from their own threads; the window takes it in here.
+    connect(search_, &SearchWorker::found, this, &TForm1::searchFound, Qt::QueuedConnection);
+    connect(search_, &SearchWorker::progress, this, &TForm1::searchProgressed, Qt::QueuedConnection);
+    connect(search_, &SearchWorker::finished, this, &TForm1::searchFinished, Qt::QueuedConnection);
+    connect(conversion_, &ConversionWorker::progress, this, &TForm1::batchProgressed, Qt::QueuedConnection);
+    connect(conversion_, &ConversionWorker::itemFinished, this, &TForm1::batchItemFinished, Qt::QueuedConnection);
+    connect(conversion_, &ConversionWorker::finished, this, &TForm1::batchFinished, Qt::QueuedConnection);
 
     Form2 = new TForm2(this);
     Form2->placeBeside(this);
@@ -169,24 +158,36 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder)
     LoadSettings(); // FormCreate
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The workers' threads call into this window: they end first. The event
+    // loop may be gone already (the window was closed and the program is
+    // ending), so a batch's end is told here when it was not yet.
+    search_->requestStop();
+    search_->wait();
+    if (batchRunning_) {
+        conversion_->requestStop();
+        conversion_->wait();
+        reportAfterClose(conversion_->result());
+    }
+}
 
 void TForm1::makeScanner()
 {
+    // The handlers run on the search's worker thread.
     TreeScanner1 = std::make_unique<TTreeScanner>();
     TreeScanner1->setOnFileFound([this](TTreeScanner* s) { TreeScanner1FileFound(s); });
     TreeScanner1->setOnSearchDone([this](TTreeScanner* s) { TreeScanner1SearchDone(s); });
-    TreeScanner1->setOnDirectoryUnreadable([this](TTreeScanner* s) {
-        // The message lists the first few; the count says how many in all.
-        if (unreadableFolders_.size() < kUnreadableFoldersListed)
-            unreadableFolders_ << QStringLiteral("%1: %2").arg(toDisplay(paths::withoutTrailingSeparator(s->FileFound(), kPathSeparator)),
-                                                             QString::fromLocal8Bit(s->ReadError().message()));
-    });
-    TreeScanner1->setOnDirectoryFound([this](TTreeScanner* s) {
-        ++foldersSeen_;
-        folderBeingRead_ = s->FileFound();
-    });
-    TreeScanner1->setProcessPendingEvents([this] { processPendingEvents(); });
+    TreeScanner1->setOnDirectoryUnreadable(
+        [this](TTreeScanner* s) { search_->folderUnreadable(s->FileFound(), s->ReadError()); });
+    TreeScanner1->setOnDirectoryFound([this](TTreeScanner* s) { search_->folderEntered(s->FileFound()); });
+}
+
+void TForm1::renewScanner()
+{
+    const PathString start = TreeScanner1->InitialDirectory();
+    makeScanner();
+    TreeScanner1->setInitialDirectory(start);
 }
 
 void TForm1::buildControls()
@@ -216,13 +217,13 @@ void TForm1::buildControls()
     lbf->setEntries(found_);
     // The whole name, the folder, and for a map what its header shows and
     // what its archive will hold.
-    found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
+    found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
     lbf->setStyleSheet(QLatin1String(kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(248, 56, 161, 209);
     lbs->setEntries(selected_);
-    selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, packEnv_.companions); });
+    selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
     lbs->setStyleSheet(QLatin1String(kListStyle));
 
     // The mode box takes no typing, so free text can never become the mode:
@@ -411,35 +412,47 @@ void TForm1::LoadSettings()
     if (!settingsProblem_.isEmpty())
         std::fprintf(stderr, "trelvik: %s\n", qPrintable(settingsProblem_));
     suggestions_ = ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
-    const ArchiveSettings archive = ini ? readArchiveSettings(*ini) : ArchiveSettings{};
-    packEnv_.target = archive.target;
-    packEnv_.stallMs = archive.stallSeconds * 1000;
-    batchJobs_ = archive.jobs;
-    packEnv_.companions = archive.companions;
-    mCompanions->setChecked(archive.companions);
+    settings_ = conversionSettings(ini ? readArchiveSettings(*ini) : ArchiveSettings{});
+    mCompanions->setChecked(settings_.env.companions);
     showTarget();
 }
 
 void TForm1::showTarget()
 {
-    const bool windows = packEnv_.target == ArchiveTarget::Windows;
+    const bool windows = settings_.env.target == ArchiveTarget::Windows;
     mTarget->setChecked(windows);
     mTarget->setText(windows ? tr("Windows archives") : tr("Windows archives (Linux in use)"));
 }
 
 void TForm1::mTargetClick()
 {
-    packEnv_.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
+    settings_.env.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
     showTarget();
 }
 
-void TForm1::mCompanionsClick() { packEnv_.companions = mCompanions->isChecked(); }
+void TForm1::mCompanionsClick() { settings_.env.companions = mCompanions->isChecked(); }
 
 void TForm1::SetBusy(bool enabled)
 {
     for (QWidget* w : {static_cast<QWidget*>(cbmode), static_cast<QWidget*>(cbod), static_cast<QWidget*>(br),
                        static_cast<QWidget*>(bl), static_cast<QWidget*>(bs), static_cast<QWidget*>(bgo)})
         w->setEnabled(enabled);
+}
+
+void TForm1::applyActivity(Activity activity)
+{
+    // The table at the top of Unit1.h, row by row.
+    const bool idle = activity == Activity::idle;
+    const bool searching = activity == Activity::searching;
+    const bool converting = activity == Activity::converting;
+    cbmode->setEnabled(idle);
+    cbod->setEnabled(idle);
+    br->setEnabled(idle || searching);
+    bl->setEnabled(idle || searching);
+    bs->setEnabled(idle || searching);
+    bgo->setEnabled(idle || converting);
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    badd->setEnabled(!converting && mode && mode->addEnabled);
 }
 
 // ---- window commands ----------------------------------------------------
@@ -452,9 +465,10 @@ void TForm1::mInimIzE2Click() { showMinimized(); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A batch under way is stopped: its archivers end at once and the
-    // program can exit, instead of going on out of sight.
+    // A batch or search under way is stopped: its archivers end at once and
+    // the program can exit, instead of going on out of sight.
     requestStop();
+    search_->requestStop();
     if (!closing_) {
         closing_ = true;
         Form2->hide();
@@ -474,10 +488,7 @@ void TForm1::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] { showMessageBox(this, kApplicationTitle, settingsProblem_); });
 }
 
-void TForm1::FormClose()
-{
-    removeStagingFolderIfEmpty(packEnv_.stagingFolder.empty() ? stagingFolder() : packEnv_.stagingFolder);
-}
+void TForm1::FormClose() { removeStagingFolderIfEmpty(conversionStagingFolder(settings_.env)); }
 
 // ---- mode and search ----------------------------------------------------
 
@@ -529,12 +540,18 @@ QString TForm1::promptForFolder(const QString& prompt)
     Form2->setPrompt(prompt);
     showPrompt();
     Form2->raise();
+    choosingFolder_ = true;
     const bool chosen = dopen->Execute(this);
+    choosingFolder_ = false;
     // The add button can be used during a search; its progress shows again.
     if (searching_)
-        showSearchProgress();
+        showSearchProgress(foldersSeen_, matchesSeen_, folderBeingRead_);
     else
         Form2->hide();
+    // A search that ended meanwhile is shown to have ended now, after the
+    // chooser, as it would have been had it waited for the chooser.
+    if (searchEndWaiting_)
+        std::exchange(searchEndWaiting_, {})();
     return chosen ? dopen->Directory() : QString();
 }
 
@@ -548,159 +565,133 @@ bool TForm1::acceptChosenFolder(const QString& folder)
 
 void TForm1::bsClick()
 {
-    // While a search runs the button is its stop button.
+    // While a search runs the button is its stop button: the search ends
+    // before the next folder and what it found stays.
     if (searching_) {
-        searchStop_ = true;
-        sincePass_.invalidate(); // the next folder stops it
+        search_->requestStop();
         return;
     }
-    const QString mode = cbmode->currentText();
-    if (!findMode(mode))
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    if (!mode)
         return;
     found_->clear();
     selected_->clear();
-    const ModeInfo* m = findMode(mode);
-    const QString folder = promptForFolder(m ? modeText(m->searchPrompt) : QString());
+    const QString folder = promptForFolder(modeText(mode->searchPrompt));
     if (!acceptChosenFolder(folder))
         return;
     TreeScanner1->setInitialDirectory(fromDisplay(folder));
-    if (mode == kModeMaps)
+    switch (mode->kind) {
+    case ModeKind::Maps:
         StartMapSearch();
-    else if (mode == kModeQ1Mods)
+        break;
+    case ModeKind::Q1Mods:
         StartQ1ModSearch();
-    else if (mode == kModeQ2Mods)
+        break;
+    case ModeKind::Q2Mods:
         StartQ2ModSearch();
+        break;
+    }
 }
 
-void TForm1::StartMapSearch() { runSearch(findMode(kModeMaps)->scannerMask); }
-void TForm1::StartQ1ModSearch() { runSearch(findMode(kModeQ1Mods)->scannerMask); }
-void TForm1::StartQ2ModSearch() { runSearch(findMode(kModeQ2Mods)->scannerMask); }
+void TForm1::StartMapSearch() { runSearch(modeInfo(ModeKind::Maps)); }
+void TForm1::StartQ1ModSearch() { runSearch(modeInfo(ModeKind::Q1Mods)); }
+void TForm1::StartQ2ModSearch() { runSearch(modeInfo(ModeKind::Q2Mods)); }
 
-void TForm1::runSearch(const QString& mask)
+void TForm1::runSearch(const ModeInfo& mode)
 {
-    refillOutputFolders(cbmode->currentText());
-    TreeScanner1->setFileMaskCommaText(mask);
-    lastModFolder_.clear();
-    unreadableFolders_.clear();
-    SetBusy(false);
+    refillOutputFolders(mode.name);
+    TreeScanner1->setFileMaskCommaText(mode.scannerMask);
     // The search can be stopped, and what it has found can be moved already.
-    bs->setEnabled(true);
-    br->setEnabled(true);
-    bl->setEnabled(true);
+    applyActivity(Activity::searching);
     showSearchAsStop(true);
-    searchStop_ = false;
-    foldersSeen_ = 0;
-    matchesSeen_ = 0;
-    folderBeingRead_ = TreeScanner1->InitialDirectory();
-    showSearchProgress();
+    showSearchProgress(0, 0, TreeScanner1->InitialDirectory());
     selected_->clear();
-    sinceFlush_.start();
-    sincePass_.invalidate(); // the first folder lets events through at once
+    search_->start(*TreeScanner1, mode);
+}
+
+void TForm1::searchFound(std::vector<Entry> entries)
+{
+    found_->addAll(std::move(entries));
+    found_->flush();
+}
+
+void TForm1::searchProgressed(int folders, int matches, const PathString& folder)
+{
+    if (!searching_ || closing_ || choosingFolder_) {
+        foldersSeen_ = folders;
+        matchesSeen_ = matches;
+        folderBeingRead_ = folder;
+        return;
+    }
+    showSearchProgress(folders, matches, folder);
+}
+
+void TForm1::showSearchProgress(int folders, int matches, const PathString& folder)
+{
+    foldersSeen_ = folders;
+    matchesSeen_ = matches;
+    folderBeingRead_ = folder;
+    Form2->setSearchProgress(folders, matches, toDisplay(folder));
+    if (!Form2->isVisible())
+        showPrompt();
+}
+
+void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines)
+{
+    if (choosingFolder_) {
+        searchEndWaiting_ = [=, this] { searchFinished(end, failure, unreadable, unreadableLines); };
+        return;
+    }
+    search_->wait();
     const auto endSearch = [this] {
         showSearchAsStop(false);
         if (!closing_)
             Form2->hide();
     };
-    try {
-        TreeScanner1->StartSearch();
-        endSearch();
-    } catch (const SearchAbandoned&) {
+    if (closing_) {
         // The window was closed: the program is ending.
         endSearch();
-    } catch (const SearchStopped&) {
+        return;
+    }
+    switch (end) {
+    case SearchEnd::done:
+        applyActivity(Activity::idle);
+        if (unreadable > 0) {
+            const QString summary = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.",
+                                       nullptr, unreadable);
+            QStringList details = unreadableLines;
+            if (unreadable > details.size())
+                details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
+            showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
+        }
+        endSearch();
+        break;
+    case SearchEnd::stopped:
         // Stopped by the user: what was found so far stays listed. A scanner
         // left mid-search ignores mask changes, so the next search gets a
         // fresh one.
-        const PathString start = TreeScanner1->InitialDirectory();
-        makeScanner();
-        TreeScanner1->setInitialDirectory(start);
-        flushFoundList(true);
+        renewScanner();
         endSearch();
-        SetBusy(true);
-    } catch (const std::exception& e) {
+        applyActivity(Activity::idle);
+        break;
+    case SearchEnd::failed:
         endSearch();
-        // Out of memory or the like. A scanner left mid-search ignores mask
-        // changes, so the next search gets a fresh one; what was found so far
-        // stays listed, and the user is told the list is incomplete.
-        const PathString start = TreeScanner1->InitialDirectory();
-        makeScanner();
-        TreeScanner1->setInitialDirectory(start);
-        flushFoundList(true);
-        SetBusy(true);
+        // Out of memory or the like. What was found so far stays listed,
+        // and the user is told the list is incomplete.
+        renewScanner();
+        applyActivity(Activity::idle);
         showMessageBox(this, kApplicationTitle,
-                       tr("The search stopped early (%1). The list shows what was found until then.")
-                           .arg(QString::fromLocal8Bit(e.what())));
-    }
-}
-
-void TForm1::processPendingEvents()
-{
-    if (sincePass_.isValid() && sincePass_.nsecsElapsed() < kEventPassIntervalNs)
-        return;
-    sincePass_.start();
-    flushFoundList(false);
-    if (searching_ && (!sinceProgress_.isValid() || sinceProgress_.elapsed() >= kProgressIntervalMs))
-        showSearchProgress();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (closing_)
-        throw SearchAbandoned{};
-    if (searchStop_)
-        throw SearchStopped{};
-}
-
-void TForm1::showSearchProgress()
-{
-    sinceProgress_.start();
-    Form2->setSearchProgress(foldersSeen_, matchesSeen_, toDisplay(folderBeingRead_));
-    if (!Form2->isVisible())
-        showPrompt();
-}
-
-void TForm1::flushFoundList(bool force)
-{
-    if (found_->hasPending() && (force || sinceFlush_.elapsed() >= kFlushIntervalMs)) {
-        found_->flush();
-        sinceFlush_.restart();
+                       tr("The search stopped early (%1). The list shows what was found until then.").arg(failure));
+        break;
     }
 }
 
 void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
 {
-    const ModeInfo* mode = findMode(cbmode->currentText());
-    if (!mode)
-        return;
-    if (std::optional<Entry> entry = foundEntry(*mode, sender->FileFound(), sender->InitialDirectory())) {
-        // A folder holding several game libraries is one MOD; the scanner
-        // reports a folder's files one after another.
-        if (mode->name != kModeMaps) {
-            const PathString modFolder = entryLocation(*entry);
-            if (modFolder == lastModFolder_)
-                return;
-            lastModFolder_ = modFolder;
-        }
-        found_->add(std::move(*entry));
-        ++matchesSeen_;
-    }
+    search_->fileFound(sender->FileFound(), sender->InitialDirectory());
 }
 
-void TForm1::TreeScanner1SearchDone(TTreeScanner* sender)
-{
-    flushFoundList(true);
-    SetBusy(true);
-    if (const int unreadable = sender->UnreadableCount(); unreadable > 0) {
-        const QString summary
-            = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.", nullptr, unreadable);
-        QStringList details = unreadableFolders_;
-        if (unreadable > details.size())
-            details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
-        showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
-    }
-}
-
-paths::ModSplit<PathString> TForm1::SplitModPath(const PathString& folderPath)
-{
-    return paths::splitModPath(folderPath, kPathSeparator);
-}
+void TForm1::TreeScanner1SearchDone(TTreeScanner*) { search_->searchDone(); }
 
 void TForm1::addModEntry(const PathString& modFolder)
 {
@@ -711,18 +702,17 @@ void TForm1::addModEntry(const PathString& modFolder)
 
 void TForm1::baddClick()
 {
-    const QString mode = cbmode->currentText();
-    const ModeInfo* m = findMode(mode);
-    const QString folder = promptForFolder(m ? modeText(m->addPrompt) : QString());
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    const QString folder = promptForFolder(mode ? modeText(mode->addPrompt) : QString());
     if (!acceptChosenFolder(folder))
         return;
-    if (mode != kModeQ1Mods && mode != kModeQ2Mods)
+    if (!mode || mode->entryKind != EntryKind::modFolder)
         return;
     PathString path = fromDisplay(folder);
     while (path.size() > 1 && paths::endsWithSeparator(path, kPathSeparator))
         path.pop_back();
     addModEntry(path);
-    if (!TreeScanner1->SearchInProgress())
+    if (!searching_)
         found_->flush();
 }
 
@@ -785,7 +775,7 @@ bool TForm1::dropFits(const QString& path) const
     if (!mode || !paths::isAcceptedChosenFolder(fromDisplay(path)))
         return false;
     const QFileInfo info(path);
-    if (mode->name == kModeMaps)
+    if (mode->entryKind == EntryKind::map)
         return info.isFile() && info.suffix().compare(QLatin1String("bsp"), Qt::CaseInsensitive) == 0;
     // A MOD folder, as the add button takes one; the root has no name.
     return info.isDir() && !info.isRoot();
@@ -795,7 +785,8 @@ void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryLi
 {
     std::vector<Entry> added;
     QStringList refused;
-    const bool maps = cbmode->currentText() == kModeMaps;
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    const bool maps = mode && mode->entryKind == EntryKind::map;
     for (const QString& path : paths) {
         if (!dropFits(path)) {
             refused << path;
@@ -832,8 +823,8 @@ void TForm1::bgoClick()
         requestStop();
         return;
     }
-    const QString mode = cbmode->currentText();
-    if (!findMode(mode))
+    const ModeInfo* mode = findMode(cbmode->currentText());
+    if (!mode)
         return;
     // Nothing starts without an output folder and something to convert;
     // the user is told which is missing.
@@ -846,33 +837,26 @@ void TForm1::bgoClick()
         showMessageBox(this, kApplicationTitle, missing.join(QLatin1Char('\n')));
         return;
     }
-    if (mode == kModeMaps)
+    switch (mode->kind) {
+    case ModeKind::Maps:
         ConvertMaps();
-    else if (mode == kModeQ1Mods)
+        break;
+    case ModeKind::Q1Mods:
         ConvertQ1Mods();
-    else if (mode == kModeQ2Mods)
+        break;
+    case ModeKind::Q2Mods:
         ConvertQ2Mods();
+        break;
+    }
 }
 
-void TForm1::ConvertMaps()
-{
-    runBatch(
-        [](const Entry& e, const PathString& out) { return mapBatchItem(e.display, e.path, out, e.searchedFolder); });
-}
+void TForm1::ConvertMaps() { runConversion(modeInfo(ModeKind::Maps)); }
+void TForm1::ConvertQ1Mods() { runConversion(modeInfo(ModeKind::Q1Mods)); }
+void TForm1::ConvertQ2Mods() { runConversion(modeInfo(ModeKind::Q2Mods)); }
 
-void TForm1::ConvertQ1Mods()
-{
-    runBatch(
-        [](const Entry& e, const PathString& out) { return q1ModBatchItem(e.display, e.nativeName(), e.path, out); });
-}
+void TForm1::requestStop() { conversion_->requestStop(); }
 
-void TForm1::ConvertQ2Mods()
-{
-    runBatch(
-        [](const Entry& e, const PathString& out) { return q2ModBatchItem(e.display, e.nativeName(), e.path, out); });
-}
-
-void TForm1::runBatch(MakeItem makeItem)
+void TForm1::runConversion(const ModeInfo& mode)
 {
     // The output folder is checked first: nothing is built for a folder
     // that cannot take it, and the lists stay as they are.
@@ -886,95 +870,64 @@ void TForm1::runBatch(MakeItem makeItem)
         }
     }
 
-    SetBusy(false);
-    std::vector<BatchItem> items;
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(total));
     for (int row = 0; row < total; ++row)
-        items.push_back(makeItem(selected_->at(row), output.folder));
-    stop_ = false;
-    batchRunning_ = true;
-    bgo->setEnabled(true);
-    showConvertAsStop(true);
-
+        entries.push_back(selected_->at(row));
     // The selected list is the work queue. A delivered entry leaves it, in
     // display order, whatever order the jobs end in; a failed or stopped one
     // stays, so converting again retries it.
-    int removed = 0;
-    BatchHooks hooks;
-    hooks.progress = [this](const QString& text) {
-        Form2->setPrompt(text);
-        if (!Form2->isVisible())
-            showPrompt();
-    };
-    hooks.finished = [&](int index, const JobOutcome& outcome) {
-        if (outcome.delivered) {
-            selected_->removeAt(index - removed);
-            ++removed;
-        }
-    };
-    hooks.processEvents = [this] {
-        if (packEnv_.processEvents)
-            packEnv_.processEvents();
-    };
-    const BatchResult result = ::runBatch(items, packEnv_, batchJobCount(batchJobs_), hooks, &stop_);
+    removedByBatch_ = 0;
+    batchRunning_ = true;
+    applyActivity(Activity::converting);
+    showConvertAsStop(true);
+    conversion_->start(mode, std::move(entries), output.folder, settings_);
+}
 
+void TForm1::batchProgressed(const QString& text)
+{
+    if (closing_)
+        return;
+    Form2->setPrompt(text);
+    if (!Form2->isVisible())
+        showPrompt();
+}
+
+void TForm1::batchItemFinished(int index, const JobOutcome& outcome)
+{
+    if (outcome.delivered) {
+        selected_->removeAt(index - removedByBatch_);
+        ++removedByBatch_;
+    }
+}
+
+void TForm1::batchFinished()
+{
+    conversion_->wait();
+    const BatchResult& result = conversion_->result();
     batchRunning_ = false;
     showConvertAsStop(false);
     Form2->hide();
-    SetBusy(true);
-    const QStringList lines = batchReportLines(result);
+    applyActivity(Activity::idle);
     if (closing_) {
-        // The window is gone: nobody could answer a message box, and the
-        // program is about to end. What was left is still said.
-        for (const QString& line : lines)
-            std::fprintf(stderr, "trelvik: %s\n", qPrintable(line));
-        FormClose(); // the staging folder may have emptied since the close
+        reportAfterClose(result);
         return;
     }
+    const QStringList lines = batchReportLines(result);
     if (lines.isEmpty())
         return;
     if (result.stopRequested) {
         showMessageBox(this, kApplicationTitle, stopSummary(result), stopDetails(result));
         return;
     }
-    const int undelivered = batchUndelivered(result);
-    const QString summary
-        = tr("%n item(s) was/were not packed. It/They stay(s) in the selected list.", nullptr, undelivered);
     // One line per item, below the summary in a scrolling area.
-    showMessageBox(this, kApplicationTitle, summary, lines.join(QLatin1Char('\n')));
+    showMessageBox(this, kApplicationTitle, notPackedSummary(batchUndelivered(result)), lines.join(QLatin1Char('\n')));
 }
 
-QString TForm1::stopSummary(const BatchResult& result)
+void TForm1::reportAfterClose(const BatchResult& result)
 {
-    const auto counts = [&](const QString& text) {
-        return text.arg(result.delivered).arg(result.stopped.size()).arg(result.notStarted.size());
-    };
-    if (result.failures.empty())
-        return counts(
-            tr("Stopped: %1 packed, %2 stopped, %3 not started. What was not packed stays in the selected list."));
-    return counts(tr("Stopped: %1 packed, %2 stopped, %3 not started, %4 failed. What was not packed stays in the "
-                     "selected list."))
-        .arg(result.failures.size());
-}
-
-QString TForm1::stopDetails(const BatchResult& result)
-{
-    // Failures keep their reasons; the items the stop cut short or kept from
-    // starting are names under a heading each, not a sentence apiece.
-    QStringList lines;
-    BatchResult failuresOnly;
-    failuresOnly.failures = result.failures;
-    lines << batchReportLines(failuresOnly);
-    const auto group = [&lines](const QString& heading, const QStringList& names) {
-        if (names.isEmpty())
-            return;
-        lines << heading;
-        for (const QString& name : names)
-            lines << QStringLiteral("    ") + name;
-    };
-    QStringList stopped;
-    for (const BatchFailure& f : result.stopped)
-        stopped << f.item;
-    group(tr("Stopped while being packed:"), stopped);
-    group(tr("Not started:"), result.notStarted);
-    return lines.join(QLatin1Char('\n'));
+    batchRunning_ = false;
+    for (const QString& line : batchReportLines(result))
+        std::fprintf(stderr, "trelvik: %s\n", qPrintable(line));
+    FormClose(); // the staging folder may have emptied since the close
 }

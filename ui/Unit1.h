@@ -2,21 +2,36 @@
 // The main window: a skinned, borderless, shaped window holding the two entry
 // lists (found and selected), the mode and output-folder boxes and the image
 // buttons. Every user action is one handler here, named after its control and
-// event. Long work (search, conversion) runs inside the handlers and keeps the
-// window alive by processing pending events itself; the busy set keeps a
-// second one from starting.
+// event. Long work runs on worker threads in the core: a handler starts a
+// search (SearchWorker) or a conversion (ConversionWorker) and returns; what
+// they report comes back as queued signals, and the window only shows it (the
+// lists, the prompt window, the message box, the buttons' states). No handler
+// runs the event loop itself.
+//
+// Which controls take input, by what the window is doing (applyActivity is
+// the only place that enables or disables them):
+//
+//   control             idle          search                batch
+//   cbmode, cbod        yes           no                    no
+//   br, bl              yes           yes, on what is found  no
+//   bs                  yes           yes: stops the search  no
+//   bgo                 yes           no                    yes: stops the batch
+//   badd                in MOD modes  in MOD modes          no
+//   files dropped       yes           yes                   no (the selected list is the queue)
+//   window commands     yes           yes                   yes (closing stops either)
+//
+// Esc stops whichever runs.
 
 #include "core/DestinationSuggestions.h"
+#include "core/EntrySearch.h"
+#include "packaging/Conversion.h"
 #include "packaging/JobOutcome.h"
 #include "packaging/PackEnvironment.h"
 #include "platform/NativePath.h"
-#include "platform/PathRules.h"
 
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QStringList>
 #include <QWidget>
-#include <atomic>
 #include <memory>
 
 class EntryListModel;
@@ -33,9 +48,7 @@ class THotSpot;
 class TLabelEffect;
 class TTreeScanner;
 class WindowSlot;
-struct BatchItem;
-struct BatchResult;
-struct Entry;
+struct ModeInfo;
 
 inline const QString kApplicationTitle = QStringLiteral("Trelvik");
 
@@ -84,8 +97,10 @@ public:
     EntryListModel& selectedList() { return *selected_; }
     const DestinationSuggestions& suggestions() const { return suggestions_; }
     // What the archive jobs run with; tests point it at fake archivers.
-    PackEnvironment& packEnvironment() { return packEnv_; }
+    PackEnvironment& packEnvironment() { return settings_.env; }
 
+    // Enables (true) or disables (false) the busy set, cbmode, cbod, br, bl,
+    // bs and bgo, together. The window itself goes through applyActivity.
     void SetBusy(bool enabled);
     // While a batch runs the convert button is a stop button: its glyph,
     // tooltip and accessible name say so, and Esc clicks it. Off again, it
@@ -100,10 +115,12 @@ public:
     void showTarget();
 
     // How many archive jobs a batch runs at once (0: one per core).
-    void setBatchJobs(int jobs) { batchJobs_ = jobs; }
+    void setBatchJobs(int jobs) { settings_.jobs = jobs; }
+    // From the convert button's press until the window has shown how the
+    // batch ended.
     bool batchRunning() const { return batchRunning_; }
     // Stops a running batch: its archivers at once, no further item starts.
-    void requestStop() { stop_ = true; }
+    void requestStop();
 
     // Handlers.
     void cbmodeClick();
@@ -131,22 +148,21 @@ public:
     void mTargetClick(); // switches the archive target for this session
     void mCompanionsClick(); // turns companions and assets on or off for this session
 
+    // Start a search of the mode below TreeScanner1's initial folder and
+    // return; searchRunning() until the window has shown its end.
     void StartMapSearch();
     void StartQ1ModSearch();
     void StartQ2ModSearch();
+    // The scanner's events. They run on the search's worker thread and only
+    // hand over to it; they never touch a widget.
     void TreeScanner1FileFound(TTreeScanner* sender);
     void TreeScanner1SearchDone(TTreeScanner* sender);
-    // A MOD folder (no trailing separator) split into its name and its parent
-    // folder with trailing separator.
-    static paths::ModSplit<PathString> SplitModPath(const PathString& folderPath);
 
+    // Start a batch of the selected list in the mode and return;
+    // batchRunning() until the window has shown its end.
     void ConvertMaps();
     void ConvertQ1Mods();
     void ConvertQ2Mods();
-
-    // Lets pending UI events run (and shows the entries found so far); the
-    // scanner calls it before each folder.
-    void processPendingEvents();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -164,7 +180,17 @@ private:
     void makeScanner();
     void FormClose();
     void refillOutputFolders(const QString& mode);
-    void runSearch(const QString& mask);
+    // What the window is doing; sets every control's state by the table at
+    // the top of this file.
+    enum class Activity { idle, searching, converting };
+    void applyActivity(Activity activity);
+    void runSearch(const ModeInfo& mode);
+    // From the search's worker, queued.
+    void searchFound(std::vector<Entry> entries);
+    void searchProgressed(int folders, int matches, const PathString& folder);
+    void searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines);
+    // A scanner in place of one left mid-search, with the same start folder.
+    void renewScanner();
     // Shows the prompt, runs the folder chooser; the chosen folder or empty.
     QString promptForFolder(const QString& prompt);
     // The path test; shows the message and returns false when it fails.
@@ -172,38 +198,38 @@ private:
     void addModEntry(const PathString& modFolder);
     void addDropped(const QStringList& paths, EntryListModel& list, TEntryListBox* box);
     void moveSelected(TEntryListBox* from, EntryListModel& source, EntryListModel& target);
-    void flushFoundList(bool force);
-    using MakeItem = BatchItem (*)(const Entry& entry, const PathString& outputFolder);
-    void runBatch(MakeItem makeItem);
-    // The message after a batch stopped on purpose: the counts, then the
-    // names (failures with their reasons) for the scrolling list.
-    static QString stopSummary(const BatchResult& result);
-    static QString stopDetails(const BatchResult& result);
+    void runConversion(const ModeInfo& mode);
+    // From the conversion's worker, queued.
+    void batchProgressed(const QString& text);
+    void batchItemFinished(int index, const JobOutcome& outcome);
+    void batchFinished();
+    // After the window was closed: nobody could answer a message box, and
+    // the program is about to end. What was left is still said.
+    void reportAfterClose(const BatchResult& result);
 
     std::unique_ptr<WindowSlot> windowSlot_;
     PathString programFolder_;
     DestinationSuggestions suggestions_;
     EntryListModel* found_;
     EntryListModel* selected_;
-    PackEnvironment packEnv_;
-    QElapsedTimer sinceFlush_;
-    QElapsedTimer sincePass_;
+    ConversionSettings settings_; // read once from the settings file; the menu changes it
+    SearchWorker* search_;
+    ConversionWorker* conversion_;
     QShortcut* stopShortcut_ = nullptr;
     bool stopping_ = false;
     bool searching_ = false;
-    bool searchStop_ = false; // the user asked the running search to stop
     // How the running search is going, for the prompt window.
+    void showSearchProgress(int folders, int matches, const PathString& folder);
     int foldersSeen_ = 0;
     int matchesSeen_ = 0;
     PathString folderBeingRead_;
-    QElapsedTimer sinceProgress_;
-    void showSearchProgress();
+    // While the folder chooser is open its prompt stays in the prompt
+    // window, and a search's end waits until the chooser is closed.
+    bool choosingFolder_ = false;
+    std::function<void()> searchEndWaiting_;
     bool closing_ = false;
     bool batchRunning_ = false;
-    int batchJobs_ = 0;
-    std::atomic<bool> stop_{false};
-    PathString lastModFolder_; // the MOD folder the running search added last
-    QStringList unreadableFolders_; // the first of them, for the search's closing message
-    QString settingsProblem_;       // why the settings file is not used; shown once
+    int removedByBatch_ = 0;  // delivered entries the running batch took off the selected list
+    QString settingsProblem_; // why the settings file is not used; shown once
     bool shownOnce_ = false;
 };

@@ -158,6 +158,9 @@ int benchMaps(int count)
         QElapsedTimer t;
         t.start();
         w.form.bgoClick();
+        // The batch runs on its worker; the window takes its reports in here.
+        while (w.form.batchRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         batchMs += double(t.nsecsElapsed()) / 1e6;
         left += w.form.selectedList().count();
     }
@@ -196,6 +199,9 @@ int benchMods()
     QElapsedTimer t;
     t.start();
     w.form.bgoClick();
+    // The batch runs on its worker; the window takes its reports in here.
+    while (w.form.batchRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double batchMs = double(t.nsecsElapsed()) / 1e6;
     const int made = delivered(root / "out");
     std::printf(

@@ -144,6 +144,9 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         form.bsClick();
+        // The search runs on its worker; the window takes its finds in here.
+        while (form.searchRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         times.push_back(double(t.nsecsElapsed()) / 1e6);
         gaps.push_back(watch.stopMs());
         found = form.foundList().count();

@@ -50,6 +50,12 @@ public:
         emit form->cbmode->activated(i);
     }
 
+    // A search and a batch run on worker threads and the handlers that start
+    // them return at once: these run the event loop until the window has
+    // shown the end.
+    void waitForSearch() const { QTRY_VERIFY_WITH_TIMEOUT(!form->searchRunning(), 60000); }
+    void waitForBatch() const { QTRY_VERIFY_WITH_TIMEOUT(!form->batchRunning(), 120000); }
+
     QStringList outputItems() const
     {
         QStringList items;

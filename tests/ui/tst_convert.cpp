@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTextEdit>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -30,10 +31,9 @@ struct ConvertFixture : MainWindowFixture {
     {
         form->setBatchJobs(gJobs);
         form->packEnvironment() = bin.environment();
-        form->packEnvironment().processEvents = [this] {
-            progress << form->Form2->promptText();
-            QCoreApplication::processEvents();
-        };
+        // Every text the prompt window shows while the batch runs.
+        QObject::connect(form->Form2->Memo1, &QTextEdit::textChanged, form.get(),
+                         [this] { progress << form->Form2->promptText(); });
         out = box.makeDir("out");
     }
     void select(const std::vector<Entry>& entries)
@@ -85,6 +85,7 @@ private slots:
         f.select({{"b.bsp", b}, {"a.bsp", a}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        f.waitForBatch();
         QCOMPARE(f.archived(), (QStringList{"a", "b"}));
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
@@ -133,6 +134,7 @@ private slots:
             f.select({{"a.bsp", f.box.writeFile("a.bsp")}});
         f.form->cbod->setEditText(output == "OUT" ? toDisplay(f.out) : output);
         f.form->bgoClick();
+        f.waitForBatch();
         QVERIFY(f.bin.calls().empty());
         QVERIFY(f.busyEnabled());
         QCOMPARE(f.form->selectedList().count(), withEntry ? 1 : 0);
@@ -158,6 +160,7 @@ private slots:
         f.select({{"dm1.bsp", f.box.writeFile("q/dm1.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out) + (trailing ? "/" : ""));
         f.form->bgoClick();
+        f.waitForBatch();
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "dm1.exe"));
     }
 
@@ -180,6 +183,7 @@ private slots:
         f.select({{"ctf", f.box.path("quake") + "/"}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        f.waitForBatch();
         const auto calls = f.bin.calls();
         QCOMPARE(calls.size(), std::size_t(1));
         // The archive's name is a path into the job's own staging folder.
@@ -202,11 +206,13 @@ private slots:
         f.pickMode("Q2 MODs");
         TBrowseDirectoryDlg::setNextAnswer(f.at("quake"));
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.form->foundList().count(), 1);
         f.form->lbf->selectAll();
         f.form->brClick();
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        f.waitForBatch();
         const auto calls = f.bin.calls();
         QCOMPARE(calls.size(), std::size_t(1));
         QCOMPARE(calls[0].words.back(), QByteArray::fromStdString(name));
@@ -227,6 +233,7 @@ private slots:
                   {"c.bsp", f.box.writeFile("m/c.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        f.waitForBatch();
         QCOMPARE(f.archived(), (QStringList{"a", "c"}));
         QCOMPARE(f.displays(f.form->selectedList()), QStringList{"b.bsp"});
         QCOMPARE(readWholeFile(f.box.path("out/b.exe")), QByteArray("older archive"));
@@ -239,6 +246,7 @@ private slots:
         fs::remove(fs::path(f.out) / "b.exe");
         f.messages.clear();
         f.form->bgoClick();
+        f.waitForBatch();
         QCOMPARE(f.form->selectedList().count(), 0);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
         QVERIFY(f.messages.empty());
@@ -253,6 +261,7 @@ private slots:
         f.select({{"ctf", f.box.path("quake") + "/"}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        f.waitForBatch();
         QCOMPARE(f.form->selectedList().count(), 1);
         QCOMPARE(f.messages.size(), std::size_t(1));
         QVERIFY(f.messages[0].text.contains(QStringLiteral("ctf")));
@@ -272,6 +281,7 @@ private slots:
         f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        f.waitForBatch();
         // The batch took its folder in the staging folder with it.
         const fs::path staging = f.form->packEnvironment().stagingFolder;
         QVERIFY(!fs::exists(staging));
@@ -300,15 +310,13 @@ private slots:
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         const std::size_t running = std::size_t(std::min(gJobs, 5));
-        f.form->packEnvironment().processEvents = [&] {
-            // Close once every job under way has its archiver and child up.
-            if (f.form->isVisible() && f.bin.pids().size() == 2 * running)
-                f.form->close();
-            QCoreApplication::processEvents();
-        };
         QElapsedTimer timer;
         timer.start();
         f.form->bgoClick();
+        // Close once every job under way has its archiver and child up.
+        QTRY_VERIFY(f.bin.pids().size() == 2 * running);
+        f.form->close();
+        f.waitForBatch();
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(f.bin.calls().size(), running);
         for (int pid : f.bin.pids())
@@ -336,17 +344,13 @@ private slots:
                   {"f.bsp", f.box.writeFile("m/f.bsp")}});
         f.form->cbod->setEditText(toDisplay(f.out));
         bool pressed = false;
-        f.form->packEnvironment().processEvents = [&] {
-            QVERIFY(f.form->bgo->isEnabled());
-            // Press once every slot holds a hanging archiver.
-            const bool allUp = f.bin.calls().size() >= std::size_t(gJobs == 1 ? 2 : 5);
-            if (!pressed && allUp) {
-                pressed = true;
-                f.form->bgoClick();
-            }
-            QCoreApplication::processEvents();
-        };
         f.form->bgoClick();
+        // Press once every slot holds a hanging archiver.
+        QTRY_VERIFY(f.bin.calls().size() >= std::size_t(gJobs == 1 ? 2 : 5));
+        QVERIFY(f.form->bgo->isEnabled());
+        pressed = true;
+        f.form->bgoClick();
+        f.waitForBatch();
         QVERIFY(pressed);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
         QVERIFY(!fs::exists(fs::path(f.out) / "b.exe"));
@@ -370,6 +374,35 @@ private slots:
         QVERIFY(!f.form->isConvertShownAsStop());
     }
 
+    // While a batch runs the handler has returned and the window takes
+    // input, but only its stop: the add button, the arrows and the boxes
+    // rest until the batch has ended; then they are as before.
+    void controlsRestDuringBatch()
+    {
+        ConvertFixture f;
+        f.bin.setMode("hangkids");
+        f.box.writeFile("quake/ctf/progs.dat");
+        f.pickMode("Q1 MODs");
+        QVERIFY(f.form->badd->isEnabled());
+        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        QVERIFY(f.form->batchRunning());
+        QTRY_VERIFY(!f.bin.calls().empty());
+        QVERIFY(!f.form->badd->isEnabled());
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.form->cbmode), static_cast<QWidget*>(f.form->cbod),
+              static_cast<QWidget*>(f.form->br), static_cast<QWidget*>(f.form->bl), static_cast<QWidget*>(f.form->bs)})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(f.form->bgo->isEnabled());
+        QVERIFY(!f.form->dropFits(f.at("quake/ctf")));
+        f.form->bgoClick(); // stops it
+        f.waitForBatch();
+        QVERIFY(f.form->badd->isEnabled());
+        QVERIFY(f.busyEnabled());
+        QCOMPARE(f.form->selectedList().count(), 1);
+    }
+
     void sameNameEarlierWins()
     {
         // m1/dm1.bsp ("first") and m2/dm1.bsp ("second"), the first slow, so
@@ -383,6 +416,7 @@ private slots:
         f.select({{"dm1.bsp", first}, {"e1m1.bsp", f.box.writeFile("m1/e1m1.bsp")}, {"dm1.bsp", second}});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
+        f.waitForBatch();
         QVERIFY(readWholeFile(f.box.path("out/dm1.exe")).contains("first"));
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "e1m1.exe"));
         QCOMPARE(f.pathsOf(f.form->selectedList()), QStringList{toDisplay(second)});
@@ -410,6 +444,7 @@ private slots:
         f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}, {"b.bsp", f.box.writeFile("m/b.bsp")}});
         f.form->cbod->setEditText(typed.replace('@', f.at()));
         f.form->bgoClick();
+        f.waitForBatch();
         QVERIFY(f.bin.calls().empty());
         QCOMPARE(f.form->selectedList().count(), 2);
         QCOMPARE(f.messages.size(), std::size_t(1));
@@ -426,6 +461,7 @@ private slots:
         f.select({{"a.bsp", f.box.writeFile("m/a.bsp")}});
         f.form->cbod->setEditText(QStringLiteral("~/out"));
         f.form->bgoClick();
+        f.waitForBatch();
         qputenv("HOME", home);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
         QVERIFY(f.messages.empty());

@@ -57,11 +57,13 @@ private:
         f.pickMode(mode);
         TBrowseDirectoryDlg::setNextAnswer(f.at(start));
         form.bsClick();
+        f.waitForSearch();
         form.lbf->selectAll();
         QTest::mouseClick(form.br, Qt::LeftButton);
         QCOMPARE(form.foundList().count(), 0);
         form.cbod->setEditText(f.at("out"));
         QTest::mouseClick(form.bgo, Qt::LeftButton);
+        f.waitForBatch();
         QVERIFY2(f.messages.empty(), f.messages.empty() ? "" : qPrintable(f.messages[0].text));
         QCOMPARE(form.selectedList().count(), 0);
     }

@@ -7,7 +7,9 @@
 #include "scanner/TreeScan.h"
 #include "ui/Unit2.h"
 
+#include <QSemaphore>
 #include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 
@@ -53,6 +55,7 @@ private slots:
             return f.at();
         });
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(shown, prompt);
         QVERIFY(visible);
         QVERIFY(f.form->Form2->isHidden());
@@ -77,6 +80,7 @@ private slots:
         f.form->selectedList().add({"sel.bsp", "/sel.bsp"});
         TBrowseDirectoryDlg::setNextAnswer(answer);
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.messages.size(), std::size_t(1));
         QCOMPARE(f.messages[0].text, kMessage);
         QCOMPARE(f.messages[0].title, QStringLiteral("Trelvik"));
@@ -104,6 +108,7 @@ private slots:
         f.form->cbod->setEditText("/typed/before");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"dm1.bsp", "dm1.bsp", "E1M1.BSP"}));
         QCOMPARE(f.pathsOf(f.form->foundList()),
                  (QStringList{f.at("id1/maps/dm1.bsp"), f.at("other/dm1.bsp"), f.at("id1/maps/E1M1.BSP")}));
@@ -135,6 +140,7 @@ private slots:
         f.pickMode("Q2 MODs");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"baseq2", "ctf", "lithium", "rogue"}));
         QCOMPARE(f.pathsOf(f.form->foundList()), QStringList(4, f.at() + "/"));
     }
@@ -149,6 +155,7 @@ private slots:
         f.pickMode("Q1 MODs");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"id1", "mymod"}));
         QCOMPARE(f.pathsOf(f.form->foundList()), (QStringList{f.at("Games/Quake") + "/", f.at("Games/Quake") + "/"}));
     }
@@ -162,20 +169,33 @@ private slots:
         f.form->foundList().add({"old.bsp", "/old.bsp"});
         f.form->selectedList().add({"sel.bsp", "/sel.bsp"});
         TBrowseDirectoryDlg::setNextAnswer(f.at());
-        // Runs from inside the search, when the scanner lets events through.
+        // Runs while the search is inside its first folder: the search waits
+        // there until the checks are done.
+        QSemaphore inside;
+        QSemaphore checked;
+        std::atomic<bool> held{false};
+        f.form->TreeScanner1->setOnDirectoryDone([&](TTreeScanner*) {
+            if (!held.exchange(true)) {
+                inside.release();
+                checked.tryAcquire(1, 10000);
+            }
+        });
         bool ranDuringSearch = false;
         bool busyDisabled = false;
         bool liveAsItShould = false;
         QString progress;
         QTimer::singleShot(0, f.form.get(), [&] {
+            inside.tryAcquire(1, 10000);
             ranDuringSearch = f.form->TreeScanner1->SearchInProgress();
             busyDisabled = !f.form->cbmode->isEnabled() && !f.form->cbod->isEnabled() && !f.form->bgo->isEnabled();
             // The arrows work on what is found; the search button stops.
             liveAsItShould = f.form->br->isEnabled() && f.form->bl->isEnabled() && f.form->bs->isEnabled()
                 && f.form->bs->accessibleName() == QLatin1String("Stop searching");
             progress = f.form->Form2->isVisible() ? f.form->Form2->promptText() : QString();
+            checked.release();
         });
         f.form->bsClick();
+        f.waitForSearch();
         QVERIFY(ranDuringSearch);
         QVERIFY(busyDisabled);
         QVERIFY(liveAsItShould);
@@ -198,10 +218,13 @@ private slots:
         f.pickMode("Maps");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->TreeScanner1->setOnDirectoryFound([&](TTreeScanner* s) {
+            // The handler runs on the search's thread; the click, on the window's.
             if (s->FileFound().find("/c/") != PathString::npos)
-                QTest::mouseClick(f.form->bs, Qt::LeftButton);
+                QMetaObject::invokeMethod(
+                    f.form->bs, [&] { QTest::mouseClick(f.form->bs, Qt::LeftButton); }, Qt::BlockingQueuedConnection);
         });
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"a.bsp", "b.bsp", "c.bsp"}));
         QVERIFY(f.messages.empty());
         QVERIFY(!f.form->searchRunning());
@@ -210,6 +233,7 @@ private slots:
         QVERIFY(f.form->Form2->isHidden());
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.form->foundList().count(), 5);
     }
 
@@ -226,6 +250,7 @@ private slots:
                 throw std::runtime_error("out of memory");
         });
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.displays(f.form->foundList()), QStringList{"x.bsp"});
         QCOMPARE(f.messages.size(), std::size_t(1));
         QVERIFY(f.messages[0].text.contains(QStringLiteral("out of memory")));
@@ -235,6 +260,7 @@ private slots:
         f.pickMode("Q1 MODs");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.displays(f.form->foundList()), QStringList{"b"});
         QVERIFY(f.messages.empty());
     }
@@ -259,6 +285,7 @@ private slots:
             }
         });
         f.form->bsClick();
+        f.waitForSearch();
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"x.bsp", "z.bsp"}));
         QCOMPARE(f.messages.size(), std::size_t(1));
         const QString text = f.messages[0].text;
@@ -272,6 +299,7 @@ private slots:
         f.form->TreeScanner1->setOnDirectoryFound({});
         TBrowseDirectoryDlg::setNextAnswer(f.at());
         f.form->bsClick();
+        f.waitForSearch();
         QVERIFY(f.messages.empty());
     }
 
@@ -286,6 +314,7 @@ private slots:
         f.pickMode("Maps");
         TBrowseDirectoryDlg::setNextAnswer(f.at("maps"));
         f.form->bsClick();
+        f.waitForSearch();
         QStringList displays;
         std::vector<PathString> paths;
         for (int i = 0; i < f.form->foundList().count(); ++i) {
@@ -316,6 +345,7 @@ private slots:
             return f.at();
         });
         f.form->bsClick();
+        f.waitForSearch();
         QVERIFY(!asked);
         QCOMPARE(f.form->foundList().count(), 1);
     }
