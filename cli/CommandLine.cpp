@@ -8,17 +8,22 @@
 
 namespace {
 
+// The texts' translation context.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
 QString shown(const PathString& word) { return toDisplay(word); }
 QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // One word or part of a word, read the same way whatever the command.
 struct Token {
     enum Kind { positional, option, unknown, ambiguous } kind = positional;
-    PathString word;                 // positional: the word; else the option as typed ("-x", "--out")
+    PathString word;                  // positional: the word; else the option as typed ("-x", "--out")
     const OptionSpec* spec = nullptr; // option
-    std::optional<PathString> value; // option with a value, when one was there
-    bool valueGiven = false;         // "=" after a flag
-    bool first = false;              // the first word
+    std::optional<PathString> value;  // option with a value, when one was there
+    bool valueGiven = false;          // "=" after a flag
+    bool first = false;               // the first word
 };
 
 std::vector<Token> tokenise(const std::vector<PathString>& words)
@@ -40,8 +45,14 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
             const std::size_t eq = w.find('=');
             const PathString name = w.substr(2, eq == PathString::npos ? PathString::npos : eq - 2);
             const LongMatch match = matchLongOption(name);
-            Token t{match.spec ? Token::option : match.ambiguous ? Token::ambiguous : Token::unknown,
-                    w.substr(0, eq), match.spec, {}, false, first};
+            Token t{match.spec            ? Token::option
+                        : match.ambiguous ? Token::ambiguous
+                                          : Token::unknown,
+                    w.substr(0, eq),
+                    match.spec,
+                    {},
+                    false,
+                    first};
             if (match.spec) {
                 t.word = "--" + PathString(match.spec->longName);
                 if (match.spec->valueName.empty())
@@ -55,7 +66,12 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
             continue;
         }
         // A bundle of short options; one that takes a value takes the rest
-        // of the word, or else the next word.
+        // of the word, or else the next word. A word whose first letter is
+        // no option is one unknown option (-platform), not nine.
+        if (!matchShortOption(w[1])) {
+            tokens.push_back({Token::unknown, w, nullptr, {}, false, first});
+            continue;
+        }
         for (std::size_t j = 1; j < w.size(); ++j) {
             const OptionSpec* spec = matchShortOption(w[j]);
             Token t{spec ? Token::option : Token::unknown, PathString("-") + w[j], spec, {}, false, first};
@@ -67,7 +83,10 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
                 tokens.push_back(std::move(t));
                 break;
             }
+            const bool known = spec;
             tokens.push_back(std::move(t));
+            if (!known)
+                break; // the rest of the word is not read as options either
         }
     }
     return tokens;
@@ -101,7 +120,7 @@ QString candidatesFor(const PathString& typed)
     return names.join(QStringLiteral(", "));
 }
 
-QString modeChoices() { return QCoreApplication::translate("CommandLine", "use maps, q1mods or q2mods"); }
+QString modeChoices() { return Text::tr("use maps, q1mods or q2mods"); }
 
 } // namespace
 
@@ -116,9 +135,7 @@ bool asksForWindow(const char* firstWord)
 
 QString windowWordError(const QString& word)
 {
-    return QCoreApplication::translate("CommandLine",
-                                       "\"%1\" is not one of Qt's options: after --window only those may follow.")
-        .arg(word);
+    return Text::tr("\"%1\" is not one of Qt's options: after --window only those may follow.").arg(word);
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
@@ -127,7 +144,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     CliOptions& o = parsed.options;
     QStringList& errors = parsed.errors;
     if (words.empty()) {
-        errors << QCoreApplication::translate("CommandLine", "No command given: use find or pack.");
+        errors << Text::tr("No command given: use find or pack.");
         return parsed;
     }
     const std::vector<Token> tokens = tokenise(words);
@@ -139,38 +156,41 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     for (const Token& t : tokens) {
         if (t.kind != Token::option)
             continue;
-        if (t.spec->id == OptionId::window) {
-            if (t.first) {
-                o.command = CliCommand::window;
-                return parsed;
-            }
-            errors << QCoreApplication::translate(
-                "CommandLine", "--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
-            return parsed;
-        }
-        if (t.spec->id == OptionId::version) {
-            if (words.size() == 1 && !t.valueGiven) {
-                o.command = CliCommand::version;
-                return parsed;
-            }
-            errors << QCoreApplication::translate("CommandLine", "--version is given alone: trelvik --version.");
-            return parsed;
-        }
+        const OptionId id = t.spec->id;
+        if (id != OptionId::window && id != OptionId::version)
+            continue;
+        if (t.valueGiven)
+            errors << Text::tr("%1 takes no value.").arg(shown(t.word));
+        else if (id == OptionId::window && !t.first)
+            errors << Text::tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
+        else if (id == OptionId::version && words.size() > 1)
+            errors << Text::tr("--version is given alone: trelvik --version.");
+        else
+            o.command = id == OptionId::window ? CliCommand::window : CliCommand::version;
+        return parsed;
+    }
+
+    // An unknown first word is most likely one of Qt's options (-platform
+    // xcb), which only the window takes.
+    if (tokens.front().kind == Token::unknown && tokens.front().first) {
+        errors << Text::tr(
+                      "Unknown option \"%1\"; Qt's own options come after --window (trelvik --window -platform xcb).")
+                      .arg(shown(tokens.front().word));
+        return parsed;
     }
 
     std::vector<PathString> positional;
     for (const Token& t : tokens)
         if (t.kind == Token::positional)
             positional.push_back(t.word);
-    const QString noCommand = QCoreApplication::translate("CommandLine", "No command given: use find or pack.");
+    const QString noCommand = Text::tr("No command given: use find or pack.");
     if (!positional.empty()) {
         if (positional[0] == "find") {
             o.command = CliCommand::find;
         } else if (positional[0] == "pack") {
             o.command = CliCommand::pack;
         } else {
-            errors << QCoreApplication::translate("CommandLine", "Unknown command \"%1\": use find or pack.")
-                          .arg(shown(positional[0]));
+            errors << Text::tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
             return parsed;
         }
     }
@@ -188,13 +208,11 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         case Token::positional:
             continue;
         case Token::unknown:
-            errors << (commandGiven ? QCoreApplication::translate("CommandLine", "Unknown option \"%1\" for %2.")
-                                          .arg(typed, command)
-                                    : QCoreApplication::translate("CommandLine", "Unknown option \"%1\".").arg(typed));
+            errors << (commandGiven ? Text::tr("Unknown option \"%1\" for %2.").arg(typed, command)
+                                    : Text::tr("Unknown option \"%1\".").arg(typed));
             continue;
         case Token::ambiguous:
-            errors << QCoreApplication::translate("CommandLine", "The option \"%1\" is ambiguous: it could be %2.")
-                          .arg(typed, candidatesFor(t.word));
+            errors << Text::tr("The option \"%1\" is ambiguous: it could be %2.").arg(typed, candidatesFor(t.word));
             continue;
         case Token::option:
             break;
@@ -203,17 +221,17 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         if (!commandGiven)
             continue; // told as the missing command
         if (!optionAllowedFor(spec, scope)) {
-            errors << QCoreApplication::translate("CommandLine", "Unknown option \"%1\" for %2: it is an option of %3.")
+            errors << Text::tr("Unknown option \"%1\" for %2. It is an option of %3.")
                           .arg(typed, command,
                                scope == OptionScope::find ? QStringLiteral("pack") : QStringLiteral("find"));
             continue;
         }
         if (t.valueGiven) {
-            errors << QCoreApplication::translate("CommandLine", "%1 takes no value.").arg(typed);
+            errors << Text::tr("%1 takes no value.").arg(typed);
             continue;
         }
         if (!spec.valueName.empty() && !t.value) {
-            errors << QCoreApplication::translate("CommandLine", "%1 needs a value.").arg(typed);
+            errors << Text::tr("%1 needs a value.").arg(typed);
             continue;
         }
         const PathString value = t.value.value_or(PathString());
@@ -229,21 +247,21 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             break;
         case OptionId::output:
             if (outputGiven)
-                errors << QCoreApplication::translate("CommandLine", "The output folder is given twice.");
+                errors << Text::tr("The output folder is given twice.");
             else if (value.empty())
-                errors << QCoreApplication::translate("CommandLine", "The output folder is empty.");
+                errors << Text::tr("The output folder is empty.");
             outputGiven = true;
             o.outputFolder = value;
             break;
         case OptionId::find:
             if (value.empty())
-                errors << QCoreApplication::translate("CommandLine", "--find needs a folder.");
+                errors << Text::tr("--find needs a folder.");
             else
                 o.findDirs.push_back(value);
             break;
         case OptionId::target: {
             if (targetGiven) {
-                errors << QCoreApplication::translate("CommandLine", "The target is given twice.");
+                errors << Text::tr("The target is given twice.");
                 break;
             }
             targetGiven = true;
@@ -251,30 +269,23 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             if (lower == "windows" || lower == "linux")
                 o.target = QString::fromLatin1(lower.c_str());
             else
-                errors << QCoreApplication::translate("CommandLine", "Unknown target \"%1\": use windows or linux.")
-                              .arg(shown(value));
+                errors << Text::tr("Unknown target \"%1\": use windows or linux.").arg(shown(value));
             break;
         }
         case OptionId::jobs:
             if (jobsGiven)
-                errors
-                    << QCoreApplication::translate("CommandLine", "%1 is given twice.").arg(QStringLiteral("--jobs"));
+                errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--jobs"));
             else if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
-                errors << QCoreApplication::translate(
-                              "CommandLine",
-                              "--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
+                errors << Text::tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
                               .arg(ArchiveSettings::kMaxJobs)
                               .arg(shown(value));
             jobsGiven = true;
             break;
         case OptionId::stallSeconds:
             if (stallGiven)
-                errors << QCoreApplication::translate("CommandLine", "%1 is given twice.")
-                              .arg(QStringLiteral("--stall-seconds"));
+                errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--stall-seconds"));
             else if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
-                errors << QCoreApplication::translate(
-                              "CommandLine",
-                              "--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
+                errors << Text::tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
                               .arg(ArchiveSettings::kMaxStallSeconds)
                               .arg(shown(value));
             stallGiven = true;
@@ -291,7 +302,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         return parsed;
     }
     if (positional.size() < 2) {
-        errors << QCoreApplication::translate("CommandLine", "No mode given: %1.").arg(modeChoices());
+        errors << Text::tr("No mode given: %1.").arg(modeChoices());
         return parsed;
     }
     for (const ModeWord& m : modeWords())
@@ -299,19 +310,17 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             o.mode = findMode(*m.mode);
     if (!o.mode) {
         // Whatever follows was meant for another mode: not told as well.
-        errors << QCoreApplication::translate("CommandLine", "Unknown mode \"%1\": %2.")
-                      .arg(shown(positional[1]), modeChoices());
+        errors << Text::tr("Unknown mode \"%1\": %2.").arg(shown(positional[1]), modeChoices());
         return parsed;
     }
     o.paths.assign(positional.begin() + 2, positional.end());
     for (const PathString& p : o.paths)
         if (p.empty())
-            errors << QCoreApplication::translate("CommandLine", "An empty path was given.");
+            errors << Text::tr("An empty path was given.");
     if (o.command == CliCommand::find && o.paths.empty())
         o.paths.push_back(TPATH("."));
     if (o.command == CliCommand::pack && o.paths.empty() && o.findDirs.empty())
-        errors << QCoreApplication::translate("CommandLine",
-                                              "Nothing to pack: give maps or MOD folders, or --find DIR.");
+        errors << Text::tr("Nothing to pack: give maps or MOD folders, or --find DIR.");
     return parsed;
 }
 
@@ -357,17 +366,15 @@ QString helpOptions(OptionScope scope)
 {
     QString out;
     for (const OptionSpec& s : optionTable()) {
-        const bool general = s.scope == OptionScope::anywhere || s.scope == OptionScope::alone
-            || s.scope == OptionScope::first;
+        const bool general
+            = s.scope == OptionScope::anywhere || s.scope == OptionScope::alone || s.scope == OptionScope::first;
         if (scope == OptionScope::anywhere ? !general : s.scope != scope)
             continue;
         const QString label = QStringLiteral("  ") + helpLabel(s);
         if (label.size() + 1 > kOptionColumn)
-            out += label + QLatin1Char('\n')
-                + wrapped(QCoreApplication::translate("CommandLine", s.help), kOptionColumn, kOptionColumn);
+            out += label + QLatin1Char('\n') + wrapped(Text::tr(s.help), kOptionColumn, kOptionColumn);
         else
-            out += wrapped(QCoreApplication::translate("CommandLine", s.help), kOptionColumn, kOptionColumn)
-                       .replace(0, label.size(), label);
+            out += wrapped(Text::tr(s.help), kOptionColumn, kOptionColumn).replace(0, label.size(), label);
     }
     return out;
 }
@@ -376,18 +383,15 @@ QString helpOptions(OptionScope scope)
 
 QString usageHint()
 {
-    return QCoreApplication::translate(
-        "CommandLine", "Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
+    return Text::tr("Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
 }
 
 QString optionRulesText()
 {
-    return QCoreApplication::translate(
-        "CommandLine",
-        "Options may come before, between or after the other words, and -- ends them. A short "
-        "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
-        "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
-        "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
+    return Text::tr("Options may come before, between or after the other words, and -- ends them. A short "
+                    "option's value follows it directly or as the next word (-oDIR, -o DIR), and short options "
+                    "bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, "
+                    "--output DIR), and a long option may be shortened while it stays unambiguous (--out).");
 }
 
 QString helpText()
@@ -397,53 +401,43 @@ QString helpText()
         const ModeInfo* mode = findMode(*m.mode);
         const QString masks = mode->scannerMask.split(QLatin1Char(',')).join(QStringLiteral(", "));
         const QString label = QStringLiteral("  %1").arg(latin(m.word), -8);
-        modes += wrapped(QCoreApplication::translate("CommandLine", m.kind).arg(masks), 10, 10)
-                     .replace(0, label.size(), label);
+        modes += wrapped(Text::tr(m.kind).arg(masks), 10, 10).replace(0, label.size(), label);
     }
     QString commands;
     for (const CommandSpec& c : commandTable()) {
         const QString label = latin(c.name);
-        commands += QLatin1Char('\n')
-            + wrapped(QCoreApplication::translate("CommandLine", c.help), 7, 7).replace(0, label.size(), label)
+        commands += QLatin1Char('\n') + wrapped(Text::tr(c.help), 7, 7).replace(0, label.size(), label)
             + helpOptions(c.scope);
     }
-    return QCoreApplication::translate("CommandLine",
-                                       "Usage: trelvik [--window [QT-OPTION]...]\n"
-                                       "       trelvik find MODE [OPTION]... [DIR]...\n"
-                                       "       trelvik pack MODE [OPTION]... [PATH]...\n"
-                                       "       trelvik --help | --version\n")
+    return Text::tr("Usage: trelvik\n"
+                    "       trelvik --window [QT-OPTION]...\n"
+                    "       trelvik find MODE [OPTION]... [DIR]...\n"
+                    "       trelvik pack MODE [OPTION]... [PATH]...\n"
+                    "       trelvik --help | --version\n")
         + QLatin1Char('\n')
-        + wrapped(QCoreApplication::translate(
-                      "CommandLine",
-                      "Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
-                      "With no arguments, or with --window, Trelvik opens its window; with any other "
-                      "arguments it is a command line that needs no display."),
+        + wrapped(Text::tr("Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. "
+                           "With no arguments, or with --window, Trelvik opens its window; with any other "
+                           "arguments it is a command line that needs no display."),
                   0, 0)
-        + QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "MODE is one of:\n") + modes + commands
-        + QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "General options:\n")
-        + helpOptions(OptionScope::anywhere) + QLatin1Char('\n') + wrapped(optionRulesText(), 0, 0) + QLatin1Char('\n')
-        + wrapped(QCoreApplication::translate(
-                      "CommandLine",
-                      "Progress and failures go to standard error. An existing file in the output folder is "
-                      "never replaced; maps and MOD folders are never changed."),
+        + QLatin1Char('\n') + Text::tr("MODE is one of:\n") + modes + commands + QLatin1Char('\n')
+        + Text::tr("General options:\n") + helpOptions(OptionScope::anywhere) + QLatin1Char('\n')
+        + wrapped(optionRulesText(), 0, 0) + QLatin1Char('\n')
+        + wrapped(Text::tr("Progress and failures go to standard error. An existing file in the output folder is "
+                           "never replaced; maps and MOD folders are never changed."),
                   0, 0)
         + QLatin1Char('\n')
-        + wrapped(QCoreApplication::translate(
-                      "CommandLine",
-                      "Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
-                      "or the output could not be written, 2 for a command line that cannot be followed "
-                      "(nothing is started then), 128+N when stopped by signal N."),
+        + wrapped(Text::tr("Exit status: 0 when all went well, 1 when an item failed, a folder could not be read "
+                           "or the output could not be written, 2 for a command line that cannot be followed "
+                           "(nothing is started then), 128+N when stopped by signal N."),
                   0, 0)
-        + QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "See man trelvik for the rest.\n");
+        + QLatin1Char('\n') + Text::tr("See man trelvik for the rest.\n");
 }
 
 QString versionText()
 {
     return QStringLiteral("trelvik %1\n%2\n")
                .arg(QCoreApplication::applicationVersion(), QStringLiteral(TRELVIK_COPYRIGHT))
-        + QCoreApplication::translate("CommandLine", "Licence: %1 <https://opensource.org/licenses/MIT>.\n")
-              .arg(QStringLiteral(TRELVIK_LICENCE))
-        + QCoreApplication::translate("CommandLine",
-                                      "This is free software: you are free to change and redistribute it.\n"
-                                      "There is NO WARRANTY, to the extent permitted by law.\n");
+        + Text::tr("Licence: %1 <https://opensource.org/licenses/MIT>.\n").arg(QStringLiteral(TRELVIK_LICENCE))
+        + Text::tr("This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n");
 }

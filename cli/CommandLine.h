@@ -3,7 +3,8 @@
 // taken as the bytes the system hands over, so a path whose name is not
 // valid text still reaches the file system unchanged.
 //
-//   trelvik [--window [QT-OPTION]...]
+//   trelvik
+//   trelvik --window [QT-OPTION]...
 //   trelvik find MODE [OPTION]... [DIR]...
 //   trelvik pack MODE [OPTION]... [PATH]...
 //   trelvik --help | --version

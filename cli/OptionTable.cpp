@@ -9,6 +9,8 @@ namespace {
 
 // The texts are in plain words: the help wraps them, the manual page escapes
 // them and sets each option's value name in italics.
+// One option a row:
+// clang-format off
 constexpr std::array<OptionSpec, 11> kOptions{{
     {OptionId::help, 'h', "help", {}, OptionValue::none, {}, OptionScope::anywhere, false,
      QT_TRANSLATE_NOOP("CommandLine", "print this help and exit"),
@@ -82,6 +84,8 @@ const std::array<ModeWord, 3> kModeWords{{
     {"q1mods", &kModeQ1Mods, QT_TRANSLATE_NOOP("CommandLine", "Quake MOD folders: each folder holding %1")},
     {"q2mods", &kModeQ2Mods, QT_TRANSLATE_NOOP("CommandLine", "Quake 2 MOD folders: each folder holding one of %1")},
 }};
+
+// clang-format on
 
 } // namespace
 

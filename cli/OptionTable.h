@@ -30,15 +30,15 @@ enum class OptionValue { none, folder, choice, number };
 
 struct OptionSpec {
     OptionId id;
-    char shortName;              // '\0': none
-    std::string_view longName;   // without the leading "--"
-    std::string_view valueName;  // "DIR", "N"; empty: the option is a flag
+    char shortName;             // '\0': none
+    std::string_view longName;  // without the leading "--"
+    std::string_view valueName; // "DIR", "N"; empty: the option is a flag
     OptionValue value;
-    std::string_view choices;    // OptionValue::choice: the words, space separated
+    std::string_view choices; // OptionValue::choice: the words, space separated
     OptionScope scope;
-    bool repeatable;             // may be given more than once, each adding
-    const char* help;            // for --help: short, wrapped to fit 80 columns
-    const char* manual;          // for the manual page: the whole story
+    bool repeatable;    // may be given more than once, each adding
+    const char* help;   // for --help: short, wrapped to fit 80 columns
+    const char* manual; // for the manual page: the whole story
 };
 
 // The options in the order --help and the manual page list them.

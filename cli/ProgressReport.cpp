@@ -13,6 +13,11 @@ constexpr int kBarWidth = 20;
 // whatever a longer earlier line left there.
 const QString kEraseToEnd = QStringLiteral("\x1b[K");
 
+// The texts' translation context.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ProgressReport)
+};
+
 } // namespace
 
 ProgressStyle progressStyleFor(std::FILE* stream)
@@ -33,12 +38,12 @@ QString progressBarLine(double finished, int total, const QString& text, int col
 
 QString packSummary(int written, int failed)
 {
-    return QCoreApplication::translate("ProgressReport", "%n archive(s) written, %1 failed.", nullptr, written)
-        .arg(failed);
+    return Text::tr("%n archive(s) written, %1 failed.", nullptr, written).arg(failed);
 }
 
 ProgressReport::ProgressReport(std::FILE* to, int total)
-    : ProgressReport(to, progressStyleFor(to), [to] { return console::columns(to); }, total)
+    : ProgressReport(
+        to, progressStyleFor(to), [to] { return console::columns(to); }, total)
 {
 }
 
@@ -84,11 +89,7 @@ void ProgressReport::itemProgress(int index, std::uint64_t done, std::uint64_t t
         if (quarters <= part.quartersTold || quarters >= 4)
             return;
         part.quartersTold = quarters;
-        writeText(to_,
-                  QCoreApplication::translate("ProgressReport", "Item %1 of %2: %3%\n")
-                      .arg(index + 1)
-                      .arg(total_)
-                      .arg(quarters * 25));
+        writeText(to_, Text::tr("Item %1 of %2: %3%\n").arg(index + 1).arg(total_).arg(quarters * 25));
     }
     std::fflush(to_);
 }

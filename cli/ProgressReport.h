@@ -55,6 +55,16 @@ private:
     bool drawn_ = false;
 };
 
+// Feeds the progress within each item that a batch's hooks report (their
+// itemProgress member, where the batch has one) to report.
+template <typename Hooks> void showItemProgress(Hooks& hooks, ProgressReport& report)
+{
+    if constexpr (requires { hooks.itemProgress; })
+        hooks.itemProgress = [&report](int index, std::uint64_t done, std::uint64_t total) {
+            report.itemProgress(index, done, total);
+        };
+}
+
 // The bar's line: "[######              ] Packing 3 of 7: dm3.bsp", the bar
 // filled by finished of total items (parts of items count), cut to fit
 // columns less one (0: no limit), so the terminal never wraps it.

@@ -10,6 +10,11 @@
 
 namespace {
 
+// The texts' translation context.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
 // What was written to standard output must have arrived: a full disk or a
 // closed file is told, and the run counts as failed.
 int withOutputChecked(int status)
@@ -18,7 +23,7 @@ int withOutputChecked(int status)
     const int failure = console::writeFailure(stdout);
     if (failure == 0)
         return status;
-    writeError(QCoreApplication::translate("CommandLine", "Could not write to standard output: %1.")
+    writeError(Text::tr("Could not write to standard output: %1.")
                    .arg(QString::fromLocal8Bit(std::generic_category().message(failure))));
     return status == kExitOk ? kExitFailed : status;
 }
@@ -48,7 +53,7 @@ int run(const ParsedCommandLine& parsed)
         }
     } catch (const std::exception& e) {
         // Out of memory or the like, mid-search: said, not a crash.
-        writeError(QCoreApplication::translate("CommandLine", "Stopped: %1.").arg(QString::fromLocal8Bit(e.what())));
+        writeError(Text::tr("Stopped: %1.").arg(QString::fromLocal8Bit(e.what())));
     }
     return kExitFailed;
 }

@@ -101,6 +101,14 @@ struct CliFixture {
         return env;
     }
 
+    // The environment for a run on a terminal that says it is term.
+    QProcessEnvironment terminalEnvironment(const QString& term) const
+    {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("TERM"), term);
+        return env;
+    }
+
     // Starts trelvik with words in root/cwd, see run().
     void start(QProcess& p, const QStringList& words, const QString& cwd = QStringLiteral("here"),
                bool fake = true) const
@@ -190,6 +198,15 @@ private slots:
                                         << QByteArray("{box}/games/quake2/baseq2") + '\0' + "{box}/games/quake2/ctf"
                 + '\0' << none << true << none
                                         << 0;
+        QTest::newRow("find with no folder searches the current one")
+            << QStringList{"find", "maps"} << "games/quake/id1" << none << 0
+            << QByteArray("{box}/games/quake/id1/maps/dm1.bsp\n"
+                          "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
+                          "{box}/games/quake/id1/maps/Zed.bsp\n")
+            << none << true << none << 0;
+        QTest::newRow("find --print0, after the folder")
+            << QStringList{"find", "q2mods", "{box}/games/quake2/ctf", "--print0"} << "here" << none << 0
+            << QByteArray("{box}/games/quake2/ctf") + '\0' << none << true << none << 0;
         QTest::newRow("find nothing") << QStringList{"find", "q2mods", "{box}/games/quake"} << "here" << none << 0
                                       << QByteArray() << none << true << none << 0;
 
@@ -214,6 +231,10 @@ private slots:
             << QStringList{"pack", "q2mods", "--output={box}/out", "--target", "linux", "{box}/games/quake2/ctf/"}
             << "here" << none << 0 << QByteArray() << QStringList{"1 archive written, 0 failed."} << false
             << QStringList{"out/ctf.exe"} << 1;
+        QTest::newRow("pack, GNU forms: -qoDIR, --target=LINUX, -j1, --stall=")
+            << QStringList{"pack", "maps",       "-qo{box}/out", "--target=LINUX",
+                           "-j1",  "--stall=30", "--",           "{box}/games/quake/id1/maps/dm1.bsp"}
+            << "here" << none << 0 << QByteArray() << none << true << QStringList{"out/dm1.exe"} << 1;
         QTest::newRow("pack -q") << QStringList{"pack", "-q",        "maps",
                                                 "-o",   "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"}
                                  << "here" << none << 0 << QByteArray() << none << true << QStringList{"out/dm1.exe"}
@@ -285,7 +306,10 @@ private slots:
         bad("misspelt mode for find", {"find", "Q1MODS", "{box}/games"}, "Unknown mode \"Q1MODS\"");
         bad("no mode", {"find"}, "No mode given");
         bad("empty PATH list", {"pack", "maps", "-o", "{box}/out"}, "Nothing to pack");
-        bad("no folder to search", {"find", "maps"}, "No folder to search given.");
+        bad("--version after a command", {"pack", "maps", "--version"}, "--version is given alone");
+        bad("a value out of range", {"pack", "maps", "-j", "65", "{box}/games/quake/id1/maps/dm1.bsp"},
+            "--jobs takes a whole number from 0 to 64");
+        bad("Qt's option without --window", {"-platform", "xcb"}, "Qt's own options come after --window");
         bad("unknown command", {"{box}/games"}, "Unknown command");
         bad("unknown option", {"pack", "maps", "--frobnicate", "{box}/games/quake/id1/maps/dm1.bsp"},
             "Unknown option \"--frobnicate\" for pack.");
@@ -392,7 +416,7 @@ private slots:
         const QString command = QStringLiteral("'%1' pack maps -o '%2/out' --find '%2/games/quake/id1'")
                                     .arg(QStringLiteral(TRELVIK_PROGRAM), f.root());
         QProcess p;
-        p.setProcessEnvironment(f.environment());
+        p.setProcessEnvironment(f.terminalEnvironment(QStringLiteral("xterm")));
         // script gives the child a terminal for its standard error.
         p.start(QStringLiteral("script"), {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")});
         QVERIFY(p.waitForFinished(60000));
@@ -403,6 +427,140 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("[####################] ")), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("\r\x1b[K3 archives written, 0 failed.")), qPrintable(shown));
         QCOMPARE(f.written(), (QStringList{"out/Zed.exe", "out/dm1.exe", "out/e1m1.exe"}));
+    }
+
+    // The terminal narrowed from 100 to 30 columns while the first item is
+    // packed: every bar drawn after that fits 29 columns, so no line wraps
+    // into a stale one. The shell inside script resizes once the test has
+    // seen the first bar and made the file "go".
+    void progressBarFollowsAResize()
+    {
+        CliFixture f;
+        f.bin.setMode("standin\nslow dm1 4000\n");
+        const QString command
+            = QStringLiteral("stty cols 100 rows 24; '%1' pack maps -j1 -o '%2/out' --find '%2/games/quake/id1' & "
+                             "while [ ! -e '%2/go' ]; do sleep 0.05; done; stty cols 30; printf 'RESIZED\\n'; "
+                             "wait $!")
+                  .arg(QStringLiteral(TRELVIK_PROGRAM), f.root());
+        QProcess p;
+        p.setProcessEnvironment(f.terminalEnvironment(QStringLiteral("xterm")));
+        p.start(QStringLiteral("script"), {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")});
+        QByteArray shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown += p.readAllStandardOutput()).contains("] Packing 1 of 3"), 30000);
+        f.box.writeFile("go", "");
+        QVERIFY(p.waitForFinished(60000));
+        shown += p.readAllStandardOutput();
+        QCOMPARE(p.exitCode(), 0);
+        const QString text = QString::fromUtf8(shown);
+        const qsizetype resized = text.indexOf(QStringLiteral("RESIZED"));
+        QVERIFY2(resized > 0, qPrintable(text));
+        auto bars = [](const QString& part) {
+            QStringList lines;
+            for (QString line : part.split(QLatin1Char('\r')))
+                if (line.remove(QStringLiteral("\x1b[K")).startsWith(QLatin1Char('[')))
+                    lines << line;
+            return lines;
+        };
+        const QStringList before = bars(text.left(resized));
+        const QStringList after = bars(text.mid(resized));
+        QVERIFY2(!before.isEmpty() && before.first().size() > 29, qPrintable(text));
+        QVERIFY2(!after.isEmpty(), qPrintable(text));
+        for (const QString& line : after)
+            QVERIFY2(line.size() <= 29, qPrintable(QStringLiteral("%1 columns: %2").arg(line.size()).arg(line)));
+        QVERIFY2(text.contains(QStringLiteral("3 archives written, 0 failed.")), qPrintable(text));
+    }
+
+    // On a terminal that says it is dumb the progress is plain lines: no
+    // carriage return but the terminal's own before each newline, no escape.
+    void progressPlainOnADumbTerminal()
+    {
+        CliFixture f;
+        const QString command = QStringLiteral("'%1' pack maps -j1 -o '%2/out' --find '%2/games/quake/id1'")
+                                    .arg(QStringLiteral(TRELVIK_PROGRAM), f.root());
+        QProcess p;
+        p.setProcessEnvironment(f.terminalEnvironment(QStringLiteral("dumb")));
+        p.start(QStringLiteral("script"), {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(!shown.contains(QLatin1Char('\x1b')), qPrintable(shown));
+        QVERIFY2(!QString(shown).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\r')), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Packing 1 of 3: dm1.bsp\r\n")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("3 archives written, 0 failed.\r\n")), qPrintable(shown));
+    }
+
+    // What cannot be written to standard output (a full disk) is told once,
+    // and the run fails, whatever printed it.
+    void writeErrorOnStandardOutput_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("find") << QStringList{"find", "maps", "{box}/games/quake"};
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("--version") << QStringList{"--version"};
+        QTest::newRow("a dry run") << QStringList{"pack",      "q1mods", "--dry-run",  "-o",
+                                                  "{box}/out", "--find", "{box}/games"};
+    }
+    void writeErrorOnStandardOutput()
+    {
+        QFETCH(QStringList, words);
+        CliFixture f;
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        f.start(p, words);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(
+            err.endsWith(QStringLiteral("trelvik: Could not write to standard output: No space left on device.\n")),
+            qPrintable(err));
+        QCOMPARE(err.count(QStringLiteral("standard output")), 1);
+    }
+
+    // A mistake is one error line, then the usage line; nothing else.
+    void oneLinePerMistake()
+    {
+        CliFixture f;
+        const Run r = f.run({"pack", "maps", "--version"});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
+    }
+
+    // --stall-seconds overrides the settings file's StallSeconds: an
+    // archiver that hangs is stopped after one second, not ten minutes.
+    void stallSecondsOverridesTheSettings()
+    {
+        CliFixture f;
+        f.box.writeFile("config/trelvik/Omvard.ini", "[Archive]\nTarget=Linux\nStallSeconds=600\n");
+        f.bin.setMode("hang\n");
+        const Run r
+            = f.run({"pack", "maps", "--stall-seconds", "1", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("for 1 seconds"), r.err.constData());
+        QCOMPARE(f.written(), QStringList());
+    }
+
+    // After --window only Qt's own options may follow: Qt takes -platform
+    // offscreen (so no display is needed here), and the word left over is
+    // told before any window opens.
+    void windowTakesOnlyQtsOptions()
+    {
+        CliFixture f;
+        // Qt wants a runtime folder of its own, else it makes one in /tmp.
+        const PathString runtime = f.box.makeDir("runtime");
+        fs::permissions(runtime, fs::perms::owner_all);
+        QProcessEnvironment env = f.environment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), toDisplay(runtime));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(f.root());
+        p.start(QStringLiteral(TRELVIK_PROGRAM),
+                {QStringLiteral("--window"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                 QStringLiteral("nonsense")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains("trelvik: \"nonsense\" is not one of Qt's options"), err.constData());
     }
 
     // A name that is not valid text is printed as its own bytes and packed
