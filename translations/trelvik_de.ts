@@ -329,10 +329,6 @@
         <translation>Die Option „%1“ ist mehrdeutig: sie könnte %2 sein.</translation>
     </message>
     <message>
-        <source>Unknown option &quot;%1&quot; for %2: it is an option of %3.</source>
-        <translation>Unbekannte Option „%1“ für %2: sie ist eine Option von %3.</translation>
-    </message>
-    <message>
         <source>%1 takes no value.</source>
         <translation>%1 nimmt keinen Wert.</translation>
     </message>
@@ -395,18 +391,6 @@
     <message>
         <source>Options may come before, between or after the other words, and -- ends them. A short option&apos;s value follows it directly or as the next word (-oDIR, -o DIR), and short options bundle (-qo DIR); a long option&apos;s value follows = or comes as the next word (--output=DIR, --output DIR), and a long option may be shortened while it stays unambiguous (--out).</source>
         <translation>Optionen dürfen vor, zwischen oder nach den anderen Wörtern stehen, und -- beendet sie. Der Wert einer kurzen Option folgt ihr direkt oder als nächstes Wort (-oDIR, -o DIR), und kurze Optionen lassen sich bündeln (-qo DIR); der Wert einer langen Option folgt auf = oder kommt als nächstes Wort (--output=DIR, --output DIR), und eine lange Option darf gekürzt werden, solange sie eindeutig bleibt (--out).</translation>
-    </message>
-    <message>
-        <source>Usage: trelvik [--window [QT-OPTION]...]
-       trelvik find MODE [OPTION]... [DIR]...
-       trelvik pack MODE [OPTION]... [PATH]...
-       trelvik --help | --version
-</source>
-        <translation>Aufruf: trelvik [--window [QT-OPTION]...]
-        trelvik find MODUS [OPTION]... [DIR]...
-        trelvik pack MODUS [OPTION]... [PFAD]...
-        trelvik --help | --version
-</translation>
     </message>
     <message>
         <source>Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. With no arguments, or with --window, Trelvik opens its window; with any other arguments it is a command line that needs no display.</source>
@@ -567,6 +551,28 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>Stopped: %1.</source>
         <translation>Angehalten: %1.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;; Qt&apos;s own options come after --window (trelvik --window -platform xcb).</source>
+        <translation>Unbekannte Option „%1“; Qts eigene Optionen kommen nach --window (trelvik --window -platform xcb).</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot; for %2. It is an option of %3.</source>
+        <translation>Unbekannte Option „%1“ für %2. Sie ist eine Option von %3.</translation>
+    </message>
+    <message>
+        <source>Usage: trelvik
+       trelvik --window [QT-OPTION]...
+       trelvik find MODE [OPTION]... [DIR]...
+       trelvik pack MODE [OPTION]... [PATH]...
+       trelvik --help | --version
+</source>
+        <translation>Aufruf: trelvik
+        trelvik --window [QT-OPTION]...
+        trelvik find MODUS [OPTION]... [DIR]...
+        trelvik pack MODUS [OPTION]... [PFAD]...
+        trelvik --help | --version
+</translation>
     </message>
 </context>
 <context>
@@ -1299,29 +1305,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>Nothing to convert: move entries to the selected list first.</source>
         <translation>Nichts umzuwandeln: verschieben Sie zuerst Einträge in die Auswahlliste.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n item(s) was/were not packed. It/They stay(s) in the selected list.</source>
-        <translation>
-            <numerusform>%n Eintrag wurde nicht gepackt. Er bleibt in der Auswahlliste.</numerusform>
-            <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Stopped: %1 packed, %2 stopped, %3 not started. What was not packed stays in the selected list.</source>
-        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 packed, %2 stopped, %3 not started, %4 failed. What was not packed stays in the selected list.</source>
-        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen, %4 gescheitert. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
-    </message>
-    <message>
-        <source>Stopped while being packed:</source>
-        <translation>Beim Packen angehalten:</translation>
-    </message>
-    <message>
-        <source>Not started:</source>
-        <translation>Nicht begonnen:</translation>
     </message>
 </context>
 <context>

@@ -139,7 +139,7 @@ private slots:
         const QString usage
             = QStringLiteral("trelvik: Kein Modus angegeben: verwenden Sie maps, q1mods oder q2mods.\n"
                              "Aufruf: trelvik find|pack MODUS [OPTION]... [PFAD]... (trelvik --help sagt mehr)\n");
-        QTest::newRow("help") << kGerman << QStringList{"--help"} << 0 << "Aufruf: trelvik [--window [QT-OPTION]...]"
+        QTest::newRow("help") << kGerman << QStringList{"--help"} << 0 << "Aufruf: trelvik\n        trelvik --window [QT-OPTION]..."
                               << QString();
         QTest::newRow("help's options") << kGerman << QStringList{"--help"} << 0 << "diese Hilfe ausgeben und beenden"
                                         << QString();
