@@ -394,7 +394,7 @@
     </message>
     <message>
         <source>Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. With no arguments, or with --window, Trelvik opens its window; with any other arguments it is a command line that needs no display.</source>
-        <translation>Findet Karten und MODs für Quake und Quake 2 und packt jede(n) in ein selbstentpackendes Archiv. Ohne Argumente oder mit --window öffnet Trelvik sein Fenster; mit allen anderen Argumenten ist es eine Befehlszeile, die keine Anzeige braucht.</translation>
+        <translation>Findet Karten und MODs für Quake und Quake 2 und packt jeden Fund in ein selbstentpackendes Archiv. Ohne Argumente oder mit --window öffnet Trelvik sein Fenster; mit allen anderen Argumenten ist es eine Befehlszeile, die keine Anzeige braucht.</translation>
     </message>
     <message>
         <source>MODE is one of:
@@ -462,7 +462,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>end each with a NUL byte instead of a newline</source>
-        <translation>jeden mit einem NUL-Byte statt eines Zeilenumbruchs beenden</translation>
+        <translation>jeden Pfad mit einem NUL-Byte statt eines Zeilenumbruchs beenden</translation>
     </message>
     <message>
         <source>Ends each path printed with a NUL byte instead of a newline, for xargs -0; a name holding a newline is then read back whole.</source>
