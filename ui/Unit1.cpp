@@ -510,8 +510,8 @@ void TForm1::cbmodeClick()
 {
     const QString mode = cbmode->currentText();
     refillOutputFolders(mode);
-    const ModeInfo* m = findMode(mode);
-    badd->setEnabled(m && m->addEnabled);
+    // The add button follows the mode.
+    applyActivity(batchRunning_ ? Activity::converting : searching_ ? Activity::searching : Activity::idle);
 }
 
 void TForm1::cbmodeChange()

@@ -8,17 +8,17 @@
 // lists, the prompt window, the message box, the buttons' states). No handler
 // runs the event loop itself.
 //
-// Which controls take input, by what the window is doing (applyActivity is
-// the only place that enables or disables them):
+// Which controls take input, by what the window is doing (applyActivity sets
+// them all by this table, whenever what it does or the mode changes):
 //
-//   control             idle          search                batch
-//   cbmode, cbod        yes           no                    no
-//   br, bl              yes           yes, on what is found  no
-//   bs                  yes           yes: stops the search  no
-//   bgo                 yes           no                    yes: stops the batch
-//   badd                in MOD modes  in MOD modes          no
-//   files dropped       yes           yes                   no (the selected list is the queue)
-//   window commands     yes           yes                   yes (closing stops either)
+//   control           idle           search                 batch
+//   cbmode, cbod      yes            no                     no
+//   br, bl            yes            yes, on what is found  no
+//   bs                yes            yes: stops it          no
+//   bgo               yes            no                     yes: stops it
+//   badd              in MOD modes   in MOD modes           no
+//   files dropped     yes            yes                    no (the selected list is the queue)
+//   window commands   yes            yes                    yes (closing stops either)
 //
 // Esc stops whichever runs.
 
