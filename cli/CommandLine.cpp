@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <charconv>
+#include <set>
 
 namespace {
 
@@ -198,10 +199,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     const OptionScope scope = o.command == CliCommand::find ? OptionScope::find : OptionScope::pack;
     const QString command = commandGiven ? shown(positional[0]) : QString();
 
-    bool outputGiven = false;
-    bool targetGiven = false;
-    bool jobsGiven = false;
-    bool stallGiven = false;
+    std::set<OptionId> valuesGiven; // a value option not repeatable is taken once
     for (const Token& t : tokens) {
         const QString typed = shown(t.word);
         switch (t.kind) {
@@ -234,6 +232,10 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             errors << Text::tr("%1 needs a value.").arg(typed);
             continue;
         }
+        if (!spec.valueName.empty() && !spec.repeatable && !valuesGiven.insert(spec.id).second) {
+            errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--") + latin(spec.longName));
+            continue;
+        }
         const PathString value = t.value.value_or(PathString());
         switch (spec.id) {
         case OptionId::print0:
@@ -246,11 +248,8 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             o.dryRun = true;
             break;
         case OptionId::output:
-            if (outputGiven)
-                errors << Text::tr("The output folder is given twice.");
-            else if (value.empty())
+            if (value.empty())
                 errors << Text::tr("The output folder is empty.");
-            outputGiven = true;
             o.outputFolder = value;
             break;
         case OptionId::find:
@@ -260,11 +259,6 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
                 o.findDirs.push_back(value);
             break;
         case OptionId::target: {
-            if (targetGiven) {
-                errors << Text::tr("The target is given twice.");
-                break;
-            }
-            targetGiven = true;
             const PathString lower = lowerAscii(value);
             if (lower == "windows" || lower == "linux")
                 o.target = QString::fromLatin1(lower.c_str());
@@ -273,22 +267,16 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             break;
         }
         case OptionId::jobs:
-            if (jobsGiven)
-                errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--jobs"));
-            else if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
+            if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
                 errors << Text::tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
                               .arg(ArchiveSettings::kMaxJobs)
                               .arg(shown(value));
-            jobsGiven = true;
             break;
         case OptionId::stallSeconds:
-            if (stallGiven)
-                errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--stall-seconds"));
-            else if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
+            if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
                 errors << Text::tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
                               .arg(ArchiveSettings::kMaxStallSeconds)
                               .arg(shown(value));
-            stallGiven = true;
             break;
         case OptionId::help:
         case OptionId::version:

@@ -55,6 +55,15 @@ bool isGeneral(const OptionSpec& s)
 }
 
 // Every form of each option, space separated: "-o --output --find".
+// Every long option: "--help --version ...".
+QString longOptions()
+{
+    QStringList words;
+    for (const OptionSpec& s : optionTable())
+        words << QStringLiteral("--") + latin(s.longName);
+    return words.join(QLatin1Char(' '));
+}
+
 QString formsWhere(bool (*keep)(const OptionSpec&, OptionScope), OptionScope scope)
 {
     QStringList words;
@@ -135,6 +144,23 @@ QString bashCompletion()
     return QStringLiteral("# bash completion for trelvik                              -*- shell-script -*-\n"
                           "# Written from trelvik's options table when it was built.\n"
                           "\n"
+                          "# The long option a shortened one stands for, in REPLY: the one it is the\n"
+                          "# start of, when it is the start of only one.\n"
+                          "_trelvik_long()\n"
+                          "{\n"
+                          "    REPLY=$1\n"
+                          "    [[ $1 == --?* ]] || return\n"
+                          "    local k match=\n"
+                          "    for k in %9; do\n"
+                          "        [[ $k == \"$1\" ]] && return\n"
+                          "        if [[ $k == \"$1\"* ]]; then\n"
+                          "            [[ -n $match ]] && return\n"
+                          "            match=$k\n"
+                          "        fi\n"
+                          "    done\n"
+                          "    [[ -n $match ]] && REPLY=$match\n"
+                          "}\n"
+                          "\n"
                           "_trelvik()\n"
                           "{\n"
                           "    local cur prev words cword split\n"
@@ -146,10 +172,12 @@ QString bashCompletion()
                           "    local -A choices=(%6)\n"
                           "\n"
                           "    # An option's value is completed as what it is.\n"
-                          "    if [[ -n $prev && -n ${takes[$prev]-} ]]; then\n"
-                          "        case ${takes[$prev]} in\n"
+                          "    local REPLY\n"
+                          "    _trelvik_long \"$prev\"\n"
+                          "    if [[ -n $REPLY && -n ${takes[$REPLY]-} ]]; then\n"
+                          "        case ${takes[$REPLY]} in\n"
                           "        folder) _filedir -d ;;\n"
-                          "        choice) COMPREPLY=($(compgen -W \"${choices[$prev]}\" -- \"$cur\")) ;;\n"
+                          "        choice) COMPREPLY=($(compgen -W \"${choices[$REPLY]}\" -- \"$cur\")) ;;\n"
                           "        esac\n"
                           "        return\n"
                           "    fi\n"
@@ -160,8 +188,9 @@ QString bashCompletion()
                           "        w=${words[i]}\n"
                           "        if [[ -z $ended && $w == -* ]]; then\n"
                           "            [[ $w == -- ]] && ended=1\n"
-                          "            [[ $w == --window ]] && return\n"
-                          "            [[ $w != *=* && -n ${takes[$w]-} ]] && ((i++))\n"
+                          "            _trelvik_long \"$w\"\n"
+                          "            [[ $REPLY == --window ]] && return\n"
+                          "            [[ $w != *=* && -n ${takes[$REPLY]-} ]] && ((i++))\n"
                           "            continue\n"
                           "        fi\n"
                           "        if [[ -z $command ]]; then\n"
@@ -195,5 +224,5 @@ QString bashCompletion()
                           "# ex: filetype=sh\n")
         .arg(formsWhere(first, OptionScope::anywhere), formsWhere(general, OptionScope::anywhere),
              formsWhere(ofCommand, OptionScope::find), formsWhere(ofCommand, OptionScope::pack), takes.trimmed(),
-             choices.trimmed(), commands.join(QLatin1Char(' ')), modes.join(QLatin1Char(' ')));
+             choices.trimmed(), commands.join(QLatin1Char(' ')), modes.join(QLatin1Char(' ')), longOptions());
 }

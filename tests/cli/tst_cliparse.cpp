@@ -218,8 +218,7 @@ private slots:
         row("-o last, without its value", {"pack", "maps", "a.bsp", "-o"}, {"-o needs a value."});
         row("--output last, without its value", {"pack", "maps", "a.bsp", "--out"}, {"--output needs a value."});
         row("--output= empty", {"pack", "maps", "--output=", "a.bsp"}, {"The output folder is empty."});
-        row("the output folder twice", {"pack", "maps", "-oa", "--output=b", "a.bsp"},
-            {"The output folder is given twice."});
+        row("the output folder twice", {"pack", "maps", "-oa", "--output=b", "a.bsp"}, {"--output is given twice."});
         row("a flag given a value", {"pack", "maps", "--quiet=yes", "a.bsp"}, {"--quiet takes no value."});
         row("--dry-run given a value", {"pack", "maps", "--dry=no", "a.bsp"}, {"--dry-run takes no value."});
         row("an unknown long option", {"pack", "maps", "--frobnicate", "a.bsp"},
@@ -232,7 +231,7 @@ private slots:
         row("an unknown target", {"pack", "maps", "--target", "macos", "a.bsp"},
             {"Unknown target \"macos\": use windows or linux."});
         row("the target twice", {"pack", "maps", "--target=linux", "--target=linux", "a.bsp"},
-            {"The target is given twice."});
+            {"--target is given twice."});
         const QString jobs
             = QStringLiteral("--jobs takes a whole number from 0 to 64 (0: one per processor), not \"%1\".");
         row("--jobs 65", {"pack", "maps", "-j", "65", "a.bsp"}, {jobs.arg("65")});
@@ -247,6 +246,8 @@ private slots:
         row("--stall-seconds 0", {"pack", "maps", "--stall-seconds=0", "a.bsp"}, {stall.arg("0")});
         row("--stall-seconds 86401", {"pack", "maps", "--stall-seconds", "86401", "a.bsp"}, {stall.arg("86401")});
         row("--stall-seconds empty", {"pack", "maps", "--stall-seconds=", "a.bsp"}, {stall.arg("")});
+        row("--stall-seconds twice, the first wrong", {"pack", "maps", "--stall-seconds=0", "--stall=5", "a.bsp"},
+            {stall.arg("0"), "--stall-seconds is given twice."});
         row("an unknown mode, nothing more told", {"pack", "dm1.bsp"},
             {"Unknown mode \"dm1.bsp\": use maps, q1mods or q2mods."});
         row("modes are lower case", {"find", "Q1MODS"}, {"Unknown mode \"Q1MODS\": use maps, q1mods or q2mods."});

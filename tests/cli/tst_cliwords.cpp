@@ -204,6 +204,12 @@ private slots:
             << QStringList{"trelvik", "pack", "maps", "--target=w"} << QStringList{"windows"};
         QTest::newRow("folders for --output")
             << QStringList{"trelvik", "pack", "maps", "-o", ""} << QStringList{"alpha", "beta"};
+        QTest::newRow("folders for --out, shortened")
+            << QStringList{"trelvik", "pack", "maps", "--out", ""} << QStringList{"alpha", "beta"};
+        QTest::newRow("the target's words after --tar=")
+            << QStringList{"trelvik", "pack", "maps", "--tar=l"} << QStringList{"linux"};
+        QTest::newRow("a shortened option's value is skipped")
+            << QStringList{"trelvik", "pack", "--out", "alpha", ""} << QStringList{"maps", "q1mods", "q2mods"};
         QTest::newRow("folders for find") << QStringList{"trelvik", "find", "maps", ""} << QStringList{"alpha", "beta"};
         QTest::newRow("maps and folders for pack maps")
             << QStringList{"trelvik", "pack", "maps", ""} << QStringList{"alpha", "beta", "x.bsp"};
