@@ -6,6 +6,7 @@
 #include "GraphicalSession.h"
 #include "cli/CommandLine.h"
 #include "cli/RunCommandLine.h"
+#include "core/Translations.h"
 #include "platform/StopSignals.h"
 #include "ui/Unit1.h"
 #include "ui/assets/SkinAssets.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
     GraphicalSessionGuard guard;
     QApplication app(qtArgc, qtArgs.data());
     guard.release();
+    installTranslations();
     // Qt takes its own options out; anything left is a mistake.
     if (qtArgc > 1) {
         std::fprintf(stderr, "trelvik: %s\n", qPrintable(windowWordError(QString::fromLocal8Bit(qtArgs[1]))));

@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "platform/FileOps.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -10,16 +11,15 @@ namespace fs = std::filesystem;
 SearchFinds searchAndTell(const ModeInfo& mode, const std::vector<PathString>& folders)
 {
     return searchEntries(mode, folders, [](const PathString& folder, std::error_code why) {
-        writeError(QStringLiteral("The folder \"%1\" could not be read: %2.")
+        writeError(QCoreApplication::translate("FoundItems", "The folder \"%1\" could not be read: %2.")
                        .arg(toDisplay(folder), QString::fromLocal8Bit(why.message())));
     });
 }
 
 QString unreadableSummary(int unreadable)
 {
-    return unreadable == 1 ? QStringLiteral("1 folder could not be read; what it holds is not listed.")
-                           : QStringLiteral("%1 folders could not be read; what they hold is not listed.")
-                                 .arg(unreadable);
+    return QCoreApplication::translate(
+        "FoundItems", "%n folder(s) could not be read; what it/they hold(s) is not listed.", nullptr, unreadable);
 }
 
 PathString absolutePath(const PathString& given)
@@ -51,10 +51,11 @@ PathString absolutePath(const PathString& given)
 QString checkSearchFolder(const PathString& given, const PathString& folder)
 {
     if (folder.empty())
-        return QStringLiteral("\"%1\" cannot be found: the current folder cannot be read.").arg(toDisplay(given));
+        return QCoreApplication::translate("FoundItems", "\"%1\" cannot be found: the current folder cannot be read.")
+            .arg(toDisplay(given));
     if (fileops::leadsToFolder(folder))
         return {};
     if (fileops::exists(folder))
-        return QStringLiteral("\"%1\" is not a folder.").arg(toDisplay(given));
-    return QStringLiteral("The folder \"%1\" does not exist.").arg(toDisplay(given));
+        return QCoreApplication::translate("FoundItems", "\"%1\" is not a folder.").arg(toDisplay(given));
+    return QCoreApplication::translate("FoundItems", "The folder \"%1\" does not exist.").arg(toDisplay(given));
 }

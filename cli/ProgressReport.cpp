@@ -38,8 +38,7 @@ QString progressBarLine(double finished, int total, const QString& text, int col
 
 QString packSummary(int written, int failed)
 {
-    return (written == 1 ? QStringLiteral("1 archive written") : QStringLiteral("%1 archives written").arg(written))
-        + QStringLiteral(", %1 failed.").arg(failed);
+    return Text::tr("%n archive(s) written, %1 failed.", nullptr, written).arg(failed);
 }
 
 ProgressReport::ProgressReport(std::FILE* to, int total)

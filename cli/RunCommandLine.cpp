@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "core/Translations.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -66,5 +67,6 @@ int runCommandLine(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trelvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELVIK_VERSION));
+    installTranslations();
     return withOutputChecked(run(parseCommandLine(words)));
 }

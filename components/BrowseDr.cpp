@@ -26,7 +26,7 @@ TBrowseDirectoryDlg::Chooser& chooserHook()
 
 TBrowseDirectoryDlg::TBrowseDirectoryDlg(QObject* owner)
     : QObject(owner),
-      title_(QStringLiteral("Browse for Folder"))
+      title_(tr("Browse for Folder"))
 {
     setObjectName(QStringLiteral("BrowseDirectoryDlg"));
 }

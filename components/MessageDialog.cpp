@@ -3,6 +3,7 @@
 #include "components/CentreOnScreen.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -64,7 +65,7 @@ QDialog* MessageDialog::build(QWidget* parent, const QString& title, const QStri
         list->setReadOnly(true);
         list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        list->setAccessibleName(QStringLiteral("Details"));
+        list->setAccessibleName(QCoreApplication::translate("MessageDialog", "Details"));
         layout->addWidget(list, 1);
     }
 

@@ -4,6 +4,7 @@
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -108,7 +109,7 @@ void SearchWorker::run(TTreeScanner* scanner)
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
         end = SearchEnd::failed;
-        failure = QStringLiteral("unknown error");
+        failure = QCoreApplication::translate("EntrySearch", "unknown error");
     }
     deliver(true);
     clock_ = nullptr;

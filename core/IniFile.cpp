@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
@@ -42,26 +43,28 @@ std::optional<IniFile> IniFile::load(const PathString& path, QString* problem)
         return std::nullopt;
     auto unusable = [&](const QString& why) -> std::optional<IniFile> {
         if (problem)
-            *problem = QStringLiteral("The settings file \"%1\" is not used: %2.").arg(toDisplay(path), why);
+            *problem = QCoreApplication::translate("IniFile", "The settings file \"%1\" is not used: %2.")
+                           .arg(toDisplay(path), why);
         return std::nullopt;
     };
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return unusable(QStringLiteral("it cannot be opened (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return unusable(QCoreApplication::translate("IniFile", "it cannot be opened (%1)")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
     // One byte more than allowed is read, to tell a file of the largest size
     // from a larger one without reading all of it.
     QByteArray bytes(kMaxFileSize + 1, Qt::Uninitialized);
     errno = 0;
     in.read(bytes.data(), bytes.size());
     if (in.bad())
-        return unusable(QStringLiteral("it cannot be read (%1)")
+        return unusable(QCoreApplication::translate("IniFile", "it cannot be read (%1)")
                             .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO))));
     bytes.truncate(qsizetype(in.gcount()));
     if (bytes.size() > kMaxFileSize)
-        return unusable(QStringLiteral("it is larger than %1 MB")
-                            .arg(kMaxFileSize / (1024 * 1024)));
+        return unusable(
+            QCoreApplication::translate("IniFile", "it is larger than %1 MB").arg(kMaxFileSize / (1024 * 1024)));
     if (const qsizetype at = bytes.indexOf('\0'); at >= 0)
-        return unusable(QStringLiteral("it holds a NUL byte (at byte %1)").arg(at));
+        return unusable(QCoreApplication::translate("IniFile", "it holds a NUL byte (at byte %1)").arg(at));
     return parse(bytes);
 }
 

@@ -39,19 +39,22 @@ const std::array<ModeInfo, 3>& modeTable()
 {
     static const std::array<ModeInfo, 3> table{{
         {ModeKind::Maps, kModeMaps, "maps", QStringLiteral("*.bsp"), EntryKind::map,
-         QStringLiteral("Please specify a directory where I will start my search for Maps"), QString(), false,
+         QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Maps")),
+         QString(), false,
          [](const DestinationSuggestions& s) {
              return QStringList{s.Q1MapsDir, s.Q2MapsDir};
          },
          foundMap, mapItem},
         {ModeKind::Q1Mods, kModeQ1Mods, "q1mods", QStringLiteral("progs.dat"), EntryKind::modFolder,
-         QStringLiteral("Please specify a directory where I will start my search for Quake 1 MODS"),
-         QStringLiteral("Please specify the directory of a(nother) Quake 1 MODS"), true,
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Quake 1 MODS")),
+         QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify the directory of a(nother) Quake 1 MODS")), true,
          [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }, foundMod, q1ModItem},
         {ModeKind::Q2Mods, kModeQ2Mods, "q2mods",
          QStringLiteral("gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so"), EntryKind::modFolder,
-         QStringLiteral("Please specify a directory where I will start my search for Quake 2 MODS"),
-         QStringLiteral("Please specify the directory of a(nother) Quake 2 MODS"), true,
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Quake 2 MODS")),
+         QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify the directory of a(nother) Quake 2 MODS")), true,
          [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }, foundMod, q2ModItem},
     }};
     return table;

@@ -8,6 +8,7 @@
 #include "core/DestinationSuggestions.h"
 #include "platform/NativePath.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -25,8 +26,8 @@ enum class EntryKind { map, modFolder };
 inline const QString kModeMaps = QStringLiteral("Maps");
 inline const QString kModeQ1Mods = QStringLiteral("Q1 MODs");
 inline const QString kModeQ2Mods = QStringLiteral("Q2 MODs");
-inline const QString kNoModeText = QStringLiteral("(select mode)");
-inline const QString kNoOutputFolderText = QStringLiteral("(enter output directory)");
+inline const QString kNoModeText = QStringLiteral(QT_TRANSLATE_NOOP("Modes", "(select mode)"));
+inline const QString kNoOutputFolderText = QStringLiteral(QT_TRANSLATE_NOOP("Modes", "(enter output directory)"));
 
 struct ModeInfo {
     ModeKind kind;

@@ -1,44 +1,45 @@
 #include "mapfile/AssetName.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 AssetName checkAssetName(const QByteArray& name)
 {
     AssetName result;
     if (name.isEmpty()) {
-        result.refusal = "is empty";
+        result.refusal = QT_TRANSLATE_NOOP("AssetName", "is empty");
         return result;
     }
     if (name.size() > kMaxAssetNameBytes) {
-        result.refusal = "is longer than 255 bytes";
+        result.refusal = QT_TRANSLATE_NOOP("AssetName", "is longer than 255 bytes");
         return result;
     }
     for (const char c : name)
         if (quint8(c) < 0x20 || c == 0x7F) {
-            result.refusal = "holds a control character";
+            result.refusal = QT_TRANSLATE_NOOP("AssetName", "holds a control character");
             return result;
         }
     QByteArray path = name;
     path.replace('\\', '/');
     if (path.startsWith('/')) {
-        result.refusal = "is an absolute path";
+        result.refusal = QT_TRANSLATE_NOOP("AssetName", "is an absolute path");
         return result;
     }
     if (path.size() >= 2 && path[1] == ':') {
-        result.refusal = "names a drive";
+        result.refusal = QT_TRANSLATE_NOOP("AssetName", "names a drive");
         return result;
     }
     QList<QByteArray> kept;
     for (const QByteArray& part : path.split('/')) {
         if (part == "..") {
-            result.refusal = "leads out of the game folder";
+            result.refusal = QT_TRANSLATE_NOOP("AssetName", "leads out of the game folder");
             return result;
         }
         if (!part.isEmpty() && part != ".")
             kept << part;
     }
     if (kept.isEmpty()) {
-        result.refusal = "names no file";
+        result.refusal = QT_TRANSLATE_NOOP("AssetName", "names no file");
         return result;
     }
     result.path = kept.join('/');

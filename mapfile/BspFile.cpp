@@ -1,5 +1,6 @@
 #include "mapfile/BspFile.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -25,7 +26,9 @@ void readDirectory(BspHeader& h, const QByteArray& head, qint64 fileSize, int fi
 {
     const int headerBytes = first + count * 8;
     if (head.size() < headerBytes) {
-        h.lumpProblem = QStringLiteral("its lump directory is cut off (the file ends after %1 bytes)").arg(fileSize);
+        h.lumpProblem
+            = QCoreApplication::translate("BspFile", "its lump directory is cut off (the file ends after %1 bytes)")
+                  .arg(fileSize);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -35,12 +38,14 @@ void readDirectory(BspHeader& h, const QByteArray& head, qint64 fileSize, int fi
             continue;
         const qint64 end = qint64(lump.offset) + qint64(lump.length);
         if (end > fileSize)
-            h.lumpProblem = QStringLiteral("its %1 lump runs past the end of the file (byte %2 of %3)")
-                                .arg(QLatin1String(names[i]))
-                                .arg(end)
-                                .arg(fileSize);
+            h.lumpProblem
+                = QCoreApplication::translate("BspFile", "its %1 lump runs past the end of the file (byte %2 of %3)")
+                      .arg(QLatin1String(names[i]))
+                      .arg(end)
+                      .arg(fileSize);
         else if (qint64(lump.offset) < headerBytes)
-            h.lumpProblem = QStringLiteral("its %1 lump lies inside the header").arg(QLatin1String(names[i]));
+            h.lumpProblem = QCoreApplication::translate("BspFile", "its %1 lump lies inside the header")
+                                .arg(QLatin1String(names[i]));
     }
 }
 
@@ -52,7 +57,7 @@ BspHeader parseBspHeader(const QByteArray& head, qint64 fileSize)
     const qint64 known = std::min<qint64>(head.size(), fileSize);
     const QByteArray bytes = head.left(qsizetype(known));
     if (bytes.size() < 12) {
-        h.format = QStringLiteral("too short for a map header");
+        h.format = QCoreApplication::translate("BspFile", "too short for a map header");
         h.lumpProblem = h.format;
         return h;
     }
@@ -72,9 +77,9 @@ BspHeader parseBspHeader(const QByteArray& head, qint64 fileSize)
             readDirectory(h, bytes, fileSize, 8, kQ2LumpNames.data(), int(kQ2LumpNames.size()));
             return h;
         }
-        h.format = QStringLiteral("IBSP version %1").arg(version);
+        h.format = QCoreApplication::translate("BspFile", "IBSP version %1").arg(version);
     } else {
-        h.format = QStringLiteral("no known map header");
+        h.format = QCoreApplication::translate("BspFile", "no known map header");
     }
     h.lumpProblem = h.format;
     return h;
@@ -86,7 +91,7 @@ BspReader::BspReader(std::istream& in)
     in_.seekg(0, std::ios::end);
     size_ = in_.good() ? qint64(in_.tellg()) : -1;
     if (size_ < 0) {
-        header_.format = QStringLiteral("cannot be read");
+        header_.format = QCoreApplication::translate("BspFile", "cannot be read");
         header_.lumpProblem = header_.format;
         return;
     }
@@ -120,21 +125,22 @@ QByteArray BspReader::read(int index, qint64 maxBytes, bool cut, QString& proble
         return {};
     }
     if (index < 0 || std::size_t(index) >= header_.lumps.size()) {
-        problem = QStringLiteral("it has no lump %1").arg(index);
+        problem = QCoreApplication::translate("BspFile", "it has no lump %1").arg(index);
         return {};
     }
     BspLump l = header_.lumps[std::size_t(index)];
     if (cut && qint64(l.length) > maxBytes)
         l.length = quint32(maxBytes);
     if (qint64(l.length) > maxBytes) {
-        problem = QStringLiteral("a lump of %1 bytes is larger than any map needs").arg(l.length);
+        problem
+            = QCoreApplication::translate("BspFile", "a lump of %1 bytes is larger than any map needs").arg(l.length);
         return {};
     }
     if (l.length == 0)
         return {};
     QByteArray bytes = readAt(qint64(l.offset), qint64(l.length));
     if (bytes.size() != qsizetype(l.length)) {
-        problem = QStringLiteral("it could not be read to its end");
+        problem = QCoreApplication::translate("BspFile", "it could not be read to its end");
         return {};
     }
     return bytes;

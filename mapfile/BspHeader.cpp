@@ -3,6 +3,7 @@
 #include "core/QuakeText.h"
 #include "mapfile/EntityText.h"
 
+#include <QCoreApplication>
 #include <fstream>
 
 namespace {

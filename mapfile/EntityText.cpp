@@ -1,5 +1,7 @@
 #include "mapfile/EntityText.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 class Tokens {
@@ -27,7 +29,7 @@ public:
         if (c == '"') {
             const qsizetype close = text_.indexOf('"', at_ + 1);
             if (close < 0 || close >= end_) {
-                problem = "a quoted string is not closed";
+                problem = QT_TRANSLATE_NOOP("EntityText", "a quoted string is not closed");
                 at_ = end_;
                 return false;
             }
@@ -75,26 +77,26 @@ EntityText parseEntities(const QByteArray& text, std::size_t maxEntities)
     bool quoted = false;
     while (result.entities.size() < maxEntities && tokens.next(token, quoted, result.problem)) {
         if (quoted || token != "{") {
-            result.problem = "text stands outside the braces of an entity";
+            result.problem = QT_TRANSLATE_NOOP("EntityText", "text stands outside the braces of an entity");
             return result;
         }
         EntityKeys entity;
         for (;;) {
             if (!tokens.next(token, quoted, result.problem)) {
                 if (result.problem.isEmpty())
-                    result.problem = "an entity is not closed";
+                    result.problem = QT_TRANSLATE_NOOP("EntityText", "an entity is not closed");
                 return result;
             }
             if (!quoted && token == "}")
                 break;
             if (!quoted && token == "{") {
-                result.problem = "an entity opens inside another";
+                result.problem = QT_TRANSLATE_NOOP("EntityText", "an entity opens inside another");
                 return result;
             }
             QByteArray key = token;
             if (!tokens.next(token, quoted, result.problem) || (!quoted && (token == "}" || token == "{"))) {
                 if (result.problem.isEmpty())
-                    result.problem = "a key has no value";
+                    result.problem = QT_TRANSLATE_NOOP("EntityText", "a key has no value");
                 return result;
             }
             entity.emplace_back(std::move(key), token);

@@ -4,6 +4,7 @@
 #include "mapfile/EntityText.h"
 #include "mapfile/TexInfo.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <set>
 
@@ -40,7 +41,9 @@ public:
             return;
         const AssetName checked = checkAssetName(name);
         if (!checked.refusal.isEmpty()) {
-            refs_.refused.push_back(QStringLiteral("\"%1\" %2").arg(shown(name), QString::fromLatin1(checked.refusal)));
+            refs_.refused.push_back(
+                QCoreApplication::translate("MapReferences", "\"%1\" %2")
+                    .arg(shown(name), QCoreApplication::translate("AssetName", checked.refusal.constData())));
             return;
         }
         NamedFile file{name, {}};
@@ -88,7 +91,8 @@ MapReferences readMapReferences(BspReader& reader)
     }
     const EntityText text = parseEntities(entityLump);
     if (!text.problem.isEmpty()) {
-        refs.problem = QStringLiteral("its entity lump cannot be read: ") + QString::fromLatin1(text.problem);
+        refs.problem = QCoreApplication::translate("MapReferences", "its entity lump cannot be read: %1")
+                           .arg(QCoreApplication::translate("EntityText", text.problem.constData()));
         return refs;
     }
     std::vector<QByteArray> textures;
@@ -96,7 +100,8 @@ MapReferences readMapReferences(BspReader& reader)
         const QByteArray texInfo = reader.lump(bsplump::kQ2TexInfo, kMaxLumpBytes, problem);
         const TexInfoNames names = problem.isEmpty() ? q2TextureNames(texInfo) : TexInfoNames{};
         if (!problem.isEmpty() || !names.problem.isEmpty()) {
-            refs.problem = problem.isEmpty() ? QString::fromLatin1(names.problem) : problem;
+            refs.problem
+                = problem.isEmpty() ? QCoreApplication::translate("TexInfo", names.problem.constData()) : problem;
             return refs;
         }
         textures = names.names;

@@ -1,5 +1,6 @@
 #include "mapfile/TexInfo.h"
 
+#include <QCoreApplication>
 #include <set>
 
 namespace {
@@ -13,7 +14,7 @@ TexInfoNames q2TextureNames(const QByteArray& lump)
 {
     TexInfoNames result;
     if (lump.size() % kQ2TexInfoBytes != 0) {
-        result.problem = "its texture-info lump is not a whole number of records";
+        result.problem = QT_TRANSLATE_NOOP("TexInfo", "its texture-info lump is not a whole number of records");
         return result;
     }
     std::set<QByteArray> seen;

@@ -2,6 +2,7 @@
 
 #include "packaging/ArchiveVerifierParts.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +28,15 @@ namespace verifier {
 
 Result failed(const QString& why)
 {
-    return {Verdict::Failed, QStringLiteral("The archive failed its check: %1.").arg(why)};
+    return {Verdict::Failed,
+            QCoreApplication::translate("ArchiveVerifier", "The archive failed its check: %1.").arg(why)};
 }
 
-Result stopped() { return {Verdict::Failed, QStringLiteral("Stopped while the archive was being checked.")}; }
+Result stopped()
+{
+    return {Verdict::Failed,
+            QCoreApplication::translate("ArchiveVerifier", "Stopped while the archive was being checked.")};
+}
 
 QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(PathString(name)) + QLatin1Char('"'); }
 
@@ -99,9 +105,10 @@ Result Ledger::verdict() const
 {
     for (const ExpectedFile& f : files_)
         if (!held_.contains(std::string(f.path)))
-            return failed(QStringLiteral("it does not hold %1").arg(inQuotes(f.path)));
+            return failed(QCoreApplication::translate("ArchiveVerifier", "it does not hold %1").arg(inQuotes(f.path)));
     if (anyUnexpected_)
-        return failed(QStringLiteral("it holds %1, which was not packed").arg(inQuotes(unexpected_)));
+        return failed(QCoreApplication::translate("ArchiveVerifier", "it holds %1, which was not packed")
+                          .arg(inQuotes(unexpected_)));
     return {};
 }
 
@@ -121,17 +128,17 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
                            4)
                 == 0)
             return {};
-        return QStringLiteral("it is not a Linux program (no ELF header)");
+        return QCoreApplication::translate("ArchiveVerifier", "it is not a Linux program (no ELF header)");
     }
     if (got < 64 || head[0] != 'M' || head[1] != 'Z')
-        return QStringLiteral("it is not a Windows program (no MZ header)");
+        return QCoreApplication::translate("ArchiveVerifier", "it is not a Windows program (no MZ header)");
     const quint32 pe = littleEndian32(head + 0x3C);
     if (pe > quint32(got) - 26 || std::memcmp(head + pe, "PE\0\0", 4) != 0)
-        return QStringLiteral("it is not a Windows program (no PE header)");
+        return QCoreApplication::translate("ArchiveVerifier", "it is not a Windows program (no PE header)");
     const unsigned machine = quint8(head[pe + 4]) | unsigned(quint8(head[pe + 5])) << 8;
     const unsigned magic = quint8(head[pe + 24]) | unsigned(quint8(head[pe + 25])) << 8;
     if (machine != 0x8664 || magic != 0x20B)
-        return QStringLiteral("it is not a 64-bit Windows program");
+        return QCoreApplication::translate("ArchiveVerifier", "it is not a 64-bit Windows program");
     return {};
 }
 

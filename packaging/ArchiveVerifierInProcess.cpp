@@ -5,6 +5,7 @@
 
 #include "platform/ThreadLocale.h"
 
+#include <QCoreApplication>
 #include <archive.h>
 #include <archive_entry.h>
 #include <zlib.h>
@@ -162,7 +163,7 @@ Reader openAt(Source& source)
 QString errorOf(archive* a)
 {
     const char* e = archive_error_string(a);
-    return e ? QString::fromUtf8(e) : QStringLiteral("no cause given");
+    return e ? QString::fromUtf8(e) : QCoreApplication::translate("ArchiveVerifier", "no cause given");
 }
 
 // What libarchive cannot decode (a method or encryption it lacks) is for
@@ -185,20 +186,22 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
     if (plain && !ec)
         in.open(source, std::ios::binary);
     if (!plain || ec || !in)
-        return failed(QStringLiteral("%1 cannot be read to compare its %2 with it")
+        return failed(QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
                           .arg(inQuotes(std::string(source)), inQuotes(name)));
     const qint64 want = qint64(sourceSize);
     auto shorter = [&](qint64 got) {
-        return failed(QStringLiteral("its %1 is shorter than the file packed (%2 of %3 bytes)")
-                          .arg(inQuotes(name))
-                          .arg(got)
-                          .arg(want));
+        return failed(
+            QCoreApplication::translate("ArchiveVerifier", "its %1 is shorter than the file packed (%2 of %3 bytes)")
+                .arg(inQuotes(name))
+                .arg(got)
+                .arg(want));
     };
     auto longer = [&](qint64 got) {
-        return failed(QStringLiteral("its %1 is longer than the file packed (%2 bytes, not %3)")
-                          .arg(inQuotes(name))
-                          .arg(got)
-                          .arg(want));
+        return failed(
+            QCoreApplication::translate("ArchiveVerifier", "its %1 is longer than the file packed (%2 bytes, not %3)")
+                .arg(inQuotes(name))
+                .arg(got)
+                .arg(want));
     };
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) < want)
         return shorter(archive_entry_size(entry));
@@ -219,10 +222,12 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
         if (r != ARCHIVE_OK) {
             if (isUnsupported(a))
                 return {Verdict::CannotRead, {}};
-            return failed(QStringLiteral("it is damaged (%1, in %2)").arg(errorOf(a), inQuotes(name)));
+            return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1, in %2)")
+                              .arg(errorOf(a), inQuotes(name)));
         }
         if (offset < done)
-            return failed(QStringLiteral("it is damaged (data out of order in %1)").arg(inQuotes(name)));
+            return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (data out of order in %1)")
+                              .arg(inQuotes(name)));
         while (done < offset) { // a hole: zeros
             const auto n = std::size_t(std::min<qint64>(offset - done, qint64(kBlock)));
             scratch.resize(n);
@@ -230,7 +235,8 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
             if (std::size_t(in.gcount()) != n)
                 return longer(offset + qint64(size));
             if (std::any_of(scratch.begin(), scratch.end(), [](char c) { return c != 0; }))
-                return failed(QStringLiteral("its %1 differs from the file packed").arg(inQuotes(name)));
+                return failed(QCoreApplication::translate("ArchiveVerifier", "its %1 differs from the file packed")
+                                  .arg(inQuotes(name)));
             done += qint64(n);
         }
         if (done + qint64(size) > want)
@@ -244,7 +250,8 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
         differs = std::size_t(in.gcount()) != size || std::memcmp(scratch.data(), data, size) != 0;
     }
     if (differs)
-        return failed(QStringLiteral("its %1 differs from the file packed").arg(inQuotes(name)));
+        return failed(
+            QCoreApplication::translate("ArchiveVerifier", "its %1 differs from the file packed").arg(inQuotes(name)));
     if (done < want)
         return shorter(done);
     return {};
@@ -275,7 +282,7 @@ Result readFrom(const ExpectedArchive& expected, qint64 base, qint64 fileSize, c
         // Not even a first entry: no archive of a kind this reader knows (or
         // a cut-off one), which 7-Zip then names.
         if (r < ARCHIVE_WARN && !first && !isUnsupported(a.get()))
-            return failed(QStringLiteral("it is damaged (%1)").arg(errorOf(a.get())));
+            return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1)").arg(errorOf(a.get())));
         if (r < ARCHIVE_WARN || !archive_entry_pathname(entry))
             return {Verdict::CannotRead, {}};
         first = false;

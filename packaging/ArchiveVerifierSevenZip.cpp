@@ -5,6 +5,7 @@
 
 #include "platform/Process.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,7 +38,8 @@ bool isText(const PathString& path)
 
 Result notChecked(const QString& why)
 {
-    return {Verdict::Failed, QStringLiteral("The archive could not be checked: %1.").arg(why)};
+    return {Verdict::Failed,
+            QCoreApplication::translate("ArchiveVerifier", "The archive could not be checked: %1.").arg(why)};
 }
 
 // Runs 7-Zip on the archive with words, through the platform's process seam:
@@ -49,7 +51,7 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
     SevenZipRun run;
     const PathString program = findProgram(TPATH("7zz"), systemSearchPath(), {});
     if (program.empty()) {
-        run.ended = notChecked(QStringLiteral("7-Zip (7zz) was not found on PATH"));
+        run.ended = notChecked(QCoreApplication::translate("ArchiveVerifier", "7-Zip (7zz) was not found on PATH"));
         return run;
     }
     std::optional<QTemporaryDir> plain;
@@ -60,7 +62,8 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
         const PathString link = fromDisplay(plain->path()) + TPATH("/archive.exe");
         std::filesystem::create_symlink(std::filesystem::absolute(archive, ec), link, ec);
         if (!plain->isValid() || ec) {
-            run.ended = notChecked(QStringLiteral("no plain name could be made for 7-Zip to read it by"));
+            run.ended = notChecked(
+                QCoreApplication::translate("ArchiveVerifier", "no plain name could be made for 7-Zip to read it by"));
             return run;
         }
         path = link;
@@ -75,7 +78,8 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
     Process process;
     process.keepWholeOutput();
     if (!process.start(program, words, folder)) {
-        run.ended = notChecked(QStringLiteral("7-Zip (7zz) could not be started: %1").arg(process.errorString()));
+        run.ended = notChecked(QCoreApplication::translate("ArchiveVerifier", "7-Zip (7zz) could not be started: %1")
+                                   .arg(process.errorString()));
         return run;
     }
     qint64 cpuBefore = -1;
@@ -99,8 +103,9 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
         }
         if (sinceAlive.elapsed() > limits.stallMs) {
             process.kill();
-            run.ended = notChecked(QStringLiteral("7-Zip (7zz) did nothing for %1 seconds and was stopped")
-                                       .arg(double(limits.stallMs) / 1000.0));
+            run.ended = notChecked(
+                QCoreApplication::translate("ArchiveVerifier", "7-Zip (7zz) did nothing for %1 seconds and was stopped")
+                    .arg(double(limits.stallMs) / 1000.0));
             return run;
         }
     }
@@ -134,7 +139,7 @@ QString complaint(const QByteArray& output)
         if (l.startsWith("ERROR") || l.contains("Error") || l.contains("error"))
             return QString::fromUtf8(l);
     }
-    return QStringLiteral("no cause given");
+    return QCoreApplication::translate("ArchiveVerifier", "no cause given");
 }
 
 // 7-Zip's name of a file it lists, as the archive holds it.
@@ -228,10 +233,14 @@ std::optional<Result> fileOfOtherSize(const ExpectedArchive& expected, const Led
         std::error_code ec;
         const auto want = qint64(std::filesystem::file_size(source, ec));
         if (ok && !source.empty() && !ec && size != want)
-            return failed(QStringLiteral("its %1 is %2 than the file packed (%3 bytes, not %4)")
-                              .arg(inQuotes(name), size < want ? QStringLiteral("shorter") : QStringLiteral("longer"))
-                              .arg(size)
-                              .arg(want));
+            return failed(
+                (size < want ? QCoreApplication::translate("ArchiveVerifier",
+                                                           "its %1 is shorter than the file packed (%2 bytes, not %3)")
+                             : QCoreApplication::translate("ArchiveVerifier",
+                                                           "its %1 is longer than the file packed (%2 bytes, not %3)"))
+                    .arg(inQuotes(name))
+                    .arg(size)
+                    .arg(want));
         name.clear();
     }
     return {};
@@ -249,11 +258,12 @@ Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limi
     // Every archive either target's archiver writes is one 7-Zip opens, so
     // one it cannot open is no archive (or a cut-off one).
     if (test.exitCode != 0 && cannotOpen(test.output))
-        return failed(QStringLiteral("7-Zip cannot open it as an archive"));
+        return failed(QCoreApplication::translate("ArchiveVerifier", "7-Zip cannot open it as an archive"));
     if (test.exitCode != 0 && cannotDecode(test.output))
         return {}; // packed by a method 7-Zip does not have: its header is all that can be checked
     if (test.exitCode != 0)
-        return failed(QStringLiteral("7-Zip finds it damaged (%1)").arg(complaint(test.output)));
+        return failed(
+            QCoreApplication::translate("ArchiveVerifier", "7-Zip finds it damaged (%1)").arg(complaint(test.output)));
 
     Ledger ledger(expected.files);
     std::vector<PathString> sources;
@@ -284,23 +294,28 @@ Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limi
         if (stopRaised(limits))
             return stopped();
         if (d.size < 0)
-            return failed(QStringLiteral("%1 cannot be read to compare the archive with it").arg(inQuotes(source)));
+            return failed(
+                QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare the archive with it")
+                    .arg(inQuotes(source)));
         packedSize += d.size;
         packedCrcs += d.crc;
     }
     const std::optional<qint64> size = totalSize(lines);
     const std::optional<quint64> crcs = crcSum(lines);
     if (!size || !crcs)
-        return failed(QStringLiteral("7-Zip did not say what it read from it"));
+        return failed(QCoreApplication::translate("ArchiveVerifier", "7-Zip did not say what it read from it"));
     if (*size != packedSize) {
         if (std::optional<Result> named = fileOfOtherSize(expected, ledger, limits))
             return *named;
-        return failed(
-            QStringLiteral("the files it holds come to %1 bytes, not the %2 bytes packed").arg(*size).arg(packedSize));
+        return failed(QCoreApplication::translate("ArchiveVerifier",
+                                                  "the files it holds come to %1 bytes, not the %2 bytes packed")
+                          .arg(*size)
+                          .arg(packedSize));
     }
     // 7-Zip prints only the low 32 bits with one file, the carry too with more.
     if (*crcs != packedCrcs && *crcs != (packedCrcs & 0xFFFFFFFFu))
-        return failed(QStringLiteral("the content of the files it holds differs from the files packed"));
+        return failed(QCoreApplication::translate("ArchiveVerifier",
+                                                  "the content of the files it holds differs from the files packed"));
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <filesystem>
@@ -33,7 +34,7 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
 {
     const QString name = toDisplay(program);
     if (stopRaised(env))
-        return {false, QStringLiteral("Stopped before the archiver started.")};
+        return {false, QCoreApplication::translate("ArchiverRun", "Stopped before the archiver started.")};
     // Only Trelvik's own archiver makes Windows archives: no search path then.
     const auto searchPath = env.target == ArchiveTarget::Windows ? std::vector<PathString>{}
         : env.programSearchPath.empty()                          ? systemSearchPath()
@@ -41,11 +42,13 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     const PathString fallback = env.standInFolder.empty() ? standInFolder() : env.standInFolder;
     const PathString found = findProgram(program, searchPath, fallback);
     if (found.empty())
-        return {false, QStringLiteral("The archiver \"%1\" was not found.").arg(name)};
+        return {false, QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" was not found.").arg(name)};
 
     Process process;
     if (!process.start(found, words, workingFolder))
-        return {false, QStringLiteral("The archiver \"%1\" could not be started: %2").arg(name, process.errorString())};
+        return {false,
+                QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" could not be started: %2")
+                    .arg(name, process.errorString())};
 
     // Alive means printing, or working: its output grows, or its processes
     // keep a core busy (a packer that writes its archive only at the end).
@@ -89,7 +92,7 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
             break;
         if (stopRaised(env)) {
             process.kill();
-            return {false, QStringLiteral("Stopped.")};
+            return {false, QCoreApplication::translate("ArchiverRun", "Stopped.")};
         }
         if (process.takeActivity())
             sincePrint.restart();
@@ -109,11 +112,14 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         }
         QString stalled;
         if (sincePrint.elapsed() > env.stallMs && sinceGrowth.elapsed() > env.stallMs)
-            stalled = QStringLiteral("The archiver \"%1\" did nothing for %2 seconds and was stopped.")
+            stalled = QCoreApplication::translate("ArchiverRun",
+                                                  "The archiver \"%1\" did nothing for %2 seconds and was stopped.")
                           .arg(name, seconds(env.stallMs));
         else if (sinceGrowth.elapsed() > printingLimitMs)
-            stalled = QStringLiteral("The archiver \"%1\" kept printing for %2 seconds without writing its archive "
-                                     "and was stopped.")
+            stalled = QCoreApplication::translate(
+                          "ArchiverRun",
+                          "The archiver \"%1\" kept printing for %2 seconds without writing its archive "
+                          "and was stopped.")
                           .arg(name, seconds(printingLimitMs));
         if (!stalled.isEmpty()) {
             process.kill();
@@ -130,15 +136,19 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         return text;
     };
     if (!process.exitedNormally())
-        return {
-            false,
-            sentence(QStringLiteral("The archiver \"%1\" crashed (signal %2)").arg(name).arg(process.exitSignal()))};
+        return {false,
+                sentence(QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" crashed (signal %2)")
+                             .arg(name)
+                             .arg(process.exitSignal()))};
     if (process.exitCode() != 0)
-        return {
-            false,
-            sentence(QStringLiteral("The archiver \"%1\" failed with exit code %2").arg(name).arg(process.exitCode()))};
+        return {false,
+                sentence(QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" failed with exit code %2")
+                             .arg(name)
+                             .arg(process.exitCode()))};
     if (!complete())
-        return {false, QStringLiteral("The archiver \"%1\" ended without %2.").arg(name, whatIsMissing)};
+        return {false,
+                QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" ended without %2.")
+                    .arg(name, whatIsMissing)};
     if (env.progress && inputBytes > shownDone)
         env.progress(inputBytes, inputBytes); // it has packed everything
     return {true, {}};

@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "platform/UsableProcessors.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <algorithm>
@@ -45,9 +46,10 @@ QString outputFolderProblem(const PathString& folder)
     if (folder.empty())
         return {};
     if (!fileops::leadsToFolder(folder))
-        return QStringLiteral("The output folder \"%1\" is no longer there.").arg(toDisplay(folder));
+        return QCoreApplication::translate("Batch", "The output folder \"%1\" is no longer there.")
+            .arg(toDisplay(folder));
     if (const fileops::Failure failed = fileops::probeWritable(folder); !failed.isEmpty())
-        return QStringLiteral("Trelvik can no longer write into the output folder \"%1\": %2.")
+        return QCoreApplication::translate("Batch", "Trelvik can no longer write into the output folder \"%1\": %2.")
             .arg(toDisplay(folder), failed);
     return {};
 }
@@ -90,7 +92,10 @@ QString batchProgressText(const std::vector<int>& running, const std::vector<Bat
             each << QString::number(i + 1);
         numbers = each.join(QStringLiteral(", "));
     }
-    return QStringLiteral("Packing %1 of %2: %3").arg(numbers).arg(total).arg(names.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("Batch", "Packing %1 of %2: %3")
+        .arg(numbers)
+        .arg(total)
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
@@ -184,10 +189,11 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                     outcome = items[std::size_t(i)].pack(itemEnv);
                 } catch (const std::exception& e) {
                     outcome = {};
-                    outcome.reason = QStringLiteral("Packing failed: %1.").arg(QString::fromLocal8Bit(e.what()));
+                    outcome.reason = QCoreApplication::translate("Batch", "Packing failed: %1.")
+                                         .arg(QString::fromLocal8Bit(e.what()));
                 } catch (...) {
                     outcome = {};
-                    outcome.reason = QStringLiteral("Packing failed.");
+                    outcome.reason = QCoreApplication::translate("Batch", "Packing failed.");
                 }
             }
             outcome.reason = withoutRunFolder(outcome.reason, run.path());

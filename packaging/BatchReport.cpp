@@ -1,5 +1,7 @@
 #include "packaging/BatchReport.h"
 
+#include <QCoreApplication>
+
 int batchUndelivered(const BatchResult& result)
 {
     return int(result.failures.size() + result.stopped.size() + result.notStarted.size());
@@ -13,10 +15,10 @@ QString whereThingsLie(const JobOutcome& outcome)
     QString text;
     const QString archive = toDisplay(outcome.archive);
     if (!archive.isEmpty() && !outcome.reason.contains(archive))
-        text += QStringLiteral("\n    The archive is at \"%1\".").arg(archive);
+        text += QCoreApplication::translate("BatchReport", "\n    The archive is at \"%1\".").arg(archive);
     const QString leftover = toDisplay(outcome.leftover);
     if (!leftover.isEmpty() && !outcome.reason.contains(leftover))
-        text += QStringLiteral("\n    The staged copy is at \"%1\".").arg(leftover);
+        text += QCoreApplication::translate("BatchReport", "\n    The staged copy is at \"%1\".").arg(leftover);
     return text;
 }
 
@@ -38,8 +40,9 @@ QStringList batchReportLines(const BatchResult& result)
     for (const BatchFailure& f : result.failures)
         lines << QStringLiteral("%1: %2").arg(named(f), f.outcome.reason) + whereThingsLie(f.outcome);
     for (const BatchFailure& f : result.stopped)
-        lines << QStringLiteral("%1: stopped while it was being packed.").arg(named(f)) + whereThingsLie(f.outcome);
+        lines << QCoreApplication::translate("BatchReport", "%1: stopped while it was being packed.").arg(named(f))
+                + whereThingsLie(f.outcome);
     for (const QString& item : result.notStarted)
-        lines << QStringLiteral("%1: not started, since packing was stopped.").arg(item);
+        lines << QCoreApplication::translate("BatchReport", "%1: not started, since packing was stopped.").arg(item);
     return lines;
 }

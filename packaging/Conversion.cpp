@@ -1,5 +1,7 @@
 #include "packaging/Conversion.h"
 
+#include <QCoreApplication>
+
 #include "core/FoundEntry.h"
 #include "packaging/BatchReport.h"
 #include "platform/AppPaths.h"
@@ -43,13 +45,17 @@ BatchResult runConversion(const ModeInfo& mode, const std::vector<Entry>& entrie
 
 QString stopSummary(const BatchResult& result)
 {
-    QString counts = QStringLiteral("Stopped: %1 packed, %2 stopped, %3 not started")
-                         .arg(result.delivered)
-                         .arg(result.stopped.size())
-                         .arg(result.notStarted.size());
-    if (!result.failures.empty())
-        counts += QStringLiteral(", %1 failed").arg(result.failures.size());
-    return counts + QStringLiteral(". What was not packed stays in the selected list.");
+    const auto counts = [&](const QString& text) {
+        return text.arg(result.delivered).arg(result.stopped.size()).arg(result.notStarted.size());
+    };
+    if (result.failures.empty())
+        return counts(QCoreApplication::translate("Conversion",
+                                                  "Stopped: %1 packed, %2 stopped, %3 not started. "
+                                                  "What was not packed stays in the selected list."));
+    return counts(QCoreApplication::translate("Conversion",
+                                              "Stopped: %1 packed, %2 stopped, %3 not started, %4 "
+                                              "failed. What was not packed stays in the selected list."))
+        .arg(result.failures.size());
 }
 
 QString stopDetails(const BatchResult& result)
@@ -70,16 +76,15 @@ QString stopDetails(const BatchResult& result)
     QStringList stopped;
     for (const BatchFailure& f : result.stopped)
         stopped << f.item;
-    group(QStringLiteral("Stopped while being packed:"), stopped);
-    group(QStringLiteral("Not started:"), result.notStarted);
+    group(QCoreApplication::translate("Conversion", "Stopped while being packed:"), stopped);
+    group(QCoreApplication::translate("Conversion", "Not started:"), result.notStarted);
     return lines.join(QLatin1Char('\n'));
 }
 
 QString notPackedSummary(int undelivered)
 {
-    return undelivered == 1
-        ? QStringLiteral("1 item was not packed. It stays in the selected list.")
-        : QStringLiteral("%1 items were not packed. They stay in the selected list.").arg(undelivered);
+    return QCoreApplication::translate(
+        "Conversion", "%n item(s) was/were not packed. It/They stay(s) in the selected list.", nullptr, undelivered);
 }
 
 ConversionWorker::ConversionWorker(QObject* parent)
@@ -119,7 +124,8 @@ void ConversionWorker::start(const ModeInfo& mode, std::vector<Entry> entries, P
             // Out of memory or the like before any item ran: every item stays.
             result_ = {};
             JobOutcome failed;
-            failed.reason = QStringLiteral("Packing failed: %1.").arg(QString::fromLocal8Bit(e.what()));
+            failed.reason = QCoreApplication::translate("Conversion", "Packing failed: %1.")
+                                .arg(QString::fromLocal8Bit(e.what()));
             for (std::size_t i = 0; i < entries.size(); ++i)
                 result_.failures.push_back({int(i), entries[i].display, failed, entryLocation(entries[i])});
         }

@@ -1,5 +1,7 @@
 #include "packaging/Delivery.h"
 
+#include <QCoreApplication>
+
 #include "packaging/JobFolder.h"
 #include "packaging/RunFolder.h"
 #include "platform/PathRules.h"
@@ -34,7 +36,7 @@ void deliverArchive(const PathString& archive, const PathString& archiveName, co
         outcome.reason = failed;
         return;
     }
-    outcome.reason = QStringLiteral("The archive was not delivered (%1).")
+    outcome.reason = QCoreApplication::translate("Delivery", "The archive was not delivered (%1).")
                          .arg(failed.chopped(failed.endsWith(QLatin1Char('.')) ? 1 : 0));
 }
 
@@ -57,7 +59,7 @@ JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathSt
     if (!problem.isEmpty())
         return undelivered(problem);
     if (stopRaised(env))
-        return undelivered(QStringLiteral("Stopped before the archive was delivered."));
+        return undelivered(QCoreApplication::translate("Delivery", "Stopped before the archive was delivered."));
 
     fileops::MoveControl control;
     control.stopRequested = [&env] { return stopRaised(env); };

@@ -1,5 +1,6 @@
 #include "packaging/LooseFiles.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace fs = std::filesystem;
@@ -65,21 +66,21 @@ LooseFiles::Lookup LooseFiles::judge(const PathString& relative, const Entry& en
         case LinkTarget::Inside:
             break;
         case LinkTarget::Loop:
-            why = QStringLiteral("is a link loop");
+            why = QCoreApplication::translate("LooseFiles", "is a link loop");
             break;
         case LinkTarget::Dangling:
-            why = QStringLiteral("is a dangling link");
+            why = QCoreApplication::translate("LooseFiles", "is a dangling link");
             break;
         case LinkTarget::Outside:
-            why = QStringLiteral("leads outside the game folder");
+            why = QCoreApplication::translate("LooseFiles", "leads outside the game folder");
             break;
         case LinkTarget::Special:
-            why = QStringLiteral("leads to a named pipe, socket or device");
+            why = QCoreApplication::translate("LooseFiles", "leads to a named pipe, socket or device");
             break;
         }
         if (!why.isEmpty()) {
             l.result = Result::Refused;
-            l.refusal = QStringLiteral("the link \"%1\" %2").arg(toDisplay(relative), why);
+            l.refusal = QCoreApplication::translate("LooseFiles", "the link \"%1\" %2").arg(toDisplay(relative), why);
             return l;
         }
         std::error_code ec;
@@ -96,7 +97,8 @@ LooseFiles::Lookup LooseFiles::judge(const PathString& relative, const Entry& en
     if (type == fs::file_type::fifo || type == fs::file_type::socket || type == fs::file_type::block
         || type == fs::file_type::character) {
         l.result = Result::Refused;
-        l.refusal = QStringLiteral("\"%1\" is a named pipe, socket or device").arg(toDisplay(relative));
+        l.refusal = QCoreApplication::translate("LooseFiles", "\"%1\" is a named pipe, socket or device")
+                        .arg(toDisplay(relative));
         return l;
     }
     return l;

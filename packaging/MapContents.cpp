@@ -4,6 +4,7 @@
 #include "mapfile/MapReferences.h"
 #include "packaging/LooseFiles.h"
 
+#include <QCoreApplication>
 #include <fstream>
 #include <set>
 
@@ -149,7 +150,7 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     addCompanions(loose, inMaps ? mapFolder.filename().native() : PathString(), mapFolder, fileName, archiveMaps, files,
                   c);
     for (const QString& r : refs.refused)
-        c.leftOut << QStringLiteral("the name %1").arg(r);
+        c.leftOut << QCoreApplication::translate("MapContents", "the name %1").arg(r);
     if (inMaps)
         addNamedFiles(loose, refs.files, game, top, files, c);
     else
@@ -167,17 +168,16 @@ QStringList mapContentsNotes(const MapContents& contents)
 {
     QStringList notes;
     if (!contents.packedAlone.isEmpty())
-        notes << QStringLiteral("packed alone: %1").arg(contents.packedAlone);
+        notes << QCoreApplication::translate("MapContents", "packed alone: %1").arg(contents.packedAlone);
     for (const QString& l : contents.leftOut)
-        notes << QStringLiteral("left out: %1").arg(l);
-    if (contents.inPaks == 1)
-        notes << QStringLiteral("1 named file is not loose: taken to be in the game's .pak files");
-    else if (contents.inPaks > 1)
-        notes << QStringLiteral("%1 named files are not loose: taken to be in the game's .pak files")
-                     .arg(contents.inPaks);
+        notes << QCoreApplication::translate("MapContents", "left out: %1").arg(l);
+    if (contents.inPaks > 0)
+        notes << QCoreApplication::translate("MapContents",
+                                             "%n named file(s) is/are not loose: taken to be in the game's .pak files",
+                                             nullptr, contents.inPaks);
     if (contents.notLookedFor > 0)
-        notes << QStringLiteral("%1 named %2 not looked for: the map lies in no \"maps\" folder of a game")
-                     .arg(contents.notLookedFor)
-                     .arg(contents.notLookedFor == 1 ? QStringLiteral("file is") : QStringLiteral("files are"));
+        notes << QCoreApplication::translate(
+            "MapContents", "%n named file(s) is/are not looked for: the map lies in no \"maps\" folder of a game",
+            nullptr, contents.notLookedFor);
     return notes;
 }

@@ -4,6 +4,7 @@
 #include "packaging/ModTreeCheck.h"
 #include "platform/PathRules.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -15,7 +16,8 @@ QString refusedMapLink(const PathString& mapPath, const PathString& searchedFold
         return {};
     const auto refused = [&](const QString& why) {
         const PathString written = fs::read_symlink(fs::path(mapPath), ec).native();
-        return QStringLiteral("The map \"%1\" is a link to \"%2\", which %3; nothing was packed.")
+        return QCoreApplication::translate("MapLinkRule",
+                                           "The map \"%1\" is a link to \"%2\", which %3; nothing was packed.")
             .arg(messagePath(mapPath), messagePath(written), why);
     };
     // The searched folder as it really is: it may itself be reached through a
@@ -28,9 +30,9 @@ QString refusedMapLink(const PathString& mapPath, const PathString& searchedFold
         judged = LinkTarget::Outside;
     switch (judged) {
     case LinkTarget::Loop:
-        return refused(QStringLiteral("is a link loop"));
+        return refused(QCoreApplication::translate("MapLinkRule", "is a link loop"));
     case LinkTarget::Dangling:
-        return refused(QStringLiteral("leads nowhere"));
+        return refused(QCoreApplication::translate("MapLinkRule", "leads nowhere"));
     case LinkTarget::Inside:
     case LinkTarget::Special: // inside; the job says what it is
         return {};
@@ -38,8 +40,10 @@ QString refusedMapLink(const PathString& mapPath, const PathString& searchedFold
         break;
     }
     const fs::path target = fs::canonical(fs::path(mapPath), ec);
-    return QStringLiteral("The map \"%1\" is a link to \"%2\", outside the searched folder \"%3\"; it is packed only "
-                          "when given by its own path.")
+    return QCoreApplication::translate(
+               "MapLinkRule",
+               "The map \"%1\" is a link to \"%2\", outside the searched folder \"%3\"; it is packed only "
+               "when given by its own path.")
         .arg(messagePath(mapPath), messagePath(target.native()),
              messagePath(paths::withoutTrailingSeparator(searchedFolder, kPathSeparator)));
 }

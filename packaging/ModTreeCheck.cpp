@@ -4,6 +4,7 @@
 #include "packaging/WindowsArchiveLimits.h"
 #include "platform/PathRules.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -21,15 +22,19 @@ QString linkReason(const fs::path& link, const QString& why)
 {
     std::error_code ec;
     const fs::path target = fs::read_symlink(link, ec);
-    return QStringLiteral("The link \"%1\" (to \"%2\") %3; nothing was packed.")
+    return QCoreApplication::translate("ModTreeCheck", "The link \"%1\" (to \"%2\") %3; nothing was packed.")
         .arg(messagePath(link.native()), messagePath(target.native()), why);
 }
 
 QString sizeInWords(quint64 bytes) { return QString::fromStdString(windowslimits::sizeInWords(bytes)); }
 
-const QString kUseLinux = QStringLiteral(
-    "Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, \"--target linux\", or "
-    "uncheck \"Windows archives\" in the emblem's menu).");
+QString useLinux()
+{
+    return QCoreApplication::translate(
+        "ModTreeCheck",
+        "Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, \"--target linux\", or "
+        "uncheck \"Windows archives\" in the emblem's menu).");
+}
 
 } // namespace
 
@@ -61,9 +66,10 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
         if (ec)
             continue;
         if (bytes >= windowslimits::kMaxWindowsFileBytes)
-            return QStringLiteral("\"%1\" is %2, and a Windows archive cannot hold a file of 2 GiB or more. ")
+            return QCoreApplication::translate(
+                       "ModTreeCheck", "\"%1\" is %2, and a Windows archive cannot hold a file of 2 GiB or more. ")
                        .arg(messagePath(path), sizeInWords(bytes))
-                + kUseLinux;
+                + useLinux();
         total += bytes;
         if (bytes >= largestBytes) {
             largestBytes = bytes;
@@ -71,10 +77,12 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
         }
     }
     if (total > windowslimits::kMaxWindowsArchiveBytes)
-        return QStringLiteral("The files come to %1, more than a Windows archive can hold (2 GiB); the largest is "
-                              "\"%2\", %3. ")
+        return QCoreApplication::translate(
+                   "ModTreeCheck",
+                   "The files come to %1, more than a Windows archive can hold (2 GiB); the largest is "
+                   "\"%2\", %3. ")
                    .arg(sizeInWords(total), messagePath(largest), sizeInWords(largestBytes))
-            + kUseLinux;
+            + useLinux();
     return {};
 }
 
@@ -83,7 +91,7 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
     std::error_code ec;
     const fs::path root = fs::canonical(modFolder, ec);
     if (ec)
-        return QStringLiteral("The MOD folder \"%1\" cannot be read: %2.")
+        return QCoreApplication::translate("ModTreeCheck", "The MOD folder \"%1\" cannot be read: %2.")
             .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
     fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
     // The entry reached last: when the walk fails, it is the folder that
@@ -102,13 +110,14 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
         if (fs::is_symlink(st)) {
             switch (judgeLink(p, root)) {
             case LinkTarget::Loop:
-                return linkReason(p, QStringLiteral("is a link loop"));
+                return linkReason(p, QCoreApplication::translate("ModTreeCheck", "is a link loop"));
             case LinkTarget::Dangling:
-                return linkReason(p, QStringLiteral("is a dangling link"));
+                return linkReason(p, QCoreApplication::translate("ModTreeCheck", "is a dangling link"));
             case LinkTarget::Outside:
-                return linkReason(p, QStringLiteral("leads outside the MOD folder"));
+                return linkReason(p, QCoreApplication::translate("ModTreeCheck", "leads outside the MOD folder"));
             case LinkTarget::Special:
-                return linkReason(p, QStringLiteral("leads to a named pipe, socket or device"));
+                return linkReason(
+                    p, QCoreApplication::translate("ModTreeCheck", "leads to a named pipe, socket or device"));
             case LinkTarget::Inside:
                 break;
             }
@@ -119,7 +128,8 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
         if (lastIsFolder)
             continue;
         if (!fs::is_regular_file(st))
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "ModTreeCheck",
                        "\"%1\" is a named pipe, socket or device, which cannot be packed; nothing was packed.")
                 .arg(messagePath(p.native()));
         files.push_back(relative);
@@ -129,9 +139,10 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
         const PathString shown = paths::withTrailingSeparator(modFolder, kPathSeparator)
             + unreadable.lexically_relative(root).native();
         if (unreadable == root)
-            return QStringLiteral("The MOD folder \"%1\" cannot be read: %2.")
+            return QCoreApplication::translate("ModTreeCheck", "The MOD folder \"%1\" cannot be read: %2.")
                 .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
-        return QStringLiteral("The folder \"%1\" in the MOD cannot be read: %2; nothing was packed.")
+        return QCoreApplication::translate("ModTreeCheck",
+                                           "The folder \"%1\" in the MOD cannot be read: %2; nothing was packed.")
             .arg(messagePath(shown), QString::fromLocal8Bit(ec.message()));
     }
     return {};

@@ -1,5 +1,7 @@
 #include "packaging/NameTaken.h"
 
+#include <QCoreApplication>
+
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 
@@ -8,6 +10,7 @@ QString nameTakenReason(const PathString& outputFolder, const PathString& archiv
     const PathString target = paths::withTrailingSeparator(outputFolder, kPathSeparator) + archiveName;
     if (!fileops::exists(target))
         return {};
-    return QStringLiteral("The archive was not delivered (\"%1\" already exists and is not replaced).")
+    return QCoreApplication::translate("NameTaken",
+                                       "The archive was not delivered (\"%1\" already exists and is not replaced).")
         .arg(toDisplay(target));
 }

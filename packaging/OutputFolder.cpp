@@ -1,5 +1,7 @@
 #include "packaging/OutputFolder.h"
 
+#include <QCoreApplication>
+
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
@@ -11,16 +13,19 @@ OutputFolderCheck checkOutputFolder(const QString& typed)
     const QString shown = toDisplay(folder);
     auto refused = [](const QString& why) { return OutputFolderCheck{{}, why}; };
     if (!paths::isAcceptedChosenFolder(folder))
-        return refused(QStringLiteral("The output folder \"%1\" is not a full path: type one that starts with %2 "
-                                      "(or \"~/\" for your home folder).")
+        return refused(QCoreApplication::translate("OutputFolder",
+                                                   "The output folder \"%1\" is not a full path: type one that "
+                                                   "starts with %2 (or \"~/\" for your home folder).")
                            .arg(typed, QString::fromUtf8(paths::chosenFolderStart())));
     if (!fileops::leadsToFolder(folder)) {
         const QString why = fileops::exists(folder)
-            ? QStringLiteral("The output folder \"%1\" is not a folder.").arg(shown)
-            : QStringLiteral("The output folder \"%1\" does not exist.").arg(shown);
+            ? QCoreApplication::translate("OutputFolder", "The output folder \"%1\" is not a folder.").arg(shown)
+            : QCoreApplication::translate("OutputFolder", "The output folder \"%1\" does not exist.").arg(shown);
         return refused(why);
     }
     if (const fileops::Failure failed = fileops::probeWritable(folder); !failed.isEmpty())
-        return refused(QStringLiteral("Trelvik cannot write into the output folder \"%1\": %2.").arg(shown, failed));
+        return refused(
+            QCoreApplication::translate("OutputFolder", "Trelvik cannot write into the output folder \"%1\": %2.")
+                .arg(shown, failed));
     return {folder, {}};
 }

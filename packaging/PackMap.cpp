@@ -12,6 +12,7 @@
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -34,13 +35,13 @@ fileops::Failure stage(const std::vector<ArchiveFile>& files, const PathString& 
         std::error_code ec;
         fs::create_directories(staged.parent_path(), ec);
         if (ec)
-            return QStringLiteral("The folder \"%1\" cannot be made: %2")
+            return QCoreApplication::translate("PackMap", "The folder \"%1\" cannot be made: %2")
                 .arg(toDisplay(staged.parent_path().native()), QString::fromLocal8Bit(ec.message()));
         if (auto failed = fileops::copyFileNew(f.source, staged.native()); !failed.isEmpty())
             return failed;
         fs::last_write_time(staged, fs::last_write_time(f.source, ec), ec);
         if (ec)
-            return QStringLiteral("The date of \"%1\" cannot be kept on its copy: %2")
+            return QCoreApplication::translate("PackMap", "The date of \"%1\" cannot be kept on its copy: %2")
                 .arg(toDisplay(f.source), QString::fromLocal8Bit(ec.message()));
     }
     return {};
@@ -54,10 +55,12 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     const PathString fileName = paths::fileNamePart(mapPath, sep);
     const PathString base = paths::baseUpToFirstDot(fileName);
     if (base.empty())
-        return failedWith(QStringLiteral("The map \"%1\" has no name before its first \".\" to name its archive.")
+        return failedWith(QCoreApplication::translate(
+                              "PackMap", "The map \"%1\" has no name before its first \".\" to name its archive.")
                               .arg(toDisplay(mapPath)));
     if (!fileops::isFile(mapPath))
-        return failedWith(QStringLiteral("The map \"%1\" is not there.").arg(toDisplay(mapPath)));
+        return failedWith(
+            QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath)));
     if (auto taken = nameTakenReason(outputFolder, base + TPATH(".exe")); !taken.isEmpty())
         return failedWith(taken);
 
@@ -94,7 +97,8 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     const ArchiverRun run = runArchiver(
         TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
         [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QStringLiteral("writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)), {},
+        QCoreApplication::translate("PackMap", "writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)),
+        {},
         inputBytesOf(expected));
     return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
 }

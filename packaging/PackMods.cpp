@@ -1,5 +1,7 @@
 #include "packaging/ArchiveJobs.h"
 
+#include <QCoreApplication>
+
 #include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
@@ -39,9 +41,11 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
-        return failedWith(QStringLiteral("\"%1\" is not a MOD folder name.").arg(toDisplay(name)));
+        return failedWith(
+            QCoreApplication::translate("PackMods", "\"%1\" is not a MOD folder name.").arg(toDisplay(name)));
     if (!fileops::isFolder(modFolder))
-        return failedWith(QStringLiteral("The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder)));
+        return failedWith(
+            QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder)));
 
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
     std::vector<PathString> expected;
@@ -73,7 +77,8 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const ArchiverRun run = runArchiver(
         kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, kind == ModKind::Q1 ? modFolder : parent, env,
         [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QStringLiteral("writing \"%1\"").arg(toDisplay(archiveName)), job, inputBytesOf(held));
+        QCoreApplication::translate("PackMods", "writing \"%1\"").arg(toDisplay(archiveName)), job,
+        inputBytesOf(held));
     return finishJob(run, job, archive, archiveName, std::move(held), outputFolder, env);
 }
 

@@ -2,10 +2,11 @@
 
 #include "platform/RenameNoReplace.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -204,16 +205,21 @@ Failure makePrivateFolder(const PathString& path)
                 at = parent.find('/', at + 1);
                 walked = parent.substr(0, at);
                 if (!walked.empty() && ::mkdir(walked.c_str(), 0755) != 0 && errno != EEXIST)
-                    return QStringLiteral("The folder \"%1\" cannot be created: %2").arg(q(walked), why(errno));
+                    return QCoreApplication::translate("FileOps", "The folder \"%1\" cannot be created: %2")
+                        .arg(q(walked), why(errno));
             }
         }
         if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("The folder \"%1\" cannot be created: %2").arg(q(path), why(errno));
+            return QCoreApplication::translate("FileOps", "The folder \"%1\" cannot be created: %2")
+                .arg(q(path), why(errno));
         if (::lstat(path.c_str(), &st) != 0)
-            return QStringLiteral("The folder \"%1\" cannot be created: %2").arg(q(path), why(errno));
+            return QCoreApplication::translate("FileOps", "The folder \"%1\" cannot be created: %2")
+                .arg(q(path), why(errno));
     }
     if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("The folder \"%1\" cannot be created: something else has that name.").arg(q(path));
+        return QCoreApplication::translate("FileOps",
+                                           "The folder \"%1\" cannot be created: something else has that name.")
+            .arg(q(path));
     if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
         ::chmod(path.c_str(), 0700);
     return {};
@@ -223,7 +229,8 @@ Failure makeUniqueFolder(const PathString& parent, const PathString& prefix, Pat
 {
     PathString pattern = parent + "/" + prefix + "XXXXXX";
     if (!::mkdtemp(pattern.data()))
-        return QStringLiteral("A folder cannot be created in \"%1\": %2").arg(q(parent), why(errno));
+        return QCoreApplication::translate("FileOps", "A folder cannot be created in \"%1\": %2")
+            .arg(q(parent), why(errno));
     created = pattern;
     return {};
 }
@@ -232,19 +239,21 @@ Failure makeFolder(const PathString& path)
 {
     if (::mkdir(path.c_str(), 0755) == 0 || isFolder(path))
         return {};
-    return QStringLiteral("The folder \"%1\" cannot be created: %2").arg(q(path), why(errno));
+    return QCoreApplication::translate("FileOps", "The folder \"%1\" cannot be created: %2").arg(q(path), why(errno));
 }
 
 Failure copyFileNew(const PathString& from, const PathString& to)
 {
     if (!isFile(from))
-        return QStringLiteral("\"%1\" is not a file that can be read.").arg(q(from));
+        return QCoreApplication::translate("FileOps", "\"%1\" is not a file that can be read.").arg(q(from));
     const PathString part = temporaryNameIn(folderOf(to), PathString("copy"));
     if (const int err = copyBytes(from, part, {}, false))
-        return QStringLiteral("\"%1\" cannot be copied to \"%2\": %3").arg(q(from), q(to), why(err));
+        return QCoreApplication::translate("FileOps", "\"%1\" cannot be copied to \"%2\": %3")
+            .arg(q(from), q(to), why(err));
     if (const int err = gRenameNoReplace(part.c_str(), to.c_str())) {
         ::unlink(part.c_str());
-        return QStringLiteral("\"%1\" cannot be copied to \"%2\": %3").arg(q(from), q(to), why(err));
+        return QCoreApplication::translate("FileOps", "\"%1\" cannot be copied to \"%2\": %3")
+            .arg(q(from), q(to), why(err));
     }
     return {};
 }
@@ -252,17 +261,20 @@ Failure copyFileNew(const PathString& from, const PathString& to)
 Failure moveFileNoReplace(const PathString& from, const PathString& to, const MoveControl& control)
 {
     struct stat st {};
-    auto exists = [&] { return QStringLiteral("\"%1\" already exists and is not replaced.").arg(q(to)); };
+    auto exists = [&] {
+        return QCoreApplication::translate("FileOps", "\"%1\" already exists and is not replaced.").arg(q(to));
+    };
     auto cannot = [&](int err) {
         return err == kStopped ? moveStoppedText()
             : err == EEXIST    ? exists()
-                               : QStringLiteral("\"%1\" cannot be moved to \"%2\": %3").arg(q(from), q(to), why(err));
+                               : QCoreApplication::translate("FileOps", "\"%1\" cannot be moved to \"%2\": %3")
+                                  .arg(q(from), q(to), why(err));
     };
     if (::lstat(to.c_str(), &st) == 0)
         return exists();
     const PathString target = folderOf(to);
     if (!isFolder(target) && !(::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-        return QStringLiteral("The folder \"%1\" does not exist.").arg(q(target));
+        return QCoreApplication::translate("FileOps", "The folder \"%1\" does not exist.").arg(q(target));
 
     // Where the file system can neither rename without replacing nor link:
     // the final name, taken exclusively, is the only name that cannot be
@@ -305,7 +317,10 @@ Failure moveFileNoReplace(const PathString& from, const PathString& to, const Mo
     return {};
 }
 
-QString moveStoppedText() { return QStringLiteral("Stopped while the archive was being copied."); }
+QString moveStoppedText()
+{
+    return QCoreApplication::translate("FileOps", "Stopped while the archive was being copied.");
+}
 
 void removeRecordedPartial(const PathString& record)
 {

@@ -1,5 +1,6 @@
 #include "platform/LockedFolder.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -121,14 +122,14 @@ Failure LockedFolder::create(const PathString& parent, const PathString& prefix)
             if (fd >= 0)
                 ::close(fd);
             ::rmdir(made.c_str());
-            return QStringLiteral("The folder \"%1\" cannot be locked: %2")
+            return QCoreApplication::translate("LockedFolder", "The folder \"%1\" cannot be locked: %2")
                 .arg(toDisplay(made), QString::fromLocal8Bit(std::strerror(err)));
         }
         path_ = made;
         fd_ = fd;
         return {};
     }
-    return QStringLiteral("The folder \"%1\" keeps disappearing.").arg(toDisplay(parent));
+    return QCoreApplication::translate("LockedFolder", "The folder \"%1\" keeps disappearing.").arg(toDisplay(parent));
 }
 
 void LockedFolder::remove()

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramLookup.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -106,27 +107,29 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
 {
     s_->error.clear();
     if (s_->pid > 0) {
-        s_->error = QStringLiteral("A program is already running.");
+        s_->error = QCoreApplication::translate("Process", "A program is already running.");
         return false;
     }
     if (workingFolder.empty() || !isFolder(workingFolder)) {
-        s_->error = QStringLiteral("The folder \"%1\" does not exist.").arg(text(workingFolder));
+        s_->error
+            = QCoreApplication::translate("Process", "The folder \"%1\" does not exist.").arg(text(workingFolder));
         return false;
     }
     if (!isExecutableFile(program)) {
-        s_->error = QStringLiteral("\"%1\" is not a program that can be started.").arg(text(program));
+        s_->error
+            = QCoreApplication::translate("Process", "\"%1\" is not a program that can be started.").arg(text(program));
         return false;
     }
 
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        s_->error = QStringLiteral("Cannot start \"%1\": %2")
+        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
                         .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        s_->error = QStringLiteral("Cannot start \"%1\": %2")
+        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
                         .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
         ::close(outPipe[0]);
         ::close(outPipe[1]);
@@ -143,7 +146,7 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
     // when the exec succeeds.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        s_->error = QStringLiteral("Cannot start \"%1\": %2")
+        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
                         .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
             ::close(fd);
@@ -216,8 +219,8 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
     if (rc != 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        s_->error
-            = QStringLiteral("Cannot start \"%1\": %2").arg(text(program), QString::fromLocal8Bit(std::strerror(rc)));
+        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
+                        .arg(text(program), QString::fromLocal8Bit(std::strerror(rc)));
         return false;
     }
 

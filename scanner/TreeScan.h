@@ -31,9 +31,9 @@
 // OnDirectoryUnreadable (FileFound = the folder, ReadError = why); what was
 // read of it is reported and the search goes on. UnreadableCount says how
 // many folders that was. A folder path longer than the system takes in one
-// go is walked all the same. No folder listing is open while a handler runs. An exception thrown by a handler (or by the pending-events
-// hook) is not caught: it ends the search and reaches the caller of
-// StartSearch; SearchInProgress then stays true and OnSearchDone is not fired.
+// go is walked all the same. No folder listing is open while a handler runs. An exception thrown by a handler (or by
+// the pending-events hook) is not caught: it ends the search and reaches the caller of StartSearch; SearchInProgress
+// then stays true and OnSearchDone is not fired.
 //
 // While a search runs, writes to FileMask and FileMaskCommaText are ignored;
 // Recursive and the two hidden switches may be changed by handlers and apply

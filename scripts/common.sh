@@ -11,6 +11,7 @@ TRELVIK_BUILD=${TRELVIK_BUILD:-$TRELVIK_ROOT/build}
 TRELVIK_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   7zip p7zip-full nsis wine64
   fonts-comic-neue fonts-dejavu-core
   xvfb xauth x11-utils imagemagick

@@ -4,6 +4,8 @@
 #include "mapfile/BspHeader.h"
 #include "ui/MapToolTip.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The last `parts` components of a folder, or the whole folder when it has
@@ -51,7 +53,7 @@ QString nameWithFolder(const QString& name, const QString& folderEnd)
 
 QStringList entryToolTipLines(const Entry& entry, bool withCompanions)
 {
-    QStringList lines{entry.display, QStringLiteral("in %1").arg(entry.folder())};
+    QStringList lines{entry.display, QCoreApplication::translate("MapToolTip", "in %1").arg(entry.folder())};
     if (entry.kind == EntryKind::map) // a map: what its header says and what its archive will hold
         lines << mapHeaderText(readMapHeader(entry.path)).split(QLatin1Char('\n'))
               << mapContentsToolTipLines(entry.path, withCompanions);

@@ -2,6 +2,7 @@
 
 #include "packaging/MapContents.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <filesystem>
 
@@ -13,7 +14,8 @@ constexpr std::size_t kNamesShown = 4;
 QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions)
 {
     const MapContents contents = mapContents(mapFile, withCompanions);
-    QString unpacks = QStringLiteral("unpacks as %1").arg(toDisplay(contents.files.front().inArchive));
+    QString unpacks
+        = QCoreApplication::translate("MapToolTip", "unpacks as %1").arg(toDisplay(contents.files.front().inArchive));
     if (const std::size_t along = contents.files.size() - 1; along > 0) {
         // Named from the folder the map goes under, which they all share.
         const std::size_t top = contents.files.front().inArchive.find(PathChar('/')) + 1;
@@ -21,10 +23,9 @@ QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanio
         for (std::size_t i = 1; i < contents.files.size() && names.size() < qsizetype(kNamesShown); ++i)
             names << toDisplay(contents.files[i].inArchive.substr(top));
         if (along > kNamesShown)
-            names << QStringLiteral("and %1 more").arg(along - kNamesShown);
-        unpacks += QStringLiteral(" with %1: %2")
-                       .arg(along == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(along),
-                            names.join(QStringLiteral(", ")));
+            names << QCoreApplication::translate("MapToolTip", "and %n more", nullptr, int(along - kNamesShown));
+        unpacks = QCoreApplication::translate("MapToolTip", "unpacks as %1 with %n file(s): %2", nullptr, int(along))
+                      .arg(toDisplay(contents.files.front().inArchive), names.join(QStringLiteral(", ")));
     }
     return QStringList{unpacks} << mapContentsNotes(contents);
 }
@@ -34,13 +35,13 @@ QString mapHeaderText(const MapHeaderInfo& info)
     QString text;
     switch (info.game) {
     case MapGame::Quake1:
-        text = QStringLiteral("Quake map (%1)").arg(info.format);
+        text = QCoreApplication::translate("BspHeader", "Quake map (%1)").arg(info.format);
         break;
     case MapGame::Quake2:
-        text = QStringLiteral("Quake 2 map (%1)").arg(info.format);
+        text = QCoreApplication::translate("BspHeader", "Quake 2 map (%1)").arg(info.format);
         break;
     case MapGame::Unknown:
-        return QStringLiteral("Not a Quake or Quake 2 map: %1").arg(info.format);
+        return QCoreApplication::translate("BspHeader", "Not a Quake or Quake 2 map: %1").arg(info.format);
     }
     if (!info.title.isEmpty())
         text += QStringLiteral("\n\"%1\"").arg(info.title);
@@ -50,7 +51,8 @@ QString mapHeaderText(const MapHeaderInfo& info)
 QString mapToolTip(const PathString& mapFile, bool withCompanions)
 {
     QStringList lines{mapHeaderText(readMapHeader(mapFile))};
-    lines << QStringLiteral("in %1").arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
+    lines << QCoreApplication::translate("MapToolTip", "in %1")
+                 .arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
     lines << mapContentsToolTipLines(mapFile, withCompanions);
     return lines.join(QLatin1Char('\n'));
 }

@@ -87,6 +87,10 @@ THotSpot* makeHotSpot(QWidget* parent, const char* name, const QRect& place)
     return h;
 }
 
+// A text of the mode table (marked there, since it is made before any
+// translation is installed) in the user's language.
+QString modeText(const QString& english) { return QCoreApplication::translate("Modes", english.toUtf8().constData()); }
+
 // A tooltip that names the command's key, as the tooltips of menus do.
 QString withKey(const QString& hint, const QKeySequence& key)
 {
@@ -181,13 +185,13 @@ void TForm1::buildControls()
     Image2 = makeHotSpot(this, "Image2", skin::kMinimise);
     Image3 = makeHotSpot(this, "Image3", skin::kMenu);
 
-    LabelEffect1 = makeLabel(this, "LabelEffect1", QStringLiteral("found:"), skin::kFoundLabel, 15);
+    LabelEffect1 = makeLabel(this, "LabelEffect1", tr("found:"), skin::kFoundLabel, 15);
     br = makeButton(this, "br", skin::kRightButton, skinassets::kRight);
-    LabelEffect2 = makeLabel(this, "LabelEffect2", QStringLiteral("selected:"), skin::kSelectedLabel, 15);
+    LabelEffect2 = makeLabel(this, "LabelEffect2", tr("selected:"), skin::kSelectedLabel, 15);
     bs = makeButton(this, "bs", skin::kSearchButton, skinassets::kSearch);
     bgo = makeButton(this, "bgo", skin::kConvertButton, skinassets::kConvert);
     bl = makeButton(this, "bl", skin::kLeftButton, skinassets::kLeft);
-    LabelEffect3 = makeLabel(this, "LabelEffect3", QStringLiteral("Version 1.0"), skin::kVersionLabel, 11);
+    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version 1.0"), skin::kVersionLabel, 11);
     badd = makeButton(this, "badd", skin::kAddButton, skinassets::kAdd);
     badd->setEnabled(false);
 
@@ -210,11 +214,11 @@ void TForm1::buildControls()
     // any click opens its list, and a letter jumps to the mode it begins.
     cbmode = makeComboBox(this, "cbmode", skin::kModeBox, false);
     cbmode->addItems(modeNames());
-    cbmode->setPlaceholderText(kNoModeText);
+    cbmode->setPlaceholderText(modeText(kNoModeText));
     cbmode->setCurrentIndex(-1);
     cbod = makeComboBox(this, "cbod", skin::kOutputBox, true);
     // A hint, never text: typing starts in an empty box.
-    cbod->lineEdit()->setPlaceholderText(kNoOutputFolderText);
+    cbod->lineEdit()->setPlaceholderText(modeText(kNoOutputFolderText));
     cbod->setEditText(QString());
 
     describeControls();
@@ -222,18 +226,18 @@ void TForm1::buildControls()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     // The skin's way of writing shows; screen readers say the plain word.
-    QAction* minimise = PopupMenu1->addAction(QStringLiteral("mInimIzE"));
+    QAction* minimise = PopupMenu1->addAction(tr("mInimIzE"));
     minimise->setObjectName(QStringLiteral("mInimIzE2"));
-    setAccessibleMenuItemName(minimise, QStringLiteral("Minimise"));
-    QAction* close = PopupMenu1->addAction(QStringLiteral("cLoSe"));
+    setAccessibleMenuItemName(minimise, tr("Minimise"));
+    QAction* close = PopupMenu1->addAction(tr("cLoSe"));
     close->setObjectName(QStringLiteral("mInImIzE1"));
-    setAccessibleMenuItemName(close, QStringLiteral("Close"));
+    setAccessibleMenuItemName(close, tr("Close"));
     // The archive target in use, switchable for this session.
     mTarget = PopupMenu1->addAction(QString());
     mTarget->setObjectName(QStringLiteral("mTarget"));
     mTarget->setCheckable(true);
     // Whether map archives take their companions and assets along.
-    mCompanions = PopupMenu1->addAction(QStringLiteral("Companions and assets with maps"));
+    mCompanions = PopupMenu1->addAction(tr("Companions and assets with maps"));
     mCompanions->setObjectName(QStringLiteral("mCompanions"));
     mCompanions->setCheckable(true);
     Image3->setPopupMenu(PopupMenu1);
@@ -276,32 +280,29 @@ void TForm1::describeControls()
             box->lineEdit()->setAccessibleDescription(description);
         }
     };
-    describe(Image1, QStringLiteral("Close"), QStringLiteral("Closes Trelvik"));
-    Image1->setToolTip(QStringLiteral("Close"));
-    describe(Image2, QStringLiteral("Minimise"), QStringLiteral("Minimises the window"));
-    Image2->setToolTip(QStringLiteral("Minimise"));
-    describe(Image3, QStringLiteral("Menu"), QStringLiteral("Opens the window menu; a double click closes Trelvik"));
-    Image3->setToolTip(withKey(QStringLiteral("Menu: right click; double click closes"), kMenuKey));
+    describe(Image1, tr("Close"), tr("Closes Trelvik"));
+    Image1->setToolTip(tr("Close"));
+    describe(Image2, tr("Minimise"), tr("Minimises the window"));
+    Image2->setToolTip(tr("Minimise"));
+    describe(Image3, tr("Menu"), tr("Opens the window menu; a double click closes Trelvik"));
+    Image3->setToolTip(withKey(tr("Menu: right click; double click closes"), kMenuKey));
     describe(LabelEffect1, LabelEffect1->text());
     describe(LabelEffect2, LabelEffect2->text());
     describe(LabelEffect3, LabelEffect3->text());
-    describe(lbf, QStringLiteral("Found"),
-             QStringLiteral("What the search found. Enter moves the marked entries to the selected list"));
-    describe(lbs, QStringLiteral("Selected"),
-             QStringLiteral("What will be converted. Delete moves the marked entries back to the found list"));
-    describe(cbmode, QStringLiteral("Mode"), QStringLiteral("What to look for: maps, Quake 1 MODs or Quake 2 MODs"));
-    describe(cbod, QStringLiteral("Output folder"), QStringLiteral("Where the archives go"));
-    describe(br, QStringLiteral("Move to selected"),
-             withKey(QStringLiteral("Moves the marked found entries to the selected list"), kMoveRightKey));
-    br->setToolTip(withKey(QStringLiteral("Move to selected"), kMoveRightKey));
-    describe(bl, QStringLiteral("Move back to found"),
-             withKey(QStringLiteral("Moves the marked selected entries back to the found list"), kMoveLeftKey));
-    bl->setToolTip(withKey(QStringLiteral("Move back to found"), kMoveLeftKey));
-    describe(badd, QStringLiteral("Add MOD folder"),
-             withKey(QStringLiteral("Adds one MOD folder to the found list by hand"), kAddKey));
-    badd->setToolTip(withKey(QStringLiteral("Add a MOD folder"), kAddKey));
-    describe(bs, QStringLiteral("Search"), withKey(QStringLiteral("Search 4 Files"), kSearchKey));
-    bs->setToolTip(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+    describe(lbf, tr("Found"), tr("What the search found. Enter moves the marked entries to the selected list"));
+    describe(lbs, tr("Selected"), tr("What will be converted. Delete moves the marked entries back to the found list"));
+    describe(cbmode, tr("Mode"), tr("What to look for: maps, Quake 1 MODs or Quake 2 MODs"));
+    describe(cbod, tr("Output folder"), tr("Where the archives go"));
+    describe(br, tr("Move to selected"),
+             withKey(tr("Moves the marked found entries to the selected list"), kMoveRightKey));
+    br->setToolTip(withKey(tr("Move to selected"), kMoveRightKey));
+    describe(bl, tr("Move back to found"),
+             withKey(tr("Moves the marked selected entries back to the found list"), kMoveLeftKey));
+    bl->setToolTip(withKey(tr("Move back to found"), kMoveLeftKey));
+    describe(badd, tr("Add MOD folder"), withKey(tr("Adds one MOD folder to the found list by hand"), kAddKey));
+    badd->setToolTip(withKey(tr("Add a MOD folder"), kAddKey));
+    describe(bs, tr("Search"), withKey(tr("Search 4 Files"), kSearchKey));
+    bs->setToolTip(withKey(tr("Search 4 Files"), kSearchKey));
     showConvertAsStop(false);
 
     // Reading order: the found list, the buttons between the lists, the
@@ -349,17 +350,17 @@ void TForm1::showConvertAsStop(bool stopping)
     stopping_ = stopping;
     if (stopping) {
         bgo->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kStop)));
-        bgo->setToolTip(withKey(QStringLiteral("Stop converting"), kStopKey));
-        bgo->setAccessibleName(QStringLiteral("Stop"));
+        bgo->setToolTip(withKey(tr("Stop converting"), kStopKey));
+        bgo->setAccessibleName(tr("Stop"));
         bgo->setAccessibleDescription(
-            withKey(QStringLiteral("Stops the conversion; what is not packed stays in the selected list"), kStopKey));
+            withKey(tr("Stops the conversion; what is not packed stays in the selected list"), kStopKey));
         // A second press of the convert key must not stop what it started.
         bgo->setShortcut(QKeySequence());
     } else {
         bgo->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kConvert)));
-        bgo->setToolTip(withKey(QStringLiteral("Convert selected Files"), kConvertKey));
-        bgo->setAccessibleName(QStringLiteral("Convert"));
-        bgo->setAccessibleDescription(withKey(QStringLiteral("Convert selected Files"), kConvertKey));
+        bgo->setToolTip(withKey(tr("Convert selected Files"), kConvertKey));
+        bgo->setAccessibleName(tr("Convert"));
+        bgo->setAccessibleDescription(withKey(tr("Convert selected Files"), kConvertKey));
         bgo->setShortcut(kConvertKey);
     }
     if (stopShortcut_)
@@ -371,16 +372,15 @@ void TForm1::showSearchAsStop(bool stopping)
     searching_ = stopping;
     if (stopping) {
         bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kStop)));
-        bs->setToolTip(withKey(QStringLiteral("Stop searching"), kStopKey));
-        bs->setAccessibleName(QStringLiteral("Stop searching"));
-        bs->setAccessibleDescription(
-            withKey(QStringLiteral("Stops the search; what was found stays in the found list"), kStopKey));
+        bs->setToolTip(withKey(tr("Stop searching"), kStopKey));
+        bs->setAccessibleName(tr("Stop searching"));
+        bs->setAccessibleDescription(withKey(tr("Stops the search; what was found stays in the found list"), kStopKey));
         bs->setShortcut(QKeySequence());
     } else {
         bs->setGlyphStrip(ScaledArt::load(QLatin1String(skinassets::kSearch)));
-        bs->setToolTip(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
-        bs->setAccessibleName(QStringLiteral("Search"));
-        bs->setAccessibleDescription(withKey(QStringLiteral("Search 4 Files"), kSearchKey));
+        bs->setToolTip(withKey(tr("Search 4 Files"), kSearchKey));
+        bs->setAccessibleName(tr("Search"));
+        bs->setAccessibleDescription(withKey(tr("Search 4 Files"), kSearchKey));
         bs->setShortcut(kSearchKey);
     }
     if (stopShortcut_)
@@ -407,7 +407,7 @@ void TForm1::showTarget()
 {
     const bool windows = settings_.env.target == ArchiveTarget::Windows;
     mTarget->setChecked(windows);
-    mTarget->setText(windows ? QStringLiteral("Windows archives") : QStringLiteral("Windows archives (Linux in use)"));
+    mTarget->setText(windows ? tr("Windows archives") : tr("Windows archives (Linux in use)"));
 }
 
 void TForm1::mTargetClick()
@@ -482,10 +482,7 @@ void TForm1::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] { showMessageBox(this, kApplicationTitle, settingsProblem_); });
 }
 
-void TForm1::FormClose()
-{
-    removeStagingFolderIfEmpty(conversionStagingFolder(settings_.env));
-}
+void TForm1::FormClose() { removeStagingFolderIfEmpty(conversionStagingFolder(settings_.env)); }
 
 // ---- mode and search ----------------------------------------------------
 
@@ -560,7 +557,7 @@ bool TForm1::acceptChosenFolder(const QString& folder)
 {
     if (paths::isAcceptedChosenFolder(fromDisplay(folder)))
         return true;
-    showMessageBox(this, kApplicationTitle, QStringLiteral("Please choose a drive or directory!"));
+    showMessageBox(this, kApplicationTitle, tr("Please choose a drive or directory!"));
     return false;
 }
 
@@ -577,7 +574,7 @@ void TForm1::bsClick()
         return;
     found_->clear();
     selected_->clear();
-    const QString folder = promptForFolder(mode->searchPrompt);
+    const QString folder = promptForFolder(modeText(mode->searchPrompt));
     if (!acceptChosenFolder(folder))
         return;
     TreeScanner1->setInitialDirectory(fromDisplay(folder));
@@ -637,8 +634,7 @@ void TForm1::showSearchProgress(int folders, int matches, const PathString& fold
         showPrompt();
 }
 
-void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadable,
-                            const QStringList& unreadableLines)
+void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines)
 {
     if (choosingFolder_) {
         searchEndWaiting_ = [=, this] { searchFinished(end, failure, unreadable, unreadableLines); };
@@ -659,13 +655,11 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
     case SearchEnd::done:
         applyActivity(Activity::idle);
         if (unreadable > 0) {
-            const QString summary = unreadable == 1
-                ? QStringLiteral("1 folder could not be read. What it holds is not in the found list.")
-                : QStringLiteral("%1 folders could not be read. What they hold is not in the found list.")
-                      .arg(unreadable);
+            const QString summary = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.",
+                                       nullptr, unreadable);
             QStringList details = unreadableLines;
             if (unreadable > details.size())
-                details << QStringLiteral("(and %1 more)").arg(unreadable - details.size());
+                details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
             showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
         }
         endSearch();
@@ -685,8 +679,7 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         renewScanner();
         applyActivity(Activity::idle);
         showMessageBox(this, kApplicationTitle,
-                       QStringLiteral("The search stopped early (%1). The list shows what was found until then.")
-                           .arg(failure));
+                       tr("The search stopped early (%1). The list shows what was found until then.").arg(failure));
         break;
     }
 }
@@ -708,7 +701,7 @@ void TForm1::addModEntry(const PathString& modFolder)
 void TForm1::baddClick()
 {
     const ModeInfo* mode = findMode(cbmode->currentText());
-    const QString folder = promptForFolder(mode ? mode->addPrompt : QString());
+    const QString folder = promptForFolder(mode ? modeText(mode->addPrompt) : QString());
     if (!acceptChosenFolder(folder))
         return;
     if (!mode || mode->entryKind != EntryKind::modFolder)
@@ -811,8 +804,8 @@ void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryLi
     }
     if (!refused.isEmpty())
         showMessageBox(this, kApplicationTitle,
-                       maps ? QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:")
-                            : QStringLiteral("Only MOD folders can be added in this mode; these were left out:"),
+                       maps ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
+                            : tr("Only MOD folders can be added in this mode; these were left out:"),
                        refused.join(QLatin1Char('\n')));
 }
 
@@ -835,9 +828,9 @@ void TForm1::bgoClick()
     // the user is told which is missing.
     QStringList missing;
     if (cbod->currentText().trimmed().isEmpty())
-        missing << QStringLiteral("Enter the output folder the archives go to.");
+        missing << tr("Enter the output folder the archives go to.");
     if (selected_->count() == 0)
-        missing << QStringLiteral("Nothing to convert: move entries to the selected list first.");
+        missing << tr("Nothing to convert: move entries to the selected list first.");
     if (!missing.isEmpty()) {
         showMessageBox(this, kApplicationTitle, missing.join(QLatin1Char('\n')));
         return;

@@ -233,7 +233,7 @@ private:
     std::function<void()> searchEndWaiting_;
     bool closing_ = false;
     bool batchRunning_ = false;
-    int removedByBatch_ = 0; // delivered entries the running batch took off the selected list
+    int removedByBatch_ = 0;  // delivered entries the running batch took off the selected list
     QString settingsProblem_; // why the settings file is not used; shown once
     bool shownOnce_ = false;
     // The choices remembered between sessions (Unit1State.cpp).

@@ -14,7 +14,7 @@ TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Prompt"));
+    setWindowTitle(tr("Prompt"));
     setFixedSize(315, 76);
     // It never takes the focus: keys keep going to the main window (Esc
     // stops a search or a batch) while it shows how the work goes.
@@ -62,9 +62,7 @@ void TForm2::placeBeside(const QWidget* main)
 void TForm2::setSearchProgress(int folders, int matches, const QString& folder)
 {
     const QLocale locale;
-    const QString counts = QStringLiteral("Searching: %1 %2, %3 found")
-                               .arg(locale.toString(folders), folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"),
-                                    locale.toString(matches));
+    const QString counts = tr("Searching: %Ln folder(s), %1 found", nullptr, folders).arg(locale.toString(matches));
     const QFontMetrics metrics(Memo1->font());
     const int width = Memo1->viewport()->width() - 2 * int(Memo1->document()->documentMargin()) - 4;
     setPrompt(counts + QLatin1Char('\n') + metrics.elidedText(folder, Qt::ElideMiddle, std::max(width, 40)));

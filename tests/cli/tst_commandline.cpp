@@ -232,8 +232,8 @@ private slots:
             << "here" << none << 0 << QByteArray() << QStringList{"1 archive written, 0 failed."} << false
             << QStringList{"out/ctf.exe"} << 1;
         QTest::newRow("pack, GNU forms: -qoDIR, --target=LINUX, -j1, --stall=")
-            << QStringList{"pack", "maps", "-qo{box}/out", "--target=LINUX", "-j1", "--stall=30", "--",
-                           "{box}/games/quake/id1/maps/dm1.bsp"}
+            << QStringList{"pack", "maps",       "-qo{box}/out", "--target=LINUX",
+                           "-j1",  "--stall=30", "--",           "{box}/games/quake/id1/maps/dm1.bsp"}
             << "here" << none << 0 << QByteArray() << none << true << QStringList{"out/dm1.exe"} << 1;
         QTest::newRow("pack -q") << QStringList{"pack", "-q",        "maps",
                                                 "-o",   "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"}
@@ -497,7 +497,8 @@ private slots:
         QTest::newRow("find") << QStringList{"find", "maps", "{box}/games/quake"};
         QTest::newRow("--help") << QStringList{"--help"};
         QTest::newRow("--version") << QStringList{"--version"};
-        QTest::newRow("a dry run") << QStringList{"pack", "q1mods", "--dry-run", "-o", "{box}/out", "--find", "{box}/games"};
+        QTest::newRow("a dry run") << QStringList{"pack",      "q1mods", "--dry-run",  "-o",
+                                                  "{box}/out", "--find", "{box}/games"};
     }
     void writeErrorOnStandardOutput()
     {
@@ -510,8 +511,9 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.endsWith(QStringLiteral("trelvik: Could not write to standard output: No space left on device.\n")),
-                 qPrintable(err));
+        QVERIFY2(
+            err.endsWith(QStringLiteral("trelvik: Could not write to standard output: No space left on device.\n")),
+            qPrintable(err));
         QCOMPARE(err.count(QStringLiteral("standard output")), 1);
     }
 
@@ -531,8 +533,8 @@ private slots:
         CliFixture f;
         f.box.writeFile("config/trelvik/Omvard.ini", "[Archive]\nTarget=Linux\nStallSeconds=600\n");
         f.bin.setMode("hang\n");
-        const Run r = f.run({"pack", "maps", "--stall-seconds", "1", "-o", "{box}/out",
-                             "{box}/games/quake/id1/maps/dm1.bsp"});
+        const Run r
+            = f.run({"pack", "maps", "--stall-seconds", "1", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("for 1 seconds"), r.err.constData());
         QCOMPARE(f.written(), QStringList());

@@ -25,9 +25,8 @@ private slots:
         QTest::addColumn<QByteArray>("archive");  // the batch item's archive name
         QTest::newRow("maps") << "Maps"
                               << "maps"
-                              << "*.bsp" << EntryKind::map << QByteArray("/q/id1/maps/e1m1.new.bsp")
-                              << "e1m1.new.bsp" << QByteArray("/q/id1/maps/e1m1.new.bsp")
-                              << QByteArray("e1m1.exe");
+                              << "*.bsp" << EntryKind::map << QByteArray("/q/id1/maps/e1m1.new.bsp") << "e1m1.new.bsp"
+                              << QByteArray("/q/id1/maps/e1m1.new.bsp") << QByteArray("e1m1.exe");
         QTest::newRow("q1mods") << "Q1 MODs"
                                 << "q1mods"
                                 << "progs.dat" << EntryKind::modFolder << QByteArray("/q/ctf/progs.dat") << "ctf"
@@ -96,8 +95,8 @@ private slots:
     // to case, equal texts in the order they came, each item once.
     void displayOrder()
     {
-        std::vector<Entry> entries{mapEntry("/b/dm1.bsp"), mapEntry("/a/B.bsp"), mapEntry("/c/dm1.bsp"),
-                                   mapEntry("/a/a.bsp"), mapEntry("/b/dm1.bsp"), *modEntry("/q/ctf")};
+        std::vector<Entry> entries{mapEntry("/b/dm1.bsp"), mapEntry("/a/B.bsp"),   mapEntry("/c/dm1.bsp"),
+                                   mapEntry("/a/a.bsp"),   mapEntry("/b/dm1.bsp"), *modEntry("/q/ctf")};
         QStringList order;
         for (const Entry& e : inDisplayOrder(entries))
             order << toDisplay(entryLocation(e));

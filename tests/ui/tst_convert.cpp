@@ -10,10 +10,10 @@
 #include "ui/Unit2.h"
 
 #include <QDirIterator>
-#include <QTextEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTextEdit>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -390,9 +390,9 @@ private slots:
         QVERIFY(f.form->batchRunning());
         QTRY_VERIFY(!f.bin.calls().empty());
         QVERIFY(!f.form->badd->isEnabled());
-        for (QWidget* w : {static_cast<QWidget*>(f.form->cbmode), static_cast<QWidget*>(f.form->cbod),
-                           static_cast<QWidget*>(f.form->br), static_cast<QWidget*>(f.form->bl),
-                           static_cast<QWidget*>(f.form->bs)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.form->cbmode), static_cast<QWidget*>(f.form->cbod),
+              static_cast<QWidget*>(f.form->br), static_cast<QWidget*>(f.form->bl), static_cast<QWidget*>(f.form->bs)})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QVERIFY(f.form->bgo->isEnabled());
         QVERIFY(!f.form->dropFits(f.at("quake/ctf")));

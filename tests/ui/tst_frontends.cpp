@@ -141,7 +141,8 @@ private slots:
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 1); // one item failed
         QStringList cliFailures;
-        for (const QString& line : QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString& line :
+             QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             cliFailures << (line.startsWith(QLatin1String("trelvik: ")) ? line.mid(9) : line);
         const std::map<std::string, Tree> byCommandLine = unpackedArchives(b, "out", "cli");
 
