@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
     <name>ArchiveVerifier</name>
@@ -122,11 +123,11 @@
         <translation>Angehalten, bevor der Archivierer startete.</translation>
     </message>
     <message>
-        <source>The archiver "%1" was not found.</source>
+        <source>The archiver &quot;%1&quot; was not found.</source>
         <translation>Der Archivierer „%1“ wurde nicht gefunden.</translation>
     </message>
     <message>
-        <source>The archiver "%1" could not be started: %2</source>
+        <source>The archiver &quot;%1&quot; could not be started: %2</source>
         <translation>Der Archivierer „%1“ konnte nicht gestartet werden: %2</translation>
     </message>
     <message>
@@ -134,23 +135,23 @@
         <translation>Angehalten.</translation>
     </message>
     <message>
-        <source>The archiver "%1" did nothing for %2 seconds and was stopped.</source>
+        <source>The archiver &quot;%1&quot; did nothing for %2 seconds and was stopped.</source>
         <translation>Der Archivierer „%1“ hat %2 Sekunden lang nichts getan und wurde angehalten.</translation>
     </message>
     <message>
-        <source>The archiver "%1" kept printing for %2 seconds without writing its archive and was stopped.</source>
+        <source>The archiver &quot;%1&quot; kept printing for %2 seconds without writing its archive and was stopped.</source>
         <translation>Der Archivierer „%1“ hat %2 Sekunden lang nur Text ausgegeben, ohne sein Archiv zu schreiben, und wurde angehalten.</translation>
     </message>
     <message>
-        <source>The archiver "%1" crashed (signal %2)</source>
+        <source>The archiver &quot;%1&quot; crashed (signal %2)</source>
         <translation>Der Archivierer „%1“ ist abgestürzt (Signal %2)</translation>
     </message>
     <message>
-        <source>The archiver "%1" failed with exit code %2</source>
+        <source>The archiver &quot;%1&quot; failed with exit code %2</source>
         <translation>Der Archivierer „%1“ ist mit dem Exit-Code %2 gescheitert</translation>
     </message>
     <message>
-        <source>The archiver "%1" ended without %2.</source>
+        <source>The archiver &quot;%1&quot; ended without %2.</source>
         <translation>Der Archivierer „%1“ endete, ohne %2.</translation>
     </message>
 </context>
@@ -188,11 +189,11 @@
 <context>
     <name>Batch</name>
     <message>
-        <source>The output folder "%1" is no longer there.</source>
+        <source>The output folder &quot;%1&quot; is no longer there.</source>
         <translation>Den Ausgabeordner „%1“ gibt es nicht mehr.</translation>
     </message>
     <message>
-        <source>Trelvik can no longer write into the output folder "%1": %2.</source>
+        <source>Trelvik can no longer write into the output folder &quot;%1&quot;: %2.</source>
         <translation>Trelvik kann nicht mehr in den Ausgabeordner „%1“ schreiben: %2.</translation>
     </message>
     <message>
@@ -212,13 +213,13 @@
     <name>BatchReport</name>
     <message>
         <source>
-    The archive is at "%1".</source>
+    The archive is at &quot;%1&quot;.</source>
         <translation>
     Das Archiv liegt unter „%1“.</translation>
     </message>
     <message>
         <source>
-    The staged copy is at "%1".</source>
+    The staged copy is at &quot;%1&quot;.</source>
         <translation>
     Die bereitgelegte Kopie liegt unter „%1“.</translation>
     </message>
@@ -296,7 +297,7 @@
         <translation>verwenden Sie maps, q1mods oder q2mods</translation>
     </message>
     <message>
-        <source>"%1" is not one of Qt's options: after --window only those may follow.</source>
+        <source>&quot;%1&quot; is not one of Qt&apos;s options: after --window only those may follow.</source>
         <translation>„%1“ ist keine Option von Qt: nach --window dürfen nur solche folgen.</translation>
     </message>
     <message>
@@ -304,7 +305,7 @@
         <translation>Kein Befehl angegeben: verwenden Sie find oder pack.</translation>
     </message>
     <message>
-        <source>--window comes first, and only Qt's options after it: trelvik --window -platform xcb.</source>
+        <source>--window comes first, and only Qt&apos;s options after it: trelvik --window -platform xcb.</source>
         <translation>--window steht zuerst, und danach nur Optionen von Qt: trelvik --window -platform xcb.</translation>
     </message>
     <message>
@@ -312,19 +313,19 @@
         <translation>--version wird allein angegeben: trelvik --version.</translation>
     </message>
     <message>
-        <source>Unknown command "%1": use find or pack.</source>
+        <source>Unknown command &quot;%1&quot;: use find or pack.</source>
         <translation>Unbekannter Befehl „%1“: verwenden Sie find oder pack.</translation>
     </message>
     <message>
-        <source>Unknown option "%1" for %2.</source>
+        <source>Unknown option &quot;%1&quot; for %2.</source>
         <translation>Unbekannte Option „%1“ für %2.</translation>
     </message>
     <message>
-        <source>Unknown option "%1".</source>
+        <source>Unknown option &quot;%1&quot;.</source>
         <translation>Unbekannte Option „%1“.</translation>
     </message>
     <message>
-        <source>The option "%1" is ambiguous: it could be %2.</source>
+        <source>The option &quot;%1&quot; is ambiguous: it could be %2.</source>
         <translation>Die Option „%1“ ist mehrdeutig: sie könnte %2 sein.</translation>
     </message>
     <message>
@@ -344,7 +345,7 @@
         <translation>--find braucht einen Ordner.</translation>
     </message>
     <message>
-        <source>Unknown target "%1": use windows or linux.</source>
+        <source>Unknown target &quot;%1&quot;: use windows or linux.</source>
         <translation>Unbekanntes Ziel „%1“: verwenden Sie windows oder linux.</translation>
     </message>
     <message>
@@ -352,11 +353,11 @@
         <translation>%1 ist zweimal angegeben.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 0 to %1 (0: one per processor), not "%2".</source>
+        <source>--jobs takes a whole number from 0 to %1 (0: one per processor), not &quot;%2&quot;.</source>
         <translation>--jobs nimmt eine ganze Zahl von 0 bis %1 (0: einer je Prozessor), nicht „%2“.</translation>
     </message>
     <message>
-        <source>--stall-seconds takes a whole number of seconds from 1 to %1, not "%2".</source>
+        <source>--stall-seconds takes a whole number of seconds from 1 to %1, not &quot;%2&quot;.</source>
         <translation>--stall-seconds nimmt eine ganze Zahl von Sekunden von 1 bis %1, nicht „%2“.</translation>
     </message>
     <message>
@@ -364,7 +365,7 @@
         <translation>Kein Modus angegeben: %1.</translation>
     </message>
     <message>
-        <source>Unknown mode "%1": %2.</source>
+        <source>Unknown mode &quot;%1&quot;: %2.</source>
         <translation>Unbekannter Modus „%1“: %2.</translation>
     </message>
     <message>
@@ -380,7 +381,7 @@
         <translation>Aufruf: trelvik find|pack MODUS [OPTION]... [PFAD]... (trelvik --help sagt mehr)</translation>
     </message>
     <message>
-        <source>Options may come before, between or after the other words, and -- ends them. A short option's value follows it directly or as the next word (-oDIR, -o DIR), and short options bundle (-qo DIR); a long option's value follows = or comes as the next word (--output=DIR, --output DIR), and a long option may be shortened while it stays unambiguous (--out).</source>
+        <source>Options may come before, between or after the other words, and -- ends them. A short option&apos;s value follows it directly or as the next word (-oDIR, -o DIR), and short options bundle (-qo DIR); a long option&apos;s value follows = or comes as the next word (--output=DIR, --output DIR), and a long option may be shortened while it stays unambiguous (--out).</source>
         <translation>Optionen dürfen vor, zwischen oder nach den anderen Wörtern stehen, und -- beendet sie. Der Wert einer kurzen Option folgt ihr direkt oder als nächstes Wort (-oDIR, -o DIR), und kurze Optionen lassen sich bündeln (-qo DIR); der Wert einer langen Option folgt auf = oder kommt als nächstes Wort (--output=DIR, --output DIR), und eine lange Option darf gekürzt werden, solange sie eindeutig bleibt (--out).</translation>
     </message>
     <message>
@@ -444,7 +445,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Gibt die Version, das Copyright und die Lizenz aus und beendet sich. Es wird allein angegeben.</translation>
     </message>
     <message>
-        <source>open the window; Qt's own options may follow (-platform xcb)</source>
+        <source>open the window; Qt&apos;s own options may follow (-platform xcb)</source>
         <translation>das Fenster öffnen; Qts eigene Optionen dürfen folgen (-platform xcb)</translation>
     </message>
     <message>
@@ -504,7 +505,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>sagen, was geschrieben würde und was jedes Archiv enthielte; nichts schreiben</translation>
     </message>
     <message>
-        <source>Writes nothing and starts no archiver: prints each archive it would write, and below it every file the archive would hold, with a map's notes in brackets (packed alone, left out, not loose); an archive whose name is taken is printed as one that would fail.</source>
+        <source>Writes nothing and starts no archiver: prints each archive it would write, and below it every file the archive would hold, with a map&apos;s notes in brackets (packed alone, left out, not loose); an archive whose name is taken is printed as one that would fail.</source>
         <translation>Schreibt nichts und startet keinen Archivierer: gibt jedes Archiv aus, das es schreiben würde, und darunter jede Datei, die das Archiv enthielte, mit den Hinweisen zu einer Karte in Klammern (allein gepackt, ausgelassen, nicht lose); ein Archiv, dessen Name vergeben ist, wird als eines ausgegeben, das scheitern würde.</translation>
     </message>
     <message>
@@ -516,7 +517,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Gibt keinen Fortschritt und keine abschließende Zusammenfassung aus; jeder Fehlschlag und jeder Ordner, der nicht gelesen werden konnte, wird weiter auf der Standardfehlerausgabe gemeldet.</translation>
     </message>
     <message>
-        <source>Prints what a search below each DIR (default: the current folder) finds, one per line, in the window's order: the path of each map, the folder of each MOD.</source>
+        <source>Prints what a search below each DIR (default: the current folder) finds, one per line, in the window&apos;s order: the path of each map, the folder of each MOD.</source>
         <translation>Gibt aus, was eine Suche unter jedem DIR (Vorgabe: der aktuelle Ordner) findet, einen je Zeile, in der Reihenfolge des Fensters: den Pfad jeder Karte, den Ordner jedes MODs.</translation>
     </message>
     <message>
@@ -544,11 +545,11 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Angehalten: %1.</translation>
     </message>
     <message>
-        <source>Unknown option "%1"; Qt's own options come after --window (trelvik --window -platform xcb).</source>
+        <source>Unknown option &quot;%1&quot;; Qt&apos;s own options come after --window (trelvik --window -platform xcb).</source>
         <translation>Unbekannte Option „%1“; Qts eigene Optionen kommen nach --window (trelvik --window -platform xcb).</translation>
     </message>
     <message>
-        <source>Unknown option "%1" for %2. It is an option of %3.</source>
+        <source>Unknown option &quot;%1&quot; for %2. It is an option of %3.</source>
         <translation>Unbekannte Option „%1“ für %2. Sie ist eine Option von %3.</translation>
     </message>
     <message>
@@ -586,7 +587,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message numerus="yes">
         <source>%n item(s) was/were not packed. It/They stay(s) in the selected list.</source>
-        <translation><numerusform>%n Eintrag wurde nicht gepackt. Er bleibt in der Auswahlliste.</numerusform><numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform></translation>
+        <translation>
+            <numerusform>%n Eintrag wurde nicht gepackt. Er bleibt in der Auswahlliste.</numerusform>
+            <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Packing failed: %1.</source>
@@ -637,35 +641,35 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>FileOps</name>
     <message>
-        <source>The folder "%1" cannot be created: %2</source>
+        <source>The folder &quot;%1&quot; cannot be created: %2</source>
         <translation>Der Ordner „%1“ kann nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <source>The folder "%1" cannot be created: something else has that name.</source>
+        <source>The folder &quot;%1&quot; cannot be created: something else has that name.</source>
         <translation>Der Ordner „%1“ kann nicht angelegt werden: etwas anderes trägt diesen Namen.</translation>
     </message>
     <message>
-        <source>A folder cannot be created in "%1": %2</source>
+        <source>A folder cannot be created in &quot;%1&quot;: %2</source>
         <translation>In „%1“ kann kein Ordner angelegt werden: %2</translation>
     </message>
     <message>
-        <source>"%1" is not a file that can be read.</source>
+        <source>&quot;%1&quot; is not a file that can be read.</source>
         <translation>„%1“ ist keine Datei, die gelesen werden kann.</translation>
     </message>
     <message>
-        <source>"%1" cannot be copied to "%2": %3</source>
+        <source>&quot;%1&quot; cannot be copied to &quot;%2&quot;: %3</source>
         <translation>„%1“ kann nicht nach „%2“ kopiert werden: %3</translation>
     </message>
     <message>
-        <source>"%1" already exists and is not replaced.</source>
+        <source>&quot;%1&quot; already exists and is not replaced.</source>
         <translation>„%1“ gibt es schon; es wird nicht ersetzt.</translation>
     </message>
     <message>
-        <source>"%1" cannot be moved to "%2": %3</source>
+        <source>&quot;%1&quot; cannot be moved to &quot;%2&quot;: %3</source>
         <translation>„%1“ kann nicht nach „%2“ verschoben werden: %3</translation>
     </message>
     <message>
-        <source>The folder "%1" does not exist.</source>
+        <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Den Ordner „%1“ gibt es nicht.</translation>
     </message>
     <message>
@@ -676,30 +680,33 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>FoundItems</name>
     <message>
-        <source>The folder "%1" could not be read: %2.</source>
+        <source>The folder &quot;%1&quot; could not be read: %2.</source>
         <translation>Der Ordner „%1“ konnte nicht gelesen werden: %2.</translation>
     </message>
     <message numerus="yes">
         <source>%n folder(s) could not be read; what it/they hold(s) is not listed.</source>
-        <translation><numerusform>%n Ordner konnte nicht gelesen werden; was er enthält, ist nicht aufgeführt.</numerusform><numerusform>%n Ordner konnten nicht gelesen werden; was sie enthalten, ist nicht aufgeführt.</numerusform></translation>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelesen werden; was er enthält, ist nicht aufgeführt.</numerusform>
+            <numerusform>%n Ordner konnten nicht gelesen werden; was sie enthalten, ist nicht aufgeführt.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>"%1" cannot be found: the current folder cannot be read.</source>
+        <source>&quot;%1&quot; cannot be found: the current folder cannot be read.</source>
         <translation>„%1“ ist nicht zu finden: der aktuelle Ordner kann nicht gelesen werden.</translation>
     </message>
     <message>
-        <source>"%1" is not a folder.</source>
+        <source>&quot;%1&quot; is not a folder.</source>
         <translation>„%1“ ist kein Ordner.</translation>
     </message>
     <message>
-        <source>The folder "%1" does not exist.</source>
+        <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Den Ordner „%1“ gibt es nicht.</translation>
     </message>
 </context>
 <context>
     <name>IniFile</name>
     <message>
-        <source>The settings file "%1" is not used: %2.</source>
+        <source>The settings file &quot;%1&quot; is not used: %2.</source>
         <translation>Die Einstellungsdatei „%1“ wird nicht verwendet: %2.</translation>
     </message>
     <message>
@@ -722,11 +729,11 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>LockedFolder</name>
     <message>
-        <source>The folder "%1" cannot be locked: %2</source>
+        <source>The folder &quot;%1&quot; cannot be locked: %2</source>
         <translation>Der Ordner „%1“ kann nicht gesperrt werden: %2</translation>
     </message>
     <message>
-        <source>The folder "%1" keeps disappearing.</source>
+        <source>The folder &quot;%1&quot; keeps disappearing.</source>
         <translation>Der Ordner „%1“ verschwindet immer wieder.</translation>
     </message>
 </context>
@@ -749,11 +756,11 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>führt zu einer benannten Pipe, einem Socket oder einem Gerät</translation>
     </message>
     <message>
-        <source>the link "%1" %2</source>
+        <source>the link &quot;%1&quot; %2</source>
         <translation>der Link „%1“ %2</translation>
     </message>
     <message>
-        <source>"%1" is a named pipe, socket or device</source>
+        <source>&quot;%1&quot; is a named pipe, socket or device</source>
         <translation>„%1“ ist eine benannte Pipe, ein Socket oder ein Gerät</translation>
     </message>
 </context>
@@ -772,18 +779,24 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>ausgelassen: %1</translation>
     </message>
     <message numerus="yes">
-        <source>%n named file(s) is/are not loose: taken to be in the game's .pak files</source>
-        <translation><numerusform>%n genannte Datei liegt nicht lose vor: sie wird in den .pak-Dateien des Spiels vermutet</numerusform><numerusform>%n genannte Dateien liegen nicht lose vor: sie werden in den .pak-Dateien des Spiels vermutet</numerusform></translation>
+        <source>%n named file(s) is/are not loose: taken to be in the game&apos;s .pak files</source>
+        <translation>
+            <numerusform>%n genannte Datei liegt nicht lose vor: sie wird in den .pak-Dateien des Spiels vermutet</numerusform>
+            <numerusform>%n genannte Dateien liegen nicht lose vor: sie werden in den .pak-Dateien des Spiels vermutet</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
-        <source>%n named file(s) is/are not looked for: the map lies in no "maps" folder of a game</source>
-        <translation><numerusform>%n genannte Datei wird nicht gesucht: die Karte liegt in keinem „maps“-Ordner eines Spiels</numerusform><numerusform>%n genannte Dateien werden nicht gesucht: die Karte liegt in keinem „maps“-Ordner eines Spiels</numerusform></translation>
+        <source>%n named file(s) is/are not looked for: the map lies in no &quot;maps&quot; folder of a game</source>
+        <translation>
+            <numerusform>%n genannte Datei wird nicht gesucht: die Karte liegt in keinem „maps“-Ordner eines Spiels</numerusform>
+            <numerusform>%n genannte Dateien werden nicht gesucht: die Karte liegt in keinem „maps“-Ordner eines Spiels</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>MapLinkRule</name>
     <message>
-        <source>The map "%1" is a link to "%2", which %3; nothing was packed.</source>
+        <source>The map &quot;%1&quot; is a link to &quot;%2&quot;, which %3; nothing was packed.</source>
         <translation>Die Karte „%1“ ist ein Link auf „%2“, der %3; nichts wurde gepackt.</translation>
     </message>
     <message>
@@ -795,14 +808,14 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>ins Leere führt</translation>
     </message>
     <message>
-        <source>The map "%1" is a link to "%2", outside the searched folder "%3"; it is packed only when given by its own path.</source>
+        <source>The map &quot;%1&quot; is a link to &quot;%2&quot;, outside the searched folder &quot;%3&quot;; it is packed only when given by its own path.</source>
         <translation>Die Karte „%1“ ist ein Link auf „%2“, außerhalb des durchsuchten Ordners „%3“; sie wird nur gepackt, wenn sie mit ihrem eigenen Pfad angegeben wird.</translation>
     </message>
 </context>
 <context>
     <name>MapReferences</name>
     <message>
-        <source>"%1" %2</source>
+        <source>&quot;%1&quot; %2</source>
         <translation>„%1“ %2</translation>
     </message>
     <message>
@@ -818,11 +831,17 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message numerus="yes">
         <source>and %n more</source>
-        <translation><numerusform>und %n weitere</numerusform><numerusform>und %n weitere</numerusform></translation>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>unpacks as %1 with %n file(s): %2</source>
-        <translation><numerusform>entpackt sich als %1 mit %n Datei: %2</numerusform><numerusform>entpackt sich als %1 mit %n Dateien: %2</numerusform></translation>
+        <translation>
+            <numerusform>entpackt sich als %1 mit %n Datei: %2</numerusform>
+            <numerusform>entpackt sich als %1 mit %n Dateien: %2</numerusform>
+        </translation>
     </message>
     <message>
         <source>in %1</source>
@@ -839,23 +858,23 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>ModTreeCheck</name>
     <message>
-        <source>The link "%1" (to "%2") %3; nothing was packed.</source>
+        <source>The link &quot;%1&quot; (to &quot;%2&quot;) %3; nothing was packed.</source>
         <translation>Der Link „%1“ (auf „%2“) %3; nichts wurde gepackt.</translation>
     </message>
     <message>
-        <source>Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, "--target linux", or uncheck "Windows archives" in the emblem's menu).</source>
+        <source>Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, &quot;--target linux&quot;, or uncheck &quot;Windows archives&quot; in the emblem&apos;s menu).</source>
         <translation>Nichts wurde gepackt; als Linux-Archiv geht es (Target=Linux in den Einstellungen, „--target linux“ oder „Windows-Archive“ im Menü des Emblems abwählen).</translation>
     </message>
     <message>
-        <source>"%1" is %2, and a Windows archive cannot hold a file of 2 GiB or more. </source>
+        <source>&quot;%1&quot; is %2, and a Windows archive cannot hold a file of 2 GiB or more. </source>
         <translation>„%1“ ist %2 groß, und ein Windows-Archiv kann keine Datei von 2 GiB oder mehr aufnehmen. </translation>
     </message>
     <message>
-        <source>The files come to %1, more than a Windows archive can hold (2 GiB); the largest is "%2", %3. </source>
+        <source>The files come to %1, more than a Windows archive can hold (2 GiB); the largest is &quot;%2&quot;, %3. </source>
         <translation>Die Dateien ergeben %1, mehr als ein Windows-Archiv aufnehmen kann (2 GiB); die größte ist „%2“ mit %3. </translation>
     </message>
     <message>
-        <source>The MOD folder "%1" cannot be read: %2.</source>
+        <source>The MOD folder &quot;%1&quot; cannot be read: %2.</source>
         <translation>Der MOD-Ordner „%1“ kann nicht gelesen werden: %2.</translation>
     </message>
     <message>
@@ -875,11 +894,11 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>führt zu einer benannten Pipe, einem Socket oder einem Gerät</translation>
     </message>
     <message>
-        <source>"%1" is a named pipe, socket or device, which cannot be packed; nothing was packed.</source>
+        <source>&quot;%1&quot; is a named pipe, socket or device, which cannot be packed; nothing was packed.</source>
         <translation>„%1“ ist eine benannte Pipe, ein Socket oder ein Gerät und kann nicht gepackt werden; nichts wurde gepackt.</translation>
     </message>
     <message>
-        <source>The folder "%1" in the MOD cannot be read: %2; nothing was packed.</source>
+        <source>The folder &quot;%1&quot; in the MOD cannot be read: %2; nothing was packed.</source>
         <translation>Der Ordner „%1“ im MOD kann nicht gelesen werden: %2; nichts wurde gepackt.</translation>
     </message>
 </context>
@@ -917,53 +936,53 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>NameTaken</name>
     <message>
-        <source>The archive was not delivered ("%1" already exists and is not replaced).</source>
+        <source>The archive was not delivered (&quot;%1&quot; already exists and is not replaced).</source>
         <translation>Das Archiv wurde nicht abgeliefert („%1“ gibt es schon; es wird nicht ersetzt).</translation>
     </message>
 </context>
 <context>
     <name>OutputFolder</name>
     <message>
-        <source>The output folder "%1" is not a full path: type one that starts with "/" (or "~/" for your home folder).</source>
-        <translation>Der Ausgabeordner „%1“ ist kein vollständiger Pfad: geben Sie einen ein, der mit „/“ beginnt (oder mit „~/“ für Ihren persönlichen Ordner).</translation>
-    </message>
-    <message>
-        <source>The output folder "%1" is not a folder.</source>
+        <source>The output folder &quot;%1&quot; is not a folder.</source>
         <translation>Der Ausgabeordner „%1“ ist kein Ordner.</translation>
     </message>
     <message>
-        <source>The output folder "%1" does not exist.</source>
+        <source>The output folder &quot;%1&quot; does not exist.</source>
         <translation>Den Ausgabeordner „%1“ gibt es nicht.</translation>
     </message>
     <message>
-        <source>Trelvik cannot write into the output folder "%1": %2.</source>
+        <source>Trelvik cannot write into the output folder &quot;%1&quot;: %2.</source>
         <translation>Trelvik kann nicht in den Ausgabeordner „%1“ schreiben: %2.</translation>
+    </message>
+    <message>
+        <source>The output folder &quot;%1&quot; is not a full path: type one that starts with %2 (or &quot;~/&quot; for your home folder).</source>
+        <translation>Der Ausgabeordner „%1“ ist kein vollständiger Pfad: geben Sie einen ein, der mit %2 beginnt (oder mit „~/“ für Ihren persönlichen Ordner).</translation>
     </message>
 </context>
 <context>
     <name>PackCommand</name>
     <message>
-        <source>"%1" cannot be found: the current folder cannot be read.</source>
+        <source>&quot;%1&quot; cannot be found: the current folder cannot be read.</source>
         <translation>„%1“ ist nicht zu finden: der aktuelle Ordner kann nicht gelesen werden.</translation>
     </message>
     <message>
-        <source>"%1" does not exist.</source>
+        <source>&quot;%1&quot; does not exist.</source>
         <translation>„%1“ gibt es nicht.</translation>
     </message>
     <message>
-        <source>"%1" is a folder, not a map file (--find searches a folder).</source>
+        <source>&quot;%1&quot; is a folder, not a map file (--find searches a folder).</source>
         <translation>„%1“ ist ein Ordner, keine Kartendatei (--find durchsucht einen Ordner).</translation>
     </message>
     <message>
-        <source>"%1" is not a map file.</source>
+        <source>&quot;%1&quot; is not a map file.</source>
         <translation>„%1“ ist keine Kartendatei.</translation>
     </message>
     <message>
-        <source>"%1" is not a MOD folder: it is not a folder.</source>
+        <source>&quot;%1&quot; is not a MOD folder: it is not a folder.</source>
         <translation>„%1“ ist kein MOD-Ordner: es ist kein Ordner.</translation>
     </message>
     <message>
-        <source>"%1" is not a MOD folder: it has no name.</source>
+        <source>&quot;%1&quot; is not a MOD folder: it has no name.</source>
         <translation>„%1“ ist kein MOD-Ordner: er hat keinen Namen.</translation>
     </message>
     <message>
@@ -991,9 +1010,12 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message numerus="yes">
         <source>Dry run: %n archive(s) would be written, %1 would fail.
 </source>
-        <translation><numerusform>Probelauf: %n Archiv würde geschrieben, Fehlschläge: %1.
-</numerusform><numerusform>Probelauf: %n Archive würden geschrieben, Fehlschläge: %1.
-</numerusform></translation>
+        <translation>
+            <numerusform>Probelauf: %n Archiv würde geschrieben, Fehlschläge: %1.
+</numerusform>
+            <numerusform>Probelauf: %n Archive würden geschrieben, Fehlschläge: %1.
+</numerusform>
+        </translation>
     </message>
     <message>
         <source>Packing was stopped. </source>
@@ -1003,38 +1025,38 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>PackMap</name>
     <message>
-        <source>The folder "%1" cannot be made: %2</source>
+        <source>The folder &quot;%1&quot; cannot be made: %2</source>
         <translation>Der Ordner „%1“ kann nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <source>The date of "%1" cannot be kept on its copy: %2</source>
+        <source>The date of &quot;%1&quot; cannot be kept on its copy: %2</source>
         <translation>Das Datum von „%1“ kann auf der Kopie nicht erhalten werden: %2</translation>
     </message>
     <message>
-        <source>The map "%1" has no name before its first "." to name its archive.</source>
+        <source>The map &quot;%1&quot; has no name before its first &quot;.&quot; to name its archive.</source>
         <translation>Die Karte „%1“ hat vor ihrem ersten „.“ keinen Namen, nach dem ihr Archiv heißen könnte.</translation>
     </message>
     <message>
-        <source>The map "%1" is not there.</source>
+        <source>The map &quot;%1&quot; is not there.</source>
         <translation>Die Karte „%1“ ist nicht da.</translation>
     </message>
     <message>
-        <source>writing "%1" and moving the map into it</source>
+        <source>writing &quot;%1&quot; and moving the map into it</source>
         <translation>„%1“ zu schreiben und die Karte hineinzuverschieben</translation>
     </message>
 </context>
 <context>
     <name>PackMods</name>
     <message>
-        <source>"%1" is not a MOD folder name.</source>
+        <source>&quot;%1&quot; is not a MOD folder name.</source>
         <translation>„%1“ ist kein Name eines MOD-Ordners.</translation>
     </message>
     <message>
-        <source>The MOD folder "%1" is not there.</source>
+        <source>The MOD folder &quot;%1&quot; is not there.</source>
         <translation>Der MOD-Ordner „%1“ ist nicht da.</translation>
     </message>
     <message>
-        <source>writing "%1"</source>
+        <source>writing &quot;%1&quot;</source>
         <translation>„%1“ zu schreiben</translation>
     </message>
 </context>
@@ -1045,15 +1067,15 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Es läuft schon ein Programm.</translation>
     </message>
     <message>
-        <source>The folder "%1" does not exist.</source>
+        <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Den Ordner „%1“ gibt es nicht.</translation>
     </message>
     <message>
-        <source>"%1" is not a program that can be started.</source>
+        <source>&quot;%1&quot; is not a program that can be started.</source>
         <translation>„%1“ ist kein Programm, das gestartet werden kann.</translation>
     </message>
     <message>
-        <source>Cannot start "%1": %2</source>
+        <source>Cannot start &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht gestartet werden: %2</translation>
     </message>
 </context>
@@ -1061,7 +1083,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <name>ProgressReport</name>
     <message numerus="yes">
         <source>%n archive(s) written, %1 failed.</source>
-        <translation><numerusform>%n Archiv geschrieben, %1 gescheitert.</numerusform><numerusform>%n Archive geschrieben, %1 gescheitert.</numerusform></translation>
+        <translation>
+            <numerusform>%n Archiv geschrieben, %1 gescheitert.</numerusform>
+            <numerusform>%n Archive geschrieben, %1 gescheitert.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Item %1 of %2: %3%
@@ -1245,11 +1270,17 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message numerus="yes">
         <source>%n folder(s) could not be read. What it/they hold(s) is not in the found list.</source>
-        <translation><numerusform>%n Ordner konnte nicht gelesen werden. Was er enthält, steht nicht in der Fundliste.</numerusform><numerusform>%n Ordner konnten nicht gelesen werden. Was sie enthalten, steht nicht in der Fundliste.</numerusform></translation>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelesen werden. Was er enthält, steht nicht in der Fundliste.</numerusform>
+            <numerusform>%n Ordner konnten nicht gelesen werden. Was sie enthalten, steht nicht in der Fundliste.</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>(and %n more)</source>
-        <translation><numerusform>(und %n weiterer)</numerusform><numerusform>(und %n weitere)</numerusform></translation>
+        <translation>
+            <numerusform>(und %n weiterer)</numerusform>
+            <numerusform>(und %n weitere)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Only map files (*.bsp) can be added in this mode; these were left out:</source>
@@ -1276,7 +1307,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message numerus="yes">
         <source>Searching: %Ln folder(s), %1 found</source>
-        <translation><numerusform>Suche: %Ln Ordner, %1 gefunden</numerusform><numerusform>Suche: %Ln Ordner, %1 gefunden</numerusform></translation>
+        <translation>
+            <numerusform>Suche: %Ln Ordner, %1 gefunden</numerusform>
+            <numerusform>Suche: %Ln Ordner, %1 gefunden</numerusform>
+        </translation>
     </message>
 </context>
 <context>
