@@ -6,6 +6,15 @@
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 
+namespace {
+// How a full path starts, by the platform's rule (paths::chosenFolderStart),
+// marked here so that each reads in the user's language.
+[[maybe_unused]] const char* const kFolderStarts[] = {
+    QT_TRANSLATE_NOOP("OutputFolder", "a drive letter (\"C:\\\")"),
+    QT_TRANSLATE_NOOP("OutputFolder", "\"/\""),
+};
+} // namespace
+
 OutputFolderCheck checkOutputFolder(const QString& typed)
 {
     const PathString text = fromDisplay(typed);
@@ -16,7 +25,7 @@ OutputFolderCheck checkOutputFolder(const QString& typed)
         return refused(QCoreApplication::translate("OutputFolder",
                                                    "The output folder \"%1\" is not a full path: type one that "
                                                    "starts with %2 (or \"~/\" for your home folder).")
-                           .arg(typed, QString::fromUtf8(paths::chosenFolderStart())));
+                           .arg(typed, QCoreApplication::translate("OutputFolder", paths::chosenFolderStart())));
     if (!fileops::leadsToFolder(folder)) {
         const QString why = fileops::exists(folder)
             ? QCoreApplication::translate("OutputFolder", "The output folder \"%1\" is not a folder.").arg(shown)

@@ -958,6 +958,14 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>The output folder &quot;%1&quot; is not a full path: type one that starts with %2 (or &quot;~/&quot; for your home folder).</source>
         <translation>Der Ausgabeordner „%1“ ist kein vollständiger Pfad: geben Sie einen ein, der mit %2 beginnt (oder mit „~/“ für Ihren persönlichen Ordner).</translation>
     </message>
+    <message>
+        <source>a drive letter (&quot;C:\&quot;)</source>
+        <translation>einem Laufwerksbuchstaben („C:\“)</translation>
+    </message>
+    <message>
+        <source>&quot;/&quot;</source>
+        <translation>„/“</translation>
+    </message>
 </context>
 <context>
     <name>PackCommand</name>
