@@ -1,6 +1,7 @@
 #include "platform/StopSignals.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,11 +11,15 @@ namespace {
 int gPipe[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Only async-signal-safe work here: note it and wake the event loop.
+// Only async-signal-safe work here: note it and wake the event loop. errno
+// is kept, as the code the signal interrupted may be about to read it (a
+// full pipe makes the write fail with EAGAIN).
 void onSignal(int sig)
 {
+    const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(sig);
     [[maybe_unused]] const auto n = ::write(gPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace

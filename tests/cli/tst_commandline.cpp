@@ -754,9 +754,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.bin.calls().empty(), 20000);
         ::kill(pid_t(p.processId()), signal);
         QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 128 + signal);
         const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 128 + signal, qPrintable(QStringLiteral("exit %1, stderr:\n%2").arg(p.exitCode()).arg(err)));
         QVERIFY2(err.contains(QStringLiteral("stopped while it was being packed")), qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("m9.bsp: not started, since packing was stopped.")), qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("Packing was stopped. 0 archives written, 40 failed.")), qPrintable(err));
