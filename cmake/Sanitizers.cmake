@@ -40,9 +40,10 @@ if(TRELVIK_SANITIZE STREQUAL "thread")
   # makes it so), and the children it forks to start programs (QProcess, the
   # platform's process seam) exec at once; with TSan's default such a child
   # is killed when a thread starts in it before its exec, as was seen with
-  # the QProcess that makes tst_treescan's damaged disk.
+  # the QProcess that makes tst_treescan's damaged disk. The one suppression
+  # (tsan.supp) is Qt's queued-signal hand-over, whose lock TSan cannot see.
   set(_trelvik_sanitizer_environment
-    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0")
+    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/tsan.supp")
 elseif(TRELVIK_SANITIZE STREQUAL "address")
   set(_trelvik_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
   set(_trelvik_sanitizer_environment
