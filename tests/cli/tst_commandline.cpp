@@ -22,18 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tree = std::map<std::string, QByteArray>; // relative path -> content
-
-Tree treeOf(const fs::path& root)
-{
-    Tree t;
-    if (!fs::exists(root))
-        return t;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file())
-            t[fs::relative(e.path(), root).generic_string()] = readWholeFile(e.path().native());
-    return t;
-}
+using Tree = FileTree;
 
 struct Run {
     int exitCode = -1;

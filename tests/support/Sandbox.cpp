@@ -146,3 +146,14 @@ QByteArray noise(int size, quint32 seed)
         c = char(gen.bounded(256));
     return b;
 }
+
+FileTree treeOf(const std::filesystem::path& root)
+{
+    FileTree t;
+    if (!std::filesystem::exists(root))
+        return t;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            t[std::filesystem::relative(e.path(), root).generic_string()] = readWholeFile(e.path().native());
+    return t;
+}

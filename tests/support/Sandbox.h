@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <filesystem>
+#include <map>
 #include <string>
 
 class Sandbox {
@@ -48,6 +49,11 @@ bool removeTree(const PathString& path);
 
 // The whole content of a file, or an empty array when it cannot be read.
 QByteArray readWholeFile(const PathString& path);
+
+// Every regular file below root, by its path relative to root ("a/b.bsp"),
+// with its content; empty when root is not there.
+using FileTree = std::map<std::string, QByteArray>;
+FileTree treeOf(const std::filesystem::path& root);
 
 // size bytes of noise, the same for the same seed: content that does not
 // compress, for files a test packs and compares.

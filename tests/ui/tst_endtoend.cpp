@@ -16,16 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tree = std::map<std::string, QByteArray>; // relative path -> content
-
-Tree treeOf(const fs::path& root)
-{
-    Tree t;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file())
-            t[fs::relative(e.path(), root).generic_string()] = readWholeFile(e.path().native());
-    return t;
-}
+using Tree = FileTree;
 
 // Runs a produced archive in a fresh empty folder; what it unpacked there.
 Tree unpack(const Sandbox& box, const PathString& archive, const std::string& into)

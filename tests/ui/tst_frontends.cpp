@@ -16,16 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tree = std::map<std::string, QByteArray>; // relative path -> content
-
-Tree treeOf(const fs::path& root)
-{
-    Tree t;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file())
-            t[fs::relative(e.path(), root).generic_string()] = readWholeFile(e.path().native());
-    return t;
-}
+using Tree = FileTree;
 
 // Each archive in folder by name, as what it unpacks in a fresh folder.
 std::map<std::string, Tree> unpackedArchives(const Sandbox& box, const std::string& folder, const std::string& into)
