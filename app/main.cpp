@@ -9,6 +9,7 @@
 #include "core/Translations.h"
 #include "platform/StopSignals.h"
 #include "ui/Unit1.h"
+#include "ui/assets/ArtworkCheck.h"
 #include "ui/assets/SkinAssets.h"
 
 #include <QApplication>
@@ -55,6 +56,15 @@ int main(int argc, char* argv[])
     if (qtArgc > 1) {
         std::fprintf(stderr, "trelvik: %s\n", qPrintable(windowWordError(QString::fromLocal8Bit(qtArgs[1]))));
         return 2;
+    }
+    // A build that lost its artwork would open a black window that still
+    // works; refuse to start so that such a build is noticed at once.
+    if (const QStringList missing = skinassets::missingArtwork(); !missing.isEmpty()) {
+        std::fprintf(stderr, "trelvik: %s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "Startup", "This build is incomplete: its artwork (%1) is missing. Build it again.")
+                                    .arg(missing.join(QStringLiteral(", ")))));
+        return 1;
     }
     QApplication::setApplicationName(QStringLiteral("trelvik"));
     QApplication::setApplicationDisplayName(kApplicationTitle);

@@ -9,7 +9,7 @@ TRELVIK_BUILD=${TRELVIK_BUILD:-$TRELVIK_ROOT/build}
 
 # Debian packages the build, the tests and the program need.
 TRELVIK_PACKAGES=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   7zip p7zip-full nsis wine64

@@ -1104,6 +1104,13 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>This build is incomplete: its artwork (%1) is missing. Build it again.</source>
+        <translation>Dieser Build ist unvollständig: Die Grafiken (%1) fehlen. Bitte neu bauen.</translation>
+    </message>
+</context>
+<context>
     <name>TBrowseDirectoryDlg</name>
     <message>
         <source>Browse for Folder</source>

@@ -3,6 +3,7 @@
 // the controls' style sheets, with every colour they name filled in.
 
 #include "components/ScaledArt.h"
+#include "ui/assets/ArtworkCheck.h"
 #include "ui/assets/SkinAssets.h"
 #include "ui/assets/SkinLayout.h"
 #include "ui/assets/SkinStyleSheet.h"
@@ -139,6 +140,18 @@ private slots:
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("style sheet :/styles/none.qss is missing")));
         QVERIFY(skinassets::skinStyleSheet(":/styles/none.qss").isEmpty());
+    }
+
+    // The check the program makes at start: everything the windows draw from
+    // is compiled in, and a resource that is not is named.
+    void artworkCheck()
+    {
+        const QStringList all = skinassets::requiredArtwork();
+        QVERIFY(all.contains(QStringLiteral(":/skin/skin@2x.bmp")));
+        QVERIFY(all.contains(QLatin1String(skinassets::kListStyle)));
+        QCOMPARE(skinassets::missingArtwork(), QStringList());
+        QCOMPARE(skinassets::missingArtwork({QLatin1String(skinassets::kSkin), QStringLiteral(":/skin/none.png")}),
+                 QStringList{QStringLiteral(":/skin/none.png")});
     }
 };
 

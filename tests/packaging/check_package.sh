@@ -1,10 +1,11 @@
 #!/bin/bash
 # check_package.sh BUILD-DIR: builds the Debian package from the build tree
 # (cpack -G DEB) into a fresh folder and checks it the way a distribution
-# would: lintian (pedantic, with the informational tags) with nothing to say
+# would: lintian --pedantic -I (the informational tags shown) with nothing to say
 # but that a first upload closes no bug, the desktop entry and the AppStream
 # metainfo valid as installed, the fields and files the package must carry,
-# the hardening of the programs, and that packing again gives the same bytes.
+# the hardening of the programs, that packing again gives the same bytes, and
+# that the same sources built in folders of other names give the same programs.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,7 +29,7 @@ echo "package: $(basename "$deb")"
 echo "--- lintian"
 # Nothing may be reported but the one tag every first upload gets.
 rc=0
-lintian --pedantic --info --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || rc=$?
+lintian --pedantic -I --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || rc=$?
 cat "$out/lintian.log"
 [ "$rc" -le 1 ] || fail "lintian could not check the package (status $rc)"
 unexpected=$(grep -v -E '^[EWIPX]: trelvik[^:]*: initial-upload-closes-no-bugs( |$)' "$out/lintian.log" |
@@ -110,4 +111,36 @@ sleep 1
 again=$(pack "$out/second")
 cmp "$deb" "$again" || fail "a second package of the same tree differs from the first"
 echo "two packages of the same tree are the same bytes ($(sha256sum <"$deb" | cut -c1-16)...)"
+
+echo "--- reproducibility wherever the sources lie"
+# The committed sources and the changes on top of them (what git would
+# commit), copied into a folder of another name, are configured alike and
+# their packaged programs built: each must be the same bytes as this tree's.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  elsewhere=$out/sources-elsewhere
+  mkdir -p "$elsewhere"
+  (cd "$source_dir" && git -c safe.directory='*' ls-files -z --cached --others --exclude-standard |
+    xargs -0 cp --parents --no-dereference --preserve=mode -t "$elsewhere" 2>/dev/null) ||
+    fail "could not copy the sources"
+  generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
+  launcher=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  libexec=$(sed -n 's/^CMAKE_INSTALL_LIBEXECDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+  (cd "$elsewhere" &&
+    CCACHE_BASEDIR=$elsewhere cmake -S . -B other-build -G "$generator" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} ${libexec:+-DCMAKE_INSTALL_LIBEXECDIR="$libexec"} \
+      >"$out/elsewhere-configure.log" 2>&1 &&
+    CCACHE_BASEDIR=$elsewhere cmake --build other-build --parallel "$(nproc)" --target trelvik trelvik_standin \
+      >"$out/elsewhere-build.log" 2>&1) ||
+    { tail -30 "$out/elsewhere-configure.log" "$out/elsewhere-build.log" >&2 2>/dev/null
+      fail "the copy of the sources did not build"; }
+  standin=$(cd "$build" && find . -maxdepth 3 -path './*/trelvik/rar' -type f | head -1)
+  [ -n "$standin" ] || fail "no stand-in archiver in $build"
+  for relative in bin/trelvik "${standin#./}"; do
+    cmp "$build/$relative" "$elsewhere/other-build/$relative" ||
+      fail "$relative built from $elsewhere differs from the one built from $source_dir"
+  done
+  echo "the programs built from a folder of another name are the same bytes"
+else
+  echo "(not a git checkout: the sources cannot be copied to build them elsewhere)"
+fi
 echo "package checks passed"

@@ -4,10 +4,13 @@
 // and shows the window; the build folder then holds the program and its
 // archiver, and no test or benchmark program.
 //
-// It is a real build, so it is slow; ccache, when installed, is shared with
-// the user's own cache so that only the first run on a machine compiles
-// everything. The script runs in a process group of its own with no input,
-// and the whole group is ended at the end, whatever happened.
+// It is a real build, so it is slow; ccache, which the scripts install, is
+// shared with the user's own cache, so the clone's build reuses what the
+// test's own build compiled: at least 90 % of its compilations must come
+// from the cache when that build went through ccache (CCACHE_DISABLE=1
+// turns this off, and the build then compiles everything). The script runs
+// in a process group of its own with no input, and the whole group is ended
+// at the end, whatever happened; the test guard ends anything left besides.
 
 #include "Desktop.h"
 
@@ -25,8 +28,9 @@
 
 namespace {
 
-// The build may compile everything on a loaded 2-core machine; CTest's
-// timeout for this test is set above this (tests/user/CMakeLists.txt).
+// The build may compile everything on a loaded 2-core machine; QtTest's
+// limit for the test function, and CTest's for the test, are set above this
+// (tests/user/CMakeLists.txt), so a build that hangs fails here, by name.
 constexpr int kBuildBoundMs = 40 * 60 * 1000;
 
 struct Result {
@@ -56,6 +60,30 @@ QString ccacheFolder()
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// What ccache's statistics log (CCACHE_STATSLOG) says of the compilations
+// it saw: one counter name a line for each, "# <path>" lines between.
+struct CacheUse {
+    int hits = 0;
+    int misses = 0;
+    int calls() const { return hits + misses; }
+};
+
+CacheUse cacheUse(const QString& statsLog)
+{
+    CacheUse use;
+    QFile f(statsLog);
+    if (!f.open(QIODevice::ReadOnly))
+        return use;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QByteArray counter = line.trimmed();
+        if (counter == "direct_cache_hit" || counter == "preprocessed_cache_hit")
+            ++use.hits;
+        else if (counter == "cache_miss")
+            ++use.misses;
+    }
+    return use;
 }
 
 // Programs (ELF files with the executable bit) in the build folder, relative
@@ -143,7 +171,9 @@ private slots:
         env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", QStringLiteral("/usr/bin:/bin")));
         if (const QString cache = ccacheFolder(); !cache.isEmpty())
             env.insert(QStringLiteral("CCACHE_DIR"), cache);
-        for (const char* name : {"CI", "http_proxy", "https_proxy"})
+        const QString statsLog = folder.filePath(QStringLiteral("ccache-stats.log"));
+        env.insert(QStringLiteral("CCACHE_STATSLOG"), statsLog);
+        for (const char* name : {"CI", "http_proxy", "https_proxy", "CCACHE_DISABLE"})
             if (qEnvironmentVariableIsSet(name))
                 env.insert(QLatin1String(name), qEnvironmentVariable(name));
 
@@ -179,6 +209,16 @@ private slots:
         const auto window = d.waitForWindow(QStringLiteral("Trelvik"), QSize(424, 324), 60000);
         QVERIFY2(window, qPrintable(d.failure(QStringLiteral("trelvik started, but its window did not appear"))));
         qInfo("the window appeared %.0f s after scripts/run started", double(clock.elapsed()) / 1000.0);
+
+        const CacheUse use = cacheUse(statsLog);
+        qInfo("ccache: %d of %d compilations came from the cache", use.hits, use.calls());
+        const bool cachedBuild = QByteArray(TRELVIK_COMPILER_LAUNCHER).contains("ccache");
+        if (cachedBuild && !qEnvironmentVariableIsSet("CCACHE_DISABLE"))
+            QVERIFY2(use.calls() > 0 && use.hits * 10 >= use.calls() * 9,
+                     qPrintable(QStringLiteral("only %1 of the clone's %2 compilations came from the cache, though "
+                                               "this build went through it")
+                                    .arg(use.hits)
+                                    .arg(use.calls())));
 
         QCOMPARE(programsIn(clone + QStringLiteral("/build")),
                  QStringList({QStringLiteral("bin/trelvik"), QStringLiteral("lib/trelvik/rar")}));
