@@ -115,6 +115,10 @@ if(TRELVIK_STANDIN_INSTALLDIR STREQUAL "lib/trelvik")
 "# The stand-in archiver is Trelvik's own program, run by it alone: Debian
 # keeps such programs in /usr/lib/<package> (policy 9.1.1).
 trelvik: executable-in-usr-lib [usr/lib/trelvik/rar]
+# Lintian reads the programs' bytes as words: some byte sequences of the
+# stand-in's machine code spell a misspelt English word (\"folL\"). It is
+# no text anyone reads.
+trelvik: spelling-error-in-binary * [usr/lib/trelvik/rar]
 ")
   install(FILES ${TRELVIK_DIST_OUT}/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trelvik)

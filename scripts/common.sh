@@ -48,10 +48,13 @@ trelvik_install_missing() {
 trelvik_configure() {
   local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
   if command -v ccache >/dev/null; then
-    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     # Paths below the clone are hashed relative to it, so another clone of
-    # the same sources, anywhere, finds the objects this one compiled.
-    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$TRELVIK_ROOT}
+    # the same sources, anywhere, finds the objects this one compiled. The
+    # setting lives in the build folder's launcher rather than in this
+    # shell, so a later `ninja` or `cmake --build` run by hand compiles
+    # alike; ccache hands the compiler the paths it rewrote, which end up in
+    # the debug information, so a mixed build would not be reproducible.
+    options+=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$TRELVIK_ROOT;ccache")
   fi
   cmake -S "$TRELVIK_ROOT" -B "$TRELVIK_BUILD" "${options[@]}" "$@"
 }

@@ -123,15 +123,17 @@ if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     xargs -0 cp --parents --no-dereference --preserve=mode -t "$elsewhere" 2>/dev/null) ||
     fail "could not copy the sources"
   generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
+  # Built through ccache as this tree was, with the base folder the copy's own.
   launcher=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  case $launcher in *ccache*) launcher="env;CCACHE_BASEDIR=$elsewhere;ccache" ;; esac
   libexec=$(sed -n 's/^CMAKE_INSTALL_LIBEXECDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
   (cd "$elsewhere" &&
-    CCACHE_BASEDIR=$elsewhere cmake -S . -B other-build -G "$generator" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-      ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} ${libexec:+-DCMAKE_INSTALL_LIBEXECDIR="$libexec"} \
+    cmake -S . -B other-build -G "$generator" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} ${libexec:+-DCMAKE_INSTALL_LIBEXECDIR:STRING="$libexec"} \
       >"$out/elsewhere-configure.log" 2>&1 &&
-    CCACHE_BASEDIR=$elsewhere cmake --build other-build --parallel "$(nproc)" --target trelvik trelvik_standin \
+    cmake --build other-build --parallel "$(nproc)" --target trelvik trelvik_standin \
       >"$out/elsewhere-build.log" 2>&1) ||
-    { tail -30 "$out/elsewhere-configure.log" "$out/elsewhere-build.log" >&2 2>/dev/null
+    { tail -30 "$out"/elsewhere-*.log >&2 || true
       fail "the copy of the sources did not build"; }
   standin=$(cd "$build" && find . -maxdepth 3 -path './*/trelvik/rar' -type f | head -1)
   [ -n "$standin" ] || fail "no stand-in archiver in $build"

@@ -212,13 +212,14 @@ private slots:
 
         const CacheUse use = cacheUse(statsLog);
         qInfo("ccache: %d of %d compilations came from the cache", use.hits, use.calls());
-        const bool cachedBuild = QByteArray(TRELVIK_COMPILER_LAUNCHER).contains("ccache");
-        if (cachedBuild && !qEnvironmentVariableIsSet("CCACHE_DISABLE"))
+#ifdef TRELVIK_BUILT_THROUGH_CCACHE
+        if (!qEnvironmentVariableIsSet("CCACHE_DISABLE"))
             QVERIFY2(use.calls() > 0 && use.hits * 10 >= use.calls() * 9,
                      qPrintable(QStringLiteral("only %1 of the clone's %2 compilations came from the cache, though "
                                                "this build went through it")
                                     .arg(use.hits)
                                     .arg(use.calls())));
+#endif
 
         QCOMPARE(programsIn(clone + QStringLiteral("/build")),
                  QStringList({QStringLiteral("bin/trelvik"), QStringLiteral("lib/trelvik/rar")}));
