@@ -1,5 +1,7 @@
 #include "packaging/BatchItems.h"
 
+#include "core/FoundEntry.h"
+#include "core/Modes.h"
 #include "packaging/ArchiveJobs.h"
 #include "packaging/MapLinkRule.h"
 #include "platform/PathRules.h"
@@ -31,4 +33,13 @@ BatchItem q2ModBatchItem(const QString& display, const PathString& name, const P
     return {display, name + TPATH(".exe"),
             [=](const PackEnvironment& env) { return PackQ2Mod(name, parent, outputFolder, env); },
             paths::withTrailingSeparator(parent, kPathSeparator) + name, outputFolder};
+}
+
+BatchItem ModeInfo::batchItemOf(const Entry& e, const PathString& out) const
+{
+    if (kind == ModeKind::Maps)
+        return mapBatchItem(e.display, e.path, out, e.searchedFolder);
+    if (kind == ModeKind::Q1Mods)
+        return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
+    return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
 }

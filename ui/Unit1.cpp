@@ -16,6 +16,7 @@
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
+#include "ui/ConversionSummary.h"
 #include "ui/DropDownBox.h"
 #include "ui/EntryListBox.h"
 #include "ui/EntryText.h"
