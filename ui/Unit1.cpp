@@ -23,6 +23,7 @@
 #include "ui/HotSpot.h"
 #include "ui/SkinAccessibility.h"
 #include "ui/SkinRegion.h"
+#include "ui/ToolTipCache.h"
 #include "ui/Unit2.h"
 #include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
@@ -201,14 +202,21 @@ void TForm1::buildControls()
     lbf->setGeometry(skin::kFoundList);
     lbf->setEntries(found_);
     // The whole name, the folder, and for a map what its header shows and
-    // what its archive will hold.
+    // what its archive will hold: the lists show it from the tooltip cache,
+    // made off this thread; the models answer with it when asked directly.
+    toolTips_ = new ToolTipCache(this);
+    const auto cachedToolTip = [this](const Entry& e) { return toolTips_->text(e, settings_.env.companions); };
     found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
+    lbf->setToolTipSource(cachedToolTip);
+    connect(toolTips_, &ToolTipCache::textReady, lbf, &TEntryListBox::refreshToolTip);
     lbf->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(skin::kSelectedList);
     lbs->setEntries(selected_);
     selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
+    lbs->setToolTipSource(cachedToolTip);
+    connect(toolTips_, &ToolTipCache::textReady, lbs, &TEntryListBox::refreshToolTip);
     lbs->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
 
     // The mode box takes no typing, so free text can never become the mode:
