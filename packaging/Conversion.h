@@ -56,8 +56,6 @@ public:
                ConversionSettings settings);
     // The archivers stop at once and no further item starts.
     void requestStop() { stop_ = true; }
-    // From start until the thread has ended (wait()).
-    bool running() const { return thread_.joinable(); }
     // Waits for the worker thread to end.
     void wait();
     // The batch's result, once finished has been emitted (or wait() returned).

@@ -158,12 +158,6 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     return c;
 }
 
-PathString mapArchiveFolder(const MapContents& contents)
-{
-    const PathString& first = contents.files.front().inArchive;
-    return first.substr(0, first.rfind(PathChar('/')));
-}
-
 QStringList mapContentsNotes(const MapContents& contents)
 {
     QStringList notes;

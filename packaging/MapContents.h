@@ -42,9 +42,6 @@ struct MapContents {
 
 MapContents mapContents(const PathString& mapPath, bool withCompanions);
 
-// The archive's folder of the map: "ad/maps".
-PathString mapArchiveFolder(const MapContents& contents);
-
 // What comes along beyond the map and why something does not, one line
 // each, for the tooltip and the dry run: "packed alone: …", "left out: …",
 // "N named files are not loose: taken to be in the game's .pak files".

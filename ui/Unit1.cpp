@@ -521,13 +521,6 @@ void TForm1::cbmodeClick()
     rememberChoices();
 }
 
-void TForm1::cbmodeChange()
-{
-    // Back to no mode. The box takes no typing, so nothing the user does
-    // leads here; it stays for callers that want the box reset.
-    cbmode->setCurrentIndex(-1);
-}
-
 void TForm1::showPrompt()
 {
     Form2->placeBeside(this);

@@ -129,7 +129,6 @@ public:
 
     // Handlers.
     void cbmodeClick();
-    void cbmodeChange();
     void bsClick();
     void baddClick();
     void brClick();
