@@ -2,6 +2,8 @@
 
 #include "core/FoundEntry.h"
 #include "platform/PathRules.h"
+#include "scanner/CommaText.h"
+#include "scanner/WildcardMatch.h"
 
 namespace {
 
@@ -74,4 +76,20 @@ QStringList modeNames()
     for (const ModeInfo& m : modeTable())
         names << m.name;
     return names;
+}
+
+bool modeMarks(const ModeInfo& mode, const PathString& fileName)
+{
+    for (const QString& mask : commaText::split(mode.scannerMask))
+        if (WildcardMatch(mask).matches(fileName))
+            return true;
+    return false;
+}
+
+bool marksModFolder(const PathString& fileName)
+{
+    for (const ModeInfo& m : modeTable())
+        if (m.entryKind == EntryKind::modFolder && modeMarks(m, fileName))
+            return true;
+    return false;
 }

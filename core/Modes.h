@@ -65,3 +65,11 @@ const ModeInfo* findModeByWord(std::string_view word);
 
 // The modes in the order the mode box lists them.
 QStringList modeNames();
+
+// Whether fileName (a name, no folder) is one of the files that mark an
+// entry of mode (its scannerMask, matched as the search does).
+bool modeMarks(const ModeInfo& mode, const PathString& fileName);
+
+// Whether fileName marks a MOD folder in some mode: progs.dat, or a Quake 2
+// game library for any of the systems the Q2 MODs mode knows.
+bool marksModFolder(const PathString& fileName);

@@ -1,5 +1,6 @@
 #include "packaging/MapContents.h"
 
+#include "core/Modes.h"
 #include "mapfile/BspHeader.h"
 #include "mapfile/MapReferences.h"
 #include "packaging/LooseFiles.h"
@@ -37,7 +38,7 @@ bool isGameOrModFolder(const fs::path& folder, LooseFiles& loose)
         return true;
     for (const auto& f : loose.filesIn({}))
         if (f.lookup.result == LooseFiles::Result::Found
-            && (foldedIs(f.name, "progs.dat") || foldedIs(f.name, "gamex86.dll") || isPak(f.name)))
+            && (marksModFolder(f.name) || isPak(f.name)))
             return true;
     std::error_code ec;
     for (fs::directory_iterator it(folder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {

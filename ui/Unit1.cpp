@@ -776,7 +776,7 @@ bool TForm1::dropFits(const QString& path) const
         return false;
     const QFileInfo info(path);
     if (mode->entryKind == EntryKind::map)
-        return info.isFile() && info.suffix().compare(QLatin1String("bsp"), Qt::CaseInsensitive) == 0;
+        return info.isFile() && modeMarks(*mode, fromDisplay(info.fileName()));
     // A MOD folder, as the add button takes one; the root has no name.
     return info.isDir() && !info.isRoot();
 }
