@@ -600,6 +600,15 @@ void TForm1::StartQ2ModSearch() { runSearch(modeInfo(ModeKind::Q2Mods)); }
 void TForm1::runSearch(const ModeInfo& mode)
 {
     refillOutputFolders(mode.name);
+    // The box shows its hint again; the folder last used in this mode is
+    // the first it offers.
+    if (const QString remembered = windowState_.outputFolder(mode.name); !remembered.isEmpty()) {
+        if (const int listed = cbod->findText(remembered, Qt::MatchFixedString | Qt::MatchCaseSensitive); listed >= 0)
+            cbod->removeItem(listed);
+        cbod->insertItem(0, remembered);
+        cbod->setCurrentIndex(-1);
+        cbod->setEditText(QString());
+    }
     TreeScanner1->setFileMaskCommaText(mode.scannerMask);
     // The search can be stopped, and what it has found can be moved already.
     applyActivity(Activity::searching);
