@@ -182,6 +182,10 @@ bool TEntryListBox::viewportEvent(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QListView::viewportEvent(event);
     auto* help = static_cast<QHelpEvent*>(event);
+    // Rows take their places first, so the row under the pointer is the
+    // entry the tooltip names.
+    if (entries_ && entries_->hasPending())
+        entries_->flush();
     const QModelIndex index = indexAt(help->pos());
     if (!index.isValid()) {
         toolTipIndex_ = {};

@@ -8,6 +8,8 @@
 #include "ui/EntryListBox.h"
 #include "ui/ToolTipCache.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QtTest>
