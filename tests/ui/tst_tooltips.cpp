@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -22,7 +23,7 @@
 namespace {
 
 // Lets every reader of fifo through, one after another, with nothing to
-// read, until stopped: each sees an empty file.
+// read, from `after` on until stopped: each sees an empty file.
 class PipeOpener {
 public:
     explicit PipeOpener(PathString fifo)
@@ -30,9 +31,12 @@ public:
     {
     }
     ~PipeOpener() { stop(); }
-    void start()
+    void start(std::chrono::milliseconds after = {})
     {
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, after] {
+            const auto from = std::chrono::steady_clock::now() + after;
+            while (!stop_ && std::chrono::steady_clock::now() < from)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             while (!stop_) {
                 // Succeeds only while a reader waits in its open.
                 const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -71,6 +75,9 @@ private slots:
         const PathString map = box.path("id1/maps/slow.bsp");
         QVERIFY(::mkfifo(map.c_str(), 0600) == 0);
         PipeOpener opener(map);
+        // Should the window read the map itself, this lets it go on after a
+        // minute, and the test fails instead of hanging.
+        PipeOpener rescue(map);
 
         EntryListModel model;
         model.add(mapEntry(map));
@@ -85,13 +92,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
 
         // The tooltip event returns while the map's reader still waits for
-        // the disk: nothing has written to the pipe yet.
+        // the disk: nothing has let a reader of the pipe through.
         const QRect row = list.visualRect(model.index(0));
         const QPoint global = list.viewport()->mapToGlobal(row.center());
         QCursor::setPos(global);
+        rescue.start(std::chrono::minutes(1));
         QHelpEvent hover(QEvent::ToolTip, row.center(), global);
         QApplication::sendEvent(list.viewport(), &hover);
-        QCOMPARE(opener.opened(), 0);
+        QCOMPARE(rescue.opened(), 0);
+        rescue.stop();
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), ToolTipCache::pendingText());
         // Asked again while it is being made: still at once, one reader.
