@@ -2,7 +2,8 @@
 // The archive jobs, one per mode. Each turns one entry into one
 // self-extracting archive named after the map or MOD plus ".exe" and moves it
 // into the output folder. They run the archiver as a separate program and wait
-// for it on the thread that calls them (a batch's worker, see Batch.h).
+// for it on the thread that calls them (a batch's worker, see Batch.h),
+// calling env.processEvents, when set, between polls.
 //
 // Contracts shared by all three:
 // - the archiver runs only in the folder the job means; if that folder cannot

@@ -86,6 +86,8 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         // Returns as soon as the archiver ends, so a job never waits out a
         // whole interval after it.
         const bool ended = process.waitForExit(env.pollMs);
+        if (env.processEvents)
+            env.processEvents();
         if (ended)
             break;
         if (stopRaised(env)) {

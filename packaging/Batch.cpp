@@ -114,6 +114,7 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
     // The run's own folder: jobs work only in it, and it goes with the batch.
     const RunFolder run(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder);
     PackEnvironment workerEnv = env;
+    workerEnv.processEvents = nullptr; // only the calling thread may run events
     workerEnv.stagingFolder = run.path();
     // The one switch the jobs watch (see Batch.h).
     std::atomic<bool> stopNow{false};
@@ -289,6 +290,8 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                 lock.lock();
             }
             lock.unlock();
+            if (hooks.processEvents)
+                hooks.processEvents();
             if (sinceOutputCheck.elapsed() >= kOutputCheckMs) {
                 sinceOutputCheck.restart();
                 if (const QString problem = outputFolderProblem(outputFolder); !problem.isEmpty()) {

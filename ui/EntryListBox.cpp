@@ -188,7 +188,7 @@ bool TEntryListBox::viewportEvent(QEvent* event)
         entries_->flush();
     const QModelIndex index = indexAt(help->pos());
     if (!index.isValid()) {
-        toolTipIndex_ = {};
+        toolTipIndex_ = QPersistentModelIndex();
         QToolTip::hideText();
         event->ignore();
         return true;
