@@ -7,7 +7,7 @@
 // them.
 
 #include "ExitCode.h"
-#include "packaging/WindowsArchiveLimits.h"
+#include "WindowsArchiveLimits.h"
 
 #include <cstdint>
 #include <optional>

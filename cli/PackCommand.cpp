@@ -5,6 +5,7 @@
 
 #include "core/ArchiveSettings.h"
 #include "core/FoundEntry.h"
+#include "packaging/ArchiveNames.h"
 #include "packaging/BatchReport.h"
 #include "packaging/Conversion.h"
 #include "packaging/MapContents.h"
@@ -88,7 +89,7 @@ QStringList archiveListing(const ModeInfo& mode, const Entry& e, bool companions
     const PathString name = e.nativeName();
     std::vector<PathString> files;
     refused = checkModTree(paths::withTrailingSeparator(e.path, kPathSeparator) + name,
-                           mode.kind == ModeKind::Q2Mods ? name + TPATH("/") : PathString(), files);
+                           modArchivePrefix(mode.kind == ModeKind::Q2Mods, name), files);
     std::sort(files.begin(), files.end());
     for (const PathString& f : files)
         lines << toDisplay(f);

@@ -3,7 +3,7 @@
 // background, a grey copy of it 2 pixels down and to the right beneath, no
 // highlight. The font is the caller's.
 
-#include "ui/assets/SkinLayout.h"
+#include "components/SkinColours.h"
 
 #include <QColor>
 #include <QPoint>

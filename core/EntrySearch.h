@@ -80,9 +80,6 @@ public:
     // timing. Not while one runs.
     void start(TTreeScanner& scanner, const ModeInfo& mode);
     void requestStop() { stop_ = true; }
-    // From start until finished has been emitted and the thread has ended
-    // (wait()).
-    bool running() const { return thread_.joinable(); }
     // Waits for the worker thread to end.
     void wait();
 

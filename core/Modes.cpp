@@ -1,8 +1,9 @@
 #include "core/Modes.h"
 
 #include "core/FoundEntry.h"
-#include "packaging/BatchItems.h"
 #include "platform/PathRules.h"
+#include "scanner/CommaText.h"
+#include "scanner/WildcardMatch.h"
 
 namespace {
 
@@ -18,21 +19,6 @@ std::optional<Entry> foundMod(const PathString& file, const PathString&)
     return modEntry(paths::withoutLastComponent(file, kPathSeparator));
 }
 
-BatchItem mapItem(const Entry& e, const PathString& out)
-{
-    return mapBatchItem(e.display, e.path, out, e.searchedFolder);
-}
-
-BatchItem q1ModItem(const Entry& e, const PathString& out)
-{
-    return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
-}
-
-BatchItem q2ModItem(const Entry& e, const PathString& out)
-{
-    return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
-}
-
 } // namespace
 
 const std::array<ModeInfo, 3>& modeTable()
@@ -44,18 +30,18 @@ const std::array<ModeInfo, 3>& modeTable()
          [](const DestinationSuggestions& s) {
              return QStringList{s.Q1MapsDir, s.Q2MapsDir};
          },
-         foundMap, mapItem},
+         foundMap},
         {ModeKind::Q1Mods, kModeQ1Mods, "q1mods", QStringLiteral("progs.dat"), EntryKind::modFolder,
          QStringLiteral(
              QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Quake 1 MODS")),
          QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify the directory of a(nother) Quake 1 MODS")), true,
-         [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }, foundMod, q1ModItem},
+         [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }, foundMod},
         {ModeKind::Q2Mods, kModeQ2Mods, "q2mods",
          QStringLiteral("gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so"), EntryKind::modFolder,
          QStringLiteral(
              QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Quake 2 MODS")),
          QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify the directory of a(nother) Quake 2 MODS")), true,
-         [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }, foundMod, q2ModItem},
+         [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }, foundMod},
     }};
     return table;
 }
@@ -90,4 +76,20 @@ QStringList modeNames()
     for (const ModeInfo& m : modeTable())
         names << m.name;
     return names;
+}
+
+bool modeMarks(const ModeInfo& mode, const PathString& fileName)
+{
+    for (const QString& mask : commaText::split(mode.scannerMask))
+        if (WildcardMatch(mask).matches(fileName))
+            return true;
+    return false;
+}
+
+bool marksModFolder(const PathString& fileName)
+{
+    for (const ModeInfo& m : modeTable())
+        if (m.entryKind == EntryKind::modFolder && modeMarks(m, fileName))
+            return true;
+    return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The three kinds of content, as one table: for each its text in the mode
 // box, its word on the command line, the files that mark it for a search,
-// how a found file becomes an entry and how an entry becomes a batch item.
+// how a found file becomes an entry (a batch item is packaging's, see
+// batchItemOf).
 // Nothing outside this table tells the modes apart by their texts; the mode
 // box's text is compared exactly, with case, the command-line word as well.
 
@@ -45,8 +46,10 @@ struct ModeInfo {
     // The entry a file a search of searchedFolder reported makes: the map
     // itself, or the MOD folder holding the file (none for the root).
     std::optional<Entry> (*entryOfFoundFile)(const PathString& file, const PathString& searchedFolder);
-    // The batch item that packs entry into outputFolder.
-    BatchItem (*batchItemOf)(const Entry& entry, const PathString& outputFolder);
+    // The batch item that packs entry into outputFolder. A batch item is
+    // packaging's, so packaging defines this (packaging/BatchItems.cpp) and
+    // only code that links packaging may call it.
+    BatchItem batchItemOf(const Entry& entry, const PathString& outputFolder) const;
 };
 
 // Every mode, in the order the mode box lists them.
@@ -62,3 +65,11 @@ const ModeInfo* findModeByWord(std::string_view word);
 
 // The modes in the order the mode box lists them.
 QStringList modeNames();
+
+// Whether fileName (a name, no folder) is one of the files that mark an
+// entry of mode (its scannerMask, matched as the search does).
+bool modeMarks(const ModeInfo& mode, const PathString& fileName);
+
+// Whether fileName marks a MOD folder in some mode: progs.dat, or a Quake 2
+// game library for any of the systems the Q2 MODs mode knows.
+bool marksModFolder(const PathString& fileName);

@@ -1,10 +1,11 @@
 #include "core/WindowState.h"
 
+#include "platform/PathStatus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <sys/stat.h>
 
 namespace {
 
@@ -19,10 +20,10 @@ enum class FileKind { Missing, Usable, Unusable };
 // reader, a folder or a device is nothing this program wrote.
 FileKind fileKind(const PathString& file)
 {
-    struct stat st;
-    if (::stat(file.c_str(), &st) != 0)
+    const PathStatus status = pathStatus(file);
+    if (status.kind == PathStatus::Kind::missing)
         return FileKind::Missing;
-    if (!S_ISREG(st.st_mode) || st.st_size > WindowState::kMaxFileSize)
+    if (status.kind != PathStatus::Kind::regularFile || status.size > std::uint64_t(WindowState::kMaxFileSize))
         return FileKind::Unusable;
     return FileKind::Usable;
 }
@@ -118,8 +119,7 @@ bool WindowState::save(QString* problem)
     };
     // What is there and is not a file of ours stays as it is.
     if (fileKind(file_) == FileKind::Unusable) {
-        struct stat st;
-        if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (pathStatus(file_).kind != PathStatus::Kind::regularFile)
             return fail(QStringLiteral("something that is not a file has that name"));
         return fail(QStringLiteral("the file is larger than %1 KB").arg(kMaxFileSize / 1024));
     }

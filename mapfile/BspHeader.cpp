@@ -1,7 +1,7 @@
 #include "mapfile/BspHeader.h"
 
-#include "core/QuakeText.h"
 #include "mapfile/EntityText.h"
+#include "mapfile/QuakeText.h"
 
 #include <QCoreApplication>
 #include <fstream>

@@ -1,6 +1,9 @@
 #include "packaging/BatchItems.h"
 
+#include "core/FoundEntry.h"
+#include "core/Modes.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/ArchiveNames.h"
 #include "packaging/MapLinkRule.h"
 #include "platform/PathRules.h"
 
@@ -8,7 +11,7 @@ BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const 
                        const PathString& searchedFolder)
 {
     const PathString base = paths::baseUpToFirstDot(paths::fileNamePart(mapPath, kPathSeparator));
-    return {display, base + TPATH(".exe"),
+    return {display, archiveFileName(base),
             [=](const PackEnvironment& env) {
                 JobOutcome refused;
                 refused.reason = refusedMapLink(mapPath, searchedFolder);
@@ -20,7 +23,7 @@ BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const 
 BatchItem q1ModBatchItem(const QString& display, const PathString& name, const PathString& parent,
                          const PathString& outputFolder)
 {
-    return {display, name + TPATH(".exe"),
+    return {display, archiveFileName(name),
             [=](const PackEnvironment& env) { return PackQ1Mod(name, parent, outputFolder, env); },
             paths::withTrailingSeparator(parent, kPathSeparator) + name, outputFolder};
 }
@@ -28,7 +31,16 @@ BatchItem q1ModBatchItem(const QString& display, const PathString& name, const P
 BatchItem q2ModBatchItem(const QString& display, const PathString& name, const PathString& parent,
                          const PathString& outputFolder)
 {
-    return {display, name + TPATH(".exe"),
+    return {display, archiveFileName(name),
             [=](const PackEnvironment& env) { return PackQ2Mod(name, parent, outputFolder, env); },
             paths::withTrailingSeparator(parent, kPathSeparator) + name, outputFolder};
+}
+
+BatchItem ModeInfo::batchItemOf(const Entry& e, const PathString& out) const
+{
+    if (kind == ModeKind::Maps)
+        return mapBatchItem(e.display, e.path, out, e.searchedFolder);
+    if (kind == ModeKind::Q1Mods)
+        return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
+    return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The batch items of each mode: what the window's lists and the command line
-// hand to runBatch.
+// hand to runBatch. An entry's is ModeInfo::batchItemOf (core/Modes.h),
+// defined here.
 
 #include "packaging/Batch.h"
 

@@ -2,7 +2,7 @@
 // One conversion, for the window and the command line alike: the entries of
 // one mode made into batch items for one output folder by the mode's rule,
 // run as one batch with settings read once, the staging folder chosen once
-// and cleaned up afterwards, and what happened worded for the user.
+// and cleaned up afterwards; ui/ConversionSummary.h words what happened.
 //
 // runConversion runs on the calling thread. ConversionWorker runs the same
 // on a thread of its own and tells the thread that started it through
@@ -44,13 +44,6 @@ BatchResult runConversion(const ModeInfo& mode, const std::vector<Entry>& entrie
                           const ConversionSettings& settings, const BatchHooks& hooks,
                           const std::atomic<bool>* stop = nullptr);
 
-// After a batch stopped on purpose: the counts, then the names (failures
-// with their reasons) for a scrolling list.
-QString stopSummary(const BatchResult& result);
-QString stopDetails(const BatchResult& result);
-// After a batch that left items undelivered without a stop.
-QString notPackedSummary(int undelivered);
-
 class ConversionWorker : public QObject {
     Q_OBJECT
 public:
@@ -63,8 +56,6 @@ public:
                ConversionSettings settings);
     // The archivers stop at once and no further item starts.
     void requestStop() { stop_ = true; }
-    // From start until the thread has ended (wait()).
-    bool running() const { return thread_.joinable(); }
     // Waits for the worker thread to end.
     void wait();
     // The batch's result, once finished has been emitted (or wait() returned).

@@ -1,5 +1,6 @@
 #include "packaging/MapContents.h"
 
+#include "core/Modes.h"
 #include "mapfile/BspHeader.h"
 #include "mapfile/MapReferences.h"
 #include "packaging/LooseFiles.h"
@@ -37,7 +38,7 @@ bool isGameOrModFolder(const fs::path& folder, LooseFiles& loose)
         return true;
     for (const auto& f : loose.filesIn({}))
         if (f.lookup.result == LooseFiles::Result::Found
-            && (foldedIs(f.name, "progs.dat") || foldedIs(f.name, "gamex86.dll") || isPak(f.name)))
+            && (marksModFolder(f.name) || isPak(f.name)))
             return true;
     std::error_code ec;
     for (fs::directory_iterator it(folder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -156,12 +157,6 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     else
         c.notLookedFor = int(refs.files.size()); // no game folder to look in
     return c;
-}
-
-PathString mapArchiveFolder(const MapContents& contents)
-{
-    const PathString& first = contents.files.front().inArchive;
-    return first.substr(0, first.rfind(PathChar('/')));
 }
 
 QStringList mapContentsNotes(const MapContents& contents)

@@ -7,8 +7,10 @@
 // inside a game or MOD folder, it goes under that folder's name
 // ("ad/maps/ad_tfuma.bsp", "rogue/maps/rmine1.bsp"); else under the folder
 // of its header's game (gameFolder: "id1/maps/", "baseq2/maps/"). A game or
-// MOD folder is one named id1 or baseq2, one holding progs.dat, gamex86.dll
-// or a .pak file, or one beside an id1 or baseq2 folder (any letter case).
+// MOD folder is one named id1 or baseq2, one holding a file that marks a MOD
+// folder for a search (progs.dat, a Quake 2 game library: marksModFolder in
+// core/Modes.h) or a .pak file, or one beside an id1 or baseq2 folder (any
+// letter case).
 //
 // With companions, the archive also holds:
 // - the map's companions: the files beside it named as the map without
@@ -41,9 +43,6 @@ struct MapContents {
 };
 
 MapContents mapContents(const PathString& mapPath, bool withCompanions);
-
-// The archive's folder of the map: "ad/maps".
-PathString mapArchiveFolder(const MapContents& contents);
 
 // What comes along beyond the map and why something does not, one line
 // each, for the tooltip and the dry run: "packed alone: …", "left out: …",

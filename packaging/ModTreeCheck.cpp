@@ -1,7 +1,7 @@
 #include "packaging/ModTreeCheck.h"
 
+#include "archiver/WindowsArchiveLimits.h"
 #include "packaging/MessagePath.h"
-#include "packaging/WindowsArchiveLimits.h"
 #include "platform/PathRules.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "packaging/ArchiveJobs.h"
 
+#include "packaging/ArchiveNames.h"
 #include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
@@ -61,7 +62,7 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     if (!fileops::isFile(mapPath))
         return failedWith(
             QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath)));
-    if (auto taken = nameTakenReason(outputFolder, base + TPATH(".exe")); !taken.isEmpty())
+    if (auto taken = nameTakenReason(outputFolder, archiveFileName(base)); !taken.isEmpty())
         return failedWith(taken);
 
     // Where the map unpacks, and what goes with it; read from the map now,
@@ -89,7 +90,7 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     // The archiver moves every staged file into the archive; the map's going
     // is what the job waits for.
     const PathString staged = (fs::path(job) / fs::path(contents.files.front().inArchive).make_preferred()).native();
-    const PathString archiveName = base + TPATH(".exe");
+    const PathString archiveName = archiveFileName(base);
     const PathString archive = job + sep + archiveName;
     std::vector<ExpectedFile> expected;
     for (const ArchiveFile& f : contents.files)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "packaging/ArchiveNames.h"
 #include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
@@ -49,10 +50,10 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
 
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
     std::vector<PathString> expected;
-    const PathString prefix = kind == ModKind::Q2 ? name + TPATH("/") : PathString();
+    const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
     if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
         return failedWith(refused);
-    if (auto taken = nameTakenReason(outputFolder, name + TPATH(".exe")); !taken.isEmpty())
+    if (auto taken = nameTakenReason(outputFolder, archiveFileName(name)); !taken.isEmpty())
         return failedWith(taken);
     if (env.target == ArchiveTarget::Windows)
         if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
@@ -63,7 +64,7 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const PathString item = (kind == ModKind::Q1 ? TPATH("q1:") : TPATH("q2:")) + modFolder;
     if (auto failed = makeJobFolder(staging, item, job); !failed.isEmpty())
         return failedWith(failed);
-    const PathString archiveName = name + TPATH(".exe");
+    const PathString archiveName = archiveFileName(name);
     const PathString archive = job + sep + archiveName;
     const PathString archiveBase = job + sep + name;
 

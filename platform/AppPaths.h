@@ -52,7 +52,8 @@ PathString settingsFile(const PathString& programFolder = executableFolder(),
 // user's). Neither it nor its folder is created here.
 PathString windowStateFile();
 
-// Close-time clean-up: makes "/" the working folder, then removes the staging
-// tree as far as it is empty, leaving every run's folder to its run. Anything
-// holding a file stays, with the file.
+// Close-time clean-up: removes the staging tree as far as it is empty,
+// leaving every run's folder to its run. Anything holding a file stays, with
+// the file. The process's working folder is left alone: only an archiver's
+// child process ever changes its own (Process::start).
 void removeStagingFolderIfEmpty(const PathString& staging);

@@ -118,8 +118,6 @@ PathString windowStateFile() { return userConfigFolder() + "/trelvik/state.ini";
 
 void removeStagingFolderIfEmpty(const PathString& staging)
 {
-    // So that the staging folder is not anyone's working folder.
-    [[maybe_unused]] const int rc = ::chdir("/");
     // A run's folder belongs to its run, which may be under way beside us
     // (RunFolder.h): only what no run owns is cleared here.
     std::error_code ec;

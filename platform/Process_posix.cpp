@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include "platform/FileOps.h"
 #include "platform/ProgramLookup.h"
 
 #include <QCoreApplication>
@@ -25,12 +26,6 @@ extern char** environ;
 namespace {
 
 constexpr std::size_t kTailBytes = 8192;
-
-bool isFolder(const PathString& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool isExecutableFile(const PathString& path)
 {
@@ -110,7 +105,8 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
         s_->error = QCoreApplication::translate("Process", "A program is already running.");
         return false;
     }
-    if (workingFolder.empty() || !isFolder(workingFolder)) {
+    // A link to a folder is a working folder as good as the folder.
+    if (workingFolder.empty() || !fileops::leadsToFolder(workingFolder)) {
         s_->error
             = QCoreApplication::translate("Process", "The folder \"%1\" does not exist.").arg(text(workingFolder));
         return false;

@@ -5,10 +5,13 @@
 #include "core/EntryListModel.h"
 #include "ui/EntryText.h"
 
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QUrl>
 #include <QStyledItemDelegate>
 
@@ -155,6 +158,52 @@ void TEntryListBox::markRows(const std::vector<int>& rows)
     selectionModel()->setCurrentIndex(model()->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
     selectionModel()->select(marked, QItemSelectionModel::ClearAndSelect);
     scrollTo(model()->index(rows.front(), 0));
+}
+
+QString TEntryListBox::toolTipFor(const QModelIndex& index) const
+{
+    if (!entries_ || index.model() != entries_)
+        return {};
+    const Entry& entry = entries_->at(index.row());
+    if (toolTipSource_)
+        if (QString tip = toolTipSource_(entry); !tip.isEmpty())
+            return tip;
+    return toDisplay(entry.path);
+}
+
+void TEntryListBox::showToolTip(const QModelIndex& index, const QPoint& globalPos)
+{
+    toolTipIndex_ = index;
+    QToolTip::showText(globalPos, toolTipFor(index), viewport(), visualRect(index));
+}
+
+bool TEntryListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    // Rows take their places first, so the row under the pointer is the
+    // entry the tooltip names.
+    if (entries_ && entries_->hasPending())
+        entries_->flush();
+    const QModelIndex index = indexAt(help->pos());
+    if (!index.isValid()) {
+        toolTipIndex_ = QPersistentModelIndex();
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    showToolTip(index, help->globalPos());
+    return true;
+}
+
+void TEntryListBox::refreshToolTip()
+{
+    if (!QToolTip::isVisible() || !toolTipIndex_.isValid())
+        return;
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (indexAt(pointer) == toolTipIndex_)
+        showToolTip(toolTipIndex_, QCursor::pos());
 }
 
 void TEntryListBox::mousePressEvent(QMouseEvent* event)

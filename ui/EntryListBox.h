@@ -11,11 +11,16 @@
 // least one of them; anything else is refused. What a drop does is the
 // owner's.
 // Same-named entries show their folders after the name (see EntryText.h).
+// An entry's tooltip comes from the owner's tooltip source, which answers at
+// once (see ToolTipCache.h); the model is not asked, since its tooltip may
+// read the disk.
 
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <functional>
 
 class EntryListModel;
+struct Entry;
 
 class TEntryListBox : public QListView {
     Q_OBJECT
@@ -46,6 +51,13 @@ public:
     // rules); none set: no file drop is taken.
     void setFileCheck(std::function<bool(const QString& path)> check) { fileCheck_ = std::move(check); }
 
+    // The tooltip text for an entry, at once and without touching the disk;
+    // none set: the entry's path.
+    void setToolTipSource(std::function<QString(const Entry& entry)> source) { toolTipSource_ = std::move(source); }
+    // A text the source lacked has arrived: a tooltip still showing for this
+    // box's entry under the pointer shows it.
+    void refreshToolTip();
+
 signals:
     // Entries dragged from `source` (one of the window's lists) were dropped here.
     void dropped(QObject* source);
@@ -53,6 +65,7 @@ signals:
     void filesDropped(const QStringList& paths);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -66,7 +79,12 @@ private:
     DropKind dropKind(const QDropEvent* event) const;
     QStringList localPaths(const QMimeData* mime) const;
 
+    QString toolTipFor(const QModelIndex& index) const;
+    void showToolTip(const QModelIndex& index, const QPoint& globalPos);
+
     std::function<bool(const QString& path)> fileCheck_;
+    std::function<QString(const Entry& entry)> toolTipSource_;
+    QPersistentModelIndex toolTipIndex_; // the entry the tooltip shows, while it shows
     EntryListModel* entries_ = nullptr;
     bool dragAllowed_ = false;
     int dragsStarted_ = 0;

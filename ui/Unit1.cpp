@@ -16,12 +16,14 @@
 #include "platform/AppPaths.h"
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
+#include "ui/ConversionSummary.h"
 #include "ui/DropDownBox.h"
 #include "ui/EntryListBox.h"
 #include "ui/EntryText.h"
 #include "ui/HotSpot.h"
 #include "ui/SkinAccessibility.h"
 #include "ui/SkinRegion.h"
+#include "ui/ToolTipCache.h"
 #include "ui/Unit2.h"
 #include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
@@ -200,14 +202,21 @@ void TForm1::buildControls()
     lbf->setGeometry(skin::kFoundList);
     lbf->setEntries(found_);
     // The whole name, the folder, and for a map what its header shows and
-    // what its archive will hold.
+    // what its archive will hold: the lists show it from the tooltip cache,
+    // made off this thread; the models answer with it when asked directly.
+    toolTips_ = new ToolTipCache(this);
+    const auto cachedToolTip = [this](const Entry& e) { return toolTips_->text(e, settings_.env.companions); };
     found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
+    lbf->setToolTipSource(cachedToolTip);
+    connect(toolTips_, &ToolTipCache::textReady, lbf, &TEntryListBox::refreshToolTip);
     lbf->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
     lbs = new TEntryListBox(this);
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(skin::kSelectedList);
     lbs->setEntries(selected_);
     selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
+    lbs->setToolTipSource(cachedToolTip);
+    connect(toolTips_, &ToolTipCache::textReady, lbs, &TEntryListBox::refreshToolTip);
     lbs->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
 
     // The mode box takes no typing, so free text can never become the mode:
@@ -512,13 +521,6 @@ void TForm1::cbmodeClick()
     rememberChoices();
 }
 
-void TForm1::cbmodeChange()
-{
-    // Back to no mode. The box takes no typing, so nothing the user does
-    // leads here; it stays for callers that want the box reset.
-    cbmode->setCurrentIndex(-1);
-}
-
 void TForm1::showPrompt()
 {
     Form2->placeBeside(this);
@@ -598,6 +600,15 @@ void TForm1::StartQ2ModSearch() { runSearch(modeInfo(ModeKind::Q2Mods)); }
 void TForm1::runSearch(const ModeInfo& mode)
 {
     refillOutputFolders(mode.name);
+    // The box shows its hint again; the folder last used in this mode is
+    // the first it offers.
+    if (const QString remembered = windowState_.outputFolder(mode.name); !remembered.isEmpty()) {
+        if (const int listed = cbod->findText(remembered, Qt::MatchFixedString | Qt::MatchCaseSensitive); listed >= 0)
+            cbod->removeItem(listed);
+        cbod->insertItem(0, remembered);
+        cbod->setCurrentIndex(-1);
+        cbod->setEditText(QString());
+    }
     TreeScanner1->setFileMaskCommaText(mode.scannerMask);
     // The search can be stopped, and what it has found can be moved already.
     applyActivity(Activity::searching);
@@ -774,7 +785,7 @@ bool TForm1::dropFits(const QString& path) const
         return false;
     const QFileInfo info(path);
     if (mode->entryKind == EntryKind::map)
-        return info.isFile() && info.suffix().compare(QLatin1String("bsp"), Qt::CaseInsensitive) == 0;
+        return info.isFile() && modeMarks(*mode, fromDisplay(info.fileName()));
     // A MOD folder, as the add button takes one; the root has no name.
     return info.isDir() && !info.isRoot();
 }

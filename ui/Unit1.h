@@ -37,6 +37,7 @@
 #include <memory>
 
 class EntryListModel;
+class ToolTipCache;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -128,7 +129,6 @@ public:
 
     // Handlers.
     void cbmodeClick();
-    void cbmodeChange();
     void bsClick();
     void baddClick();
     void brClick();
@@ -216,6 +216,7 @@ private:
     DestinationSuggestions suggestions_;
     EntryListModel* found_;
     EntryListModel* selected_;
+    ToolTipCache* toolTips_ = nullptr; // the lists' tooltips, made off this thread
     ConversionSettings settings_; // read once from the settings file; the menu changes it
     SearchWorker* search_;
     ConversionWorker* conversion_;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <cstdio>
 
 // Called once the settings file is read. The settings file is the user's
@@ -27,9 +28,11 @@ void TForm1::restoreWindowState(const ArchiveSettings& settings)
     }
     // Typing or picking a folder is remembered for the mode it is typed in;
     // it is written with the next change of mode or toggle, a conversion or
-    // the close.
-    connect(cbod, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { windowState_.setOutputFolder(cbmode->currentText(), text); });
+    // the close. Only the user's own edits and picks count: the window's
+    // refills and restores set the text too, and must not overwrite it.
+    const auto remember = [this](const QString& text) { windowState_.setOutputFolder(cbmode->currentText(), text); };
+    connect(cbod->lineEdit(), &QLineEdit::textEdited, this, remember);
+    connect(cbod, &QComboBox::textActivated, this, remember);
     const int mode = cbmode->findText(windowState_.mode());
     if (mode >= 0 && findMode(windowState_.mode())) {
         cbmode->setCurrentIndex(mode);

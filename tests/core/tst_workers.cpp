@@ -7,6 +7,7 @@
 #include "core/FoundEntry.h"
 #include "packaging/Conversion.h"
 #include "scanner/TreeScan.h"
+#include "ui/ConversionSummary.h"
 
 #include <QSignalSpy>
 #include <QThread>

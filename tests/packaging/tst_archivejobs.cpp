@@ -863,8 +863,7 @@ private slots:
 
         removeStagingFolderIfEmpty(box.path("staging"));
 
-        QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
-        QDir::setCurrent(before);
+        QCOMPARE(QDir::currentPath(), before);
         QCOMPARE(fs::exists(box.path("staging")), holdsFile);
         QVERIFY(!fs::exists(box.path("staging/baseq2")));
         QVERIFY(!fs::exists(box.path("staging/job-a")));

@@ -4,7 +4,7 @@
 
 #include "core/FoundEntry.h"
 #include "packaging/BspBuilder.h"
-#include "core/QuakeText.h"
+#include "mapfile/QuakeText.h"
 #include "ui/EntryText.h"
 
 class TestEntryText : public QObject {

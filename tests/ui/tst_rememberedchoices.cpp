@@ -101,6 +101,30 @@ private slots:
         QVERIFY(QFileInfo::exists(toDisplay(f.box.path("config/trelvik/state.ini"))));
     }
 
+    // A search refills the output box and empties it: the folder the user
+    // typed stays remembered, and is the first the box offers.
+    //   maps/dm1.bsp
+    void searchKeepsTheTypedFolder()
+    {
+        MainWindowFixture f("[Quake 1]\nMaps=/suggested/q1\n");
+        f.box.writeFile("maps/dm1.bsp");
+        f.pickMode(kModeMaps);
+        typeFolder(*f.form, QStringLiteral("/typed/maps"));
+        f.form->cbod->setEditText(QStringLiteral("/set/by/code")); // not the user's: not remembered
+        TBrowseDirectoryDlg::setNextAnswer(f.at());
+        f.form->bsClick();
+        f.waitForSearch();
+        QCOMPARE(f.form->foundList().count(), 1);
+        QCOMPARE(f.form->cbod->currentText(), QString());
+        QCOMPARE(f.outputItems(), (QStringList{"/typed/maps", "/suggested/q1"}));
+        // Picking it from the list is the user's choice too.
+        f.form->cbod->setCurrentIndex(1);
+        emit f.form->cbod->textActivated(f.form->cbod->itemText(1));
+        restart(f);
+        QCOMPARE(f.form->cbod->currentText(), QStringLiteral("/suggested/q1"));
+        QVERIFY(f.messages.empty());
+    }
+
     // A state file that cannot be used leaves the window as it starts
     // without one.
     void brokenStateFile()

@@ -1,11 +1,12 @@
 #pragma once
-// Where the main window's controls sit on its skin, and the colours the skin
-// and its controls share. The window places its controls by these, and the
-// program that draws the artwork draws their frames and sockets by them, so
-// the two cannot drift apart. Client coordinates of the window, whose shape is
-// ui/SkinRegion.h's.
+// Where the main window's controls sit on its skin; the colours the skin and
+// its controls share are components/SkinColours.h's. The window places its
+// controls by these, and the program that draws the artwork draws their
+// frames and sockets by them, so the two cannot drift apart. Client
+// coordinates of the window, whose shape is ui/SkinRegion.h's.
 
-#include <QColor>
+#include "components/SkinColours.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -29,18 +30,5 @@ inline constexpr QRect kLeftButton(192, 132, 41, 43);   // bl
 inline constexpr QRect kSearchButton(16, 272, 41, 41);  // bs
 inline constexpr QRect kConvertButton(368, 272, 41, 41); // bgo
 inline constexpr QRect kAddButton(184, 216, 57, 41);    // badd
-
-// Text, marks and highlights on the dark skin.
-inline const QColor kPaleYellow(255, 255, 172);
-// The drop shadow beneath captions.
-inline const QColor kShadow(128, 128, 128);
-// Text and marks of a control that is disabled.
-inline const QColor kDimYellow(138, 138, 94);
-// The edge of the boxes and their lists, the scroll bars' handles.
-inline const QColor kEdge(107, 107, 72);
-// The edge of a control with the keyboard focus, a handle under the pointer.
-inline const QColor kFocusEdge(168, 168, 112);
-// The groove of a scroll bar.
-inline const QColor kGroove(20, 20, 16);
 
 } // namespace skin

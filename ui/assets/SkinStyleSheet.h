@@ -1,7 +1,8 @@
 #pragma once
 // The style sheets of the skinned controls, compiled in as resources
 // (ui/assets/styles/*.qss). A sheet names its colours as @name@, by the names
-// below, and gets them from SkinLayout.h, so a colour is written once.
+// below, and gets them from components/SkinColours.h, so a colour is written
+// once.
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Colours and places shared by the skin, the glyphs and the preview. The
-// controls' places and the colours the window uses too are SkinLayout.h's.
+// controls' places are SkinLayout.h's, the colours the window uses too
+// components/SkinColours.h's.
 
 #include "ui/assets/SkinLayout.h"
 

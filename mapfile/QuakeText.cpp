@@ -1,4 +1,4 @@
-#include "core/QuakeText.h"
+#include "mapfile/QuakeText.h"
 
 #include <QStringDecoder>
 #include <array>
