@@ -1,6 +1,8 @@
 // Opening below a folder without following links (platform/BeneathFolder.h),
 // the kernel's way and part by part, and staging copies from the handles.
 #include "Sandbox.h"
+#include "TestMount.h"
+#include "packaging/StagedTree.h"
 #include "platform/BeneathFolder.h"
 
 #include <QtTest>
@@ -138,6 +140,40 @@ private slots:
                  by == beneath::StagedBy::Reflink ? 0 : ECANCELED);
         if (by == beneath::StagedBy::Copy)
             QVERIFY(!fs::exists(box.path("staged/stopped.pak")));
+    }
+
+    // Where the file system makes reflinks, a staged MOD costs no second
+    // copy of its bytes, and is still the archiver's own. Fixture, on a btrfs
+    // image mounted at <box>/disk:
+    //   quake/big/pak0.pak .. pak3.pak   16 MB each
+    //   quake/big/sub/readme.txt
+    void stagedModOnReflinksCostsNoSecondCopy()
+    {
+        Sandbox box;
+        const PathString disk = box.makeDir("disk");
+        const auto mount = TestMount::withReflinks(disk, box.path("btrfs.img"));
+        if (!mount)
+            QSKIP("needs root, a loop device and mkfs.btrfs");
+        const std::string big = "disk/quake/big/";
+        for (int i = 0; i < 4; ++i)
+            box.writeFile(big + "pak" + std::to_string(i) + ".pak", noise(16 << 20, quint32(i)));
+        box.writeFile(big + "sub/readme.txt", "readme");
+        const PathString staged = box.makeDir("disk/staged");
+        ::sync();
+        const auto freeBefore = fs::space(disk).available;
+
+        StagedTree tree;
+        QCOMPARE(stageModTree(box.path("disk/quake/big"), {}, {staged, {}, {}}, tree), QString());
+        ::sync();
+        const auto freeAfter = fs::space(disk).available;
+
+        QCOMPARE(tree.files.size(), std::size_t(5));
+        QCOMPARE(tree.reflinked, 5);
+        const auto used = freeBefore > freeAfter ? freeBefore - freeAfter : 0;
+        QVERIFY2(used < (8u << 20), qPrintable(QStringLiteral("%1 bytes more in use").arg(used)));
+        box.writeFile(big + "pak0.pak", "changed afterwards");
+        QCOMPARE(readWholeFile(box.path("disk/staged/pak0.pak")), noise(16 << 20, 0));
+        QCOMPARE(readWholeFile(box.path("disk/staged/sub/readme.txt")), QByteArray("readme"));
     }
 };
 
