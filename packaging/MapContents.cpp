@@ -3,6 +3,7 @@
 #include "mapfile/BspHeader.h"
 #include "mapfile/MapReferences.h"
 #include "packaging/LooseFiles.h"
+#include "platform/BeneathFolder.h"
 
 #include <QCoreApplication>
 #include <fstream>
@@ -130,7 +131,12 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     const fs::path game = mapFolder.parent_path();
     const bool inMaps = foldedIs(mapFolder.filename().native(), "maps") && !game.filename().empty();
 
-    std::ifstream in(map, std::ios::binary);
+    // Read through a handle checked as a file: a named pipe in the map's
+    // place would hold the job before any archiver could be timed.
+    const beneath::Opened opened = beneath::openPath(mapPath);
+    std::ifstream in;
+    if (opened.kind == beneath::Kind::File)
+        in.open(beneath::pathToOpened(opened.handle), std::ios::binary);
     BspReader reader(in);
     // Rooted at the game folder when there is one, else at the map's folder.
     LooseFiles loose(inMaps ? game : mapFolder);
@@ -141,11 +147,14 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     const PathString archiveMaps = top + TPATH("/") + mapsName + TPATH("/");
 
     ArchiveFiles files(c);
-    // A map that is no link is staged from below its own folder: should it
-    // be made a link meanwhile, only one that stays in that folder is followed.
+    // A map that is no link is staged from below the folder its other files
+    // come from, by the same handle: should it be made a link meanwhile,
+    // only one that stays in that folder is followed.
     std::error_code ec;
     if (fs::is_symlink(map, ec))
         files.add(mapPath, archiveMaps + fileName, {}, {});
+    else if (inMaps)
+        files.add(mapPath, archiveMaps + fileName, game, mapFolder.filename().native() + TPATH("/") + fileName);
     else
         files.add(mapPath, archiveMaps + fileName, mapFolder, fileName);
     if (!withCompanions)

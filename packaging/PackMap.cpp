@@ -33,7 +33,8 @@ bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(
 
 } // namespace
 
-JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env)
+JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
+                   const PathString& searchedFolder)
 {
     const PathString fileName = paths::fileNamePart(mapPath, sep);
     const PathString base = paths::baseUpToFirstDot(fileName);
@@ -49,7 +50,17 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
 
     // Where the map unpacks, and what goes with it; read from the map now,
     // when its job runs.
-    const MapContents contents = mapContents(mapPath, env.companions);
+    MapContents contents = mapContents(mapPath, env.companions);
+    ArchiveFile& map = contents.files.front();
+    if (map.root.empty() && !searchedFolder.empty()) {
+        // A found map that is a link: what it leads to is opened below the
+        // searched folder, following links only while they stay in it.
+        const PathString start = paths::withTrailingSeparator(searchedFolder, sep);
+        if (mapPath.size() > start.size() && mapPath.compare(0, start.size(), start) == 0) {
+            map.root = searchedFolder;
+            map.belowRoot = mapPath.substr(start.size());
+        }
+    }
     // Known before a byte is copied: what is too large for the target fails at once.
     if (env.target == ArchiveTarget::Windows) {
         std::vector<PathString> sources;

@@ -41,7 +41,23 @@ public:
 
     QString run()
     {
-        Opened root = beneath::openPath(modFolder_);
+        // The MOD folder itself is no link (a link to a folder is no MOD):
+        // opened below its parent, so that it cannot be made one meanwhile.
+        PathString folder = modFolder_;
+        while (folder.size() > 1 && folder.back() == kPathSeparator)
+            folder.pop_back();
+        const auto slash = folder.rfind(kPathSeparator);
+        Opened root;
+        if (slash == PathString::npos) {
+            root = beneath::openPath(folder);
+        } else {
+            const Opened parent = beneath::openPath(slash == 0 ? PathString(1, kPathSeparator) : folder.substr(0, slash));
+            root = parent.kind == Kind::Folder ? beneath::openIn(parent.handle, folder.substr(slash + 1))
+                                               : Opened{parent.kind, {}, 0, parent.error};
+        }
+        if (root.kind == Kind::Link)
+            return QCoreApplication::translate("StagedTree", "The MOD folder \"%1\" was made a link; nothing was packed.")
+                .arg(messagePath(modFolder_));
         if (root.kind != Kind::Folder)
             return QCoreApplication::translate("ModTreeCheck", "The MOD folder \"%1\" cannot be read: %2.")
                 .arg(messagePath(modFolder_), why(root.error ? root.error : ENOTDIR));
@@ -128,6 +144,8 @@ private:
             if (stopped())
                 return stagingStoppedText();
             const PathString rel = joined(relative, e.name);
+            if (e.kind == Kind::Special)
+                return special(rel); // never opened
             Opened o;
             bool viaLink = e.kind == Kind::Link;
             if (!viaLink) {

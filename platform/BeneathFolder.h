@@ -107,6 +107,11 @@ Identity identityOf(const Handle& handle);
 // The path the system knows the open folder by, or empty.
 PathString pathOf(const Handle& folder);
 
+// A path that names the open file itself, for a reader that can only open
+// by path: it opens that very file, whatever has its name by then (on Linux
+// /proc/self/fd/N). Valid while handle is open.
+PathString pathToOpened(const Handle& handle);
+
 // What one entry of a folder is, without following it.
 struct Listed {
     PathString name;

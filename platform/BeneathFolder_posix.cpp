@@ -306,6 +306,8 @@ PathString pathOf(const Handle& folder)
     return path;
 }
 
+PathString pathToOpened(const Handle& handle) { return "/proc/self/fd/" + std::to_string(handle.native()); }
+
 std::vector<Listed> list(const Handle& folder, int& error)
 {
     error = 0;

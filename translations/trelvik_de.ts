@@ -1129,6 +1129,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>&quot;%1&quot; changed while the map was packed (%2).</source>
         <translation>„%1“ hat sich geändert, während die Karte gepackt wurde (%2).</translation>
     </message>
+    <message>
+        <source>The MOD folder &quot;%1&quot; was made a link; nothing was packed.</source>
+        <translation>Der MOD-Ordner „%1“ wurde durch einen Link ersetzt; nichts wurde gepackt.</translation>
+    </message>
 </context>
 <context>
     <name>TBrowseDirectoryDlg</name>

@@ -72,20 +72,20 @@ Round makeRound(const Sandbox& box, int n, quint32 seed)
         put(r.mod, "mod", rel, noise(6000 + i, seed + 20 + quint32(i)));
         r.modFiles.push_back(rel);
     }
-    r.modFolders = {"sub", "sub/deep"};
+    r.modFolders = {"", "sub", "sub/deep"}; // "": the MOD folder itself
 
     put(r.game, "id1", "maps/swap.bsp",
         BspBuilder{MapGame::Quake1, {{0, entities("mysky")}, {1, noise(40000, seed + 40)}, {8, noise(2000, seed)}}}
             .build());
     put(r.game, "id1", "maps/swap.lit", noise(20000, seed + 41));
-    r.gameFiles = {"maps/swap.lit"};
+    r.gameFiles = {"maps/swap.bsp", "maps/swap.lit"};
     int i = 0;
     for (const char* side : {"rt", "bk", "lf", "ft", "up", "dn"}) {
         const std::string rel = std::string("gfx/env/mysky") + side + ".tga";
         put(r.game, "id1", rel, noise(12000, seed + 50 + quint32(i++)));
         r.gameFiles.push_back(rel);
     }
-    r.gameFolders = {"gfx", "gfx/env"};
+    r.gameFolders = {"maps", "gfx", "gfx/env"};
     return r;
 }
 
@@ -180,7 +180,8 @@ private slots:
                 const auto from = std::chrono::steady_clock::now();
                 for (const Swap& s : swaps) {
                     std::this_thread::sleep_until(from + std::chrono::microseconds(s.atMicroseconds));
-                    swapOut(item + "/" + s.victim, twin + "/" + s.victim, s.folder, s.pipe);
+                    const std::string under = s.victim.empty() ? "" : "/" + s.victim;
+                    swapOut(item + under, twin + under, s.folder, s.pipe);
                 }
             });
 
@@ -189,7 +190,8 @@ private slots:
             started = true;
             JobOutcome outcome;
             if (isMap)
-                outcome = PackMap(item + "/maps/swap.bsp", out, env);
+                // As the batch packs a map its search found below quake/.
+                outcome = PackMap(item + "/maps/swap.bsp", out, env, r.root + "/quake");
             else if (kind == QLatin1String("q1"))
                 outcome = PackQ1Mod("mod", r.root + "/quake/", out, env);
             else
@@ -199,7 +201,7 @@ private slots:
 
             QString told;
             for (const Swap& s : swaps)
-                told += QStringLiteral(" %1%2@%3ms").arg(QString::fromStdString(s.victim), s.pipe && !s.folder ? "|" : "->").arg(s.atMicroseconds / 1000.0);
+                told += QStringLiteral(" %1%2@%3ms").arg(s.victim.empty() ? QStringLiteral("(the MOD)") : QString::fromStdString(s.victim), s.pipe && !s.folder ? "|" : "->").arg(s.atMicroseconds / 1000.0);
             const QString round = QStringLiteral("round %1 (%2): ").arg(n).arg(told);
             QVERIFY2(took < env.stallMs, qPrintable(round + QStringLiteral("took %1 ms").arg(took)));
             if (!outcome.delivered) {
