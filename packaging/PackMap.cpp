@@ -88,7 +88,7 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
         if (auto failed = fileops::makeFolder(folder); !failed.isEmpty())
             return undelivered(failed);
     StagedTree staged;
-    const StageTarget target{files, pack, [&env] { return stopRaised(env); }};
+    const StageTarget target{files, pack, [&env] { return stopRaised(env); }, staging};
     if (auto failed = stageMapFiles(contents.files, target, staged); !failed.isEmpty())
         return undelivered(failed);
     if (env.target == ArchiveTarget::Windows)

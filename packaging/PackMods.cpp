@@ -79,7 +79,7 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     if (auto failed = fileops::makeFolder(files); !failed.isEmpty())
         return undelivered(failed);
     StagedTree staged;
-    const StageTarget target{files, {}, [&env] { return stopRaised(env); }};
+    const StageTarget target{files, {}, [&env] { return stopRaised(env); }, staging};
     if (auto refused = stageModTree(modFolder, prefix, target, staged); !refused.isEmpty())
         return undelivered(refused);
     if (env.target == ArchiveTarget::Windows)

@@ -24,6 +24,16 @@ PathString joined(const PathString& folder, const PathString& name)
     return folder.empty() ? name : folder + TPATH("/") + name;
 }
 
+QString copyFailed(const StageTarget& target, const PathString& where, int err)
+{
+    if ((err == ENOSPC || err == EDQUOT) && !target.shownFolder.empty())
+        return QCoreApplication::translate("StagedTree",
+                                           "The files cannot be copied for the archiver: no space left on \"%1\".")
+            .arg(messagePath(target.shownFolder));
+    return QCoreApplication::translate("StagedTree", "The copy \"%1\" for the archiver cannot be made: %2.")
+        .arg(messagePath(where), why(err));
+}
+
 // The staging side of a walk: the folder the copies go in, as a handle, and
 // the second one for an archiver that moves what it packs.
 struct Into {
@@ -89,11 +99,7 @@ private:
         return relative.empty() ? modFolder_ : paths::withTrailingSeparator(modFolder_, kPathSeparator) + relative;
     }
 
-    QString cannotStage(const PathString& where, int err) const
-    {
-        return QCoreApplication::translate("StagedTree", "The copy \"%1\" for the archiver cannot be made: %2.")
-            .arg(messagePath(where), why(err));
-    }
+    QString cannotStage(const PathString& where, int err) const { return copyFailed(target_, where, err); }
 
     QString linkReason(const Handle& folder, const PathString& name, const PathString& relative, Kind kind) const
     {
@@ -280,10 +286,7 @@ QString stageModTree(const PathString& modFolder, const PathString& prefix, cons
 
 QString stageMapFiles(const std::vector<ArchiveFile>& files, const StageTarget& target, StagedTree& tree)
 {
-    auto cannotStage = [](const PathString& where, int err) {
-        return QCoreApplication::translate("StagedTree", "The copy \"%1\" for the archiver cannot be made: %2.")
-            .arg(messagePath(where), why(err));
-    };
+    auto cannotStage = [&target](const PathString& where, int err) { return copyFailed(target, where, err); };
     Opened top = beneath::openPath(target.folder);
     if (top.kind != Kind::Folder)
         return cannotStage(target.folder, top.error ? top.error : ENOTDIR);

@@ -47,6 +47,9 @@ struct StageTarget {
     // Asked between files and between pieces of a copy: true ends the
     // staging as stopped.
     std::function<bool()> stop;
+    // The folder a full disk is reported on (the staging folder): the job's
+    // own folders inside it mean nothing to the user.
+    PathString shownFolder;
 };
 
 // Walks modFolder without following a link out of it, and stages every file

@@ -1133,6 +1133,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>The MOD folder &quot;%1&quot; was made a link; nothing was packed.</source>
         <translation>Der MOD-Ordner „%1“ wurde durch einen Link ersetzt; nichts wurde gepackt.</translation>
     </message>
+    <message>
+        <source>The files cannot be copied for the archiver: no space left on &quot;%1&quot;.</source>
+        <translation>Die Dateien können nicht für den Archivierer kopiert werden: kein Platz mehr auf „%1“.</translation>
+    </message>
 </context>
 <context>
     <name>TBrowseDirectoryDlg</name>
