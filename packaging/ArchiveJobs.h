@@ -34,11 +34,17 @@
 
 // Stages mapPath and, with env.companions, its companions and the loose
 // files it names (MapContents.h), each with its date, at its place in the
-// archive below <job> (the map as <game>/maps/<file name>), runs
-// "winrar95 m -r -sfx <base>" in <job> and delivers <base>.exe, base being
-// the file name up to its first ".". The per-job folder keeps the archiver's
-// "everything in the working folder" to this one map's files.
-JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env);
+// archive below <job>/files (the map as <game>/maps/<file name>), each read
+// from a handle opened below its folder (StagedTree.h), gives the copies
+// second names below <job>/pack, runs "winrar95 m -r -sfx <base>" there and
+// delivers <base>.exe, base being the file name up to its first ".". The
+// per-job folder keeps the archiver's "everything in the working folder" to
+// this one map's files. searchedFolder: the folder whose search found the
+// map (empty for a map given by its path); a found map that is a link is
+// staged only as what it leads to below that folder (MapLinkRule.h's rule,
+// kept while the job reads it).
+JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
+                   const PathString& searchedFolder = {});
 
 // Runs "rar a -r -sfx <job>/<name>" in the MOD folder parent/name and
 // delivers <name>.exe: the archive holds the MOD folder's contents.

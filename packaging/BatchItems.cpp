@@ -15,7 +15,7 @@ BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const 
             [=](const PackEnvironment& env) {
                 JobOutcome refused;
                 refused.reason = refusedMapLink(mapPath, searchedFolder);
-                return refused.reason.isEmpty() ? PackMap(mapPath, outputFolder, env) : refused;
+                return refused.reason.isEmpty() ? PackMap(mapPath, outputFolder, env, searchedFolder) : refused;
             },
             mapPath, outputFolder};
 }

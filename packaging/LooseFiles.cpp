@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -18,10 +19,29 @@ std::string utf8Of(const PathString& native)
 LooseFiles::LooseFiles(fs::path root)
     : root_(std::move(root))
 {
-    std::error_code ec;
-    canonicalRoot_ = fs::canonical(root_, ec);
-    if (ec)
-        canonicalRoot_.clear();
+    beneath::Opened r = beneath::openPath(root_.native());
+    if (r.kind == beneath::Kind::Folder) {
+        rootHandle_ = std::move(r.handle);
+        rootPath_ = beneath::pathOf(rootHandle_);
+    }
+}
+
+QString LooseFiles::refusalOf(beneath::Kind kind, const PathString& relative, int error)
+{
+    const QString name = toDisplay(relative);
+    switch (kind) {
+    case beneath::Kind::Loop: return QCoreApplication::translate("LooseFiles", "the link \"%1\" %2").arg(name, QCoreApplication::translate("LooseFiles", "is a link loop"));
+    case beneath::Kind::Outside:
+        return QCoreApplication::translate("LooseFiles", "the link \"%1\" %2")
+            .arg(name, QCoreApplication::translate("LooseFiles", "leads outside the game folder"));
+    case beneath::Kind::Special:
+        return QCoreApplication::translate("LooseFiles", "\"%1\" is a named pipe, socket or device").arg(name);
+    case beneath::Kind::Folder: return QCoreApplication::translate("LooseFiles", "\"%1\" is a folder").arg(name);
+    case beneath::Kind::Unreadable:
+        return QCoreApplication::translate("LooseFiles", "\"%1\" cannot be read: %2")
+            .arg(name, QString::fromLocal8Bit(std::strerror(error)));
+    default: return QCoreApplication::translate("LooseFiles", "\"%1\" is not there").arg(name);
+    }
 }
 
 std::string LooseFiles::foldedKey(const std::string& utf8)
@@ -38,18 +58,24 @@ const LooseFiles::Listing& LooseFiles::listing(const PathString& folder)
     if (auto it = listings_.find(folder); it != listings_.end())
         return it->second;
     Listing& list = listings_[folder];
-    if (canonicalRoot_.empty())
+    if (!rootHandle_.valid())
         return list;
-    std::error_code ec;
-    const fs::path path = folder.empty() ? root_ : root_ / folder;
-    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code tec;
-        Entry e{it->path().filename().native(), it->symlink_status(tec).type()};
-        auto [at, added] = list.emplace(foldedKey(utf8Of(e.name)), e);
+    beneath::Opened opened;
+    const beneath::Handle* at = &rootHandle_;
+    if (!folder.empty()) {
+        opened = beneath::openFollowingInside(rootHandle_, rootPath_, folder);
+        if (opened.kind != beneath::Kind::Folder)
+            return list;
+        at = &opened.handle;
+    }
+    int err = 0;
+    for (const beneath::Listed& listed : beneath::list(*at, err)) {
+        Entry e{listed.name, listed.kind};
+        auto [it, added] = list.emplace(foldedKey(utf8Of(e.name)), e);
         // Two names that differ only in case (possible here, not on Windows):
         // the same one every time.
-        if (!added && e.name < at->second.name)
-            at->second = e;
+        if (!added && e.name < it->second.name)
+            it->second = e;
     }
     return list;
 }
@@ -58,50 +84,35 @@ LooseFiles::Lookup LooseFiles::judge(const PathString& relative, const Entry& en
 {
     Lookup l;
     l.relative = relative;
-    fs::file_type type = entry.type;
-    const fs::path full = root_ / relative;
-    if (type == fs::file_type::symlink) {
-        QString why;
-        switch (judgeLink(full, canonicalRoot_)) {
-        case LinkTarget::Inside:
-            break;
-        case LinkTarget::Loop:
-            why = QCoreApplication::translate("LooseFiles", "is a link loop");
-            break;
-        case LinkTarget::Dangling:
-            why = QCoreApplication::translate("LooseFiles", "is a dangling link");
-            break;
-        case LinkTarget::Outside:
-            why = QCoreApplication::translate("LooseFiles", "leads outside the game folder");
-            break;
-        case LinkTarget::Special:
-            why = QCoreApplication::translate("LooseFiles", "leads to a named pipe, socket or device");
-            break;
-        }
-        if (!why.isEmpty()) {
+    beneath::Kind kind = entry.kind;
+    if (kind == beneath::Kind::Link) {
+        // What the link leads to, reached by the rule the job stages by.
+        kind = beneath::openFollowingInside(rootHandle_, rootPath_, relative).kind;
+        if (kind == beneath::Kind::Missing) {
             l.result = Result::Refused;
-            l.refusal = QCoreApplication::translate("LooseFiles", "the link \"%1\" %2").arg(toDisplay(relative), why);
+            l.refusal = QCoreApplication::translate("LooseFiles", "the link \"%1\" %2")
+                            .arg(toDisplay(relative), QCoreApplication::translate("LooseFiles", "is a dangling link"));
             return l;
         }
-        std::error_code ec;
-        type = fs::status(full, ec).type();
+        if (kind == beneath::Kind::Special) {
+            l.result = Result::Refused;
+            l.refusal = QCoreApplication::translate("LooseFiles", "the link \"%1\" %2")
+                            .arg(toDisplay(relative),
+                                 QCoreApplication::translate("LooseFiles", "leads to a named pipe, socket or device"));
+            return l;
+        }
     }
-    if (type == fs::file_type::directory) {
-        l.result = wantFile ? Result::Missing : Result::Found;
-        return l;
-    }
-    if (type == fs::file_type::regular) {
-        l.result = wantFile ? Result::Found : Result::Missing;
-        return l;
-    }
-    if (type == fs::file_type::fifo || type == fs::file_type::socket || type == fs::file_type::block
-        || type == fs::file_type::character) {
+    switch (kind) {
+    case beneath::Kind::Folder: l.result = wantFile ? Result::Missing : Result::Found; return l;
+    case beneath::Kind::File: l.result = wantFile ? Result::Found : Result::Missing; return l;
+    case beneath::Kind::Special:
+    case beneath::Kind::Loop:
+    case beneath::Kind::Outside:
         l.result = Result::Refused;
-        l.refusal = QCoreApplication::translate("LooseFiles", "\"%1\" is a named pipe, socket or device")
-                        .arg(toDisplay(relative));
+        l.refusal = refusalOf(kind, relative);
         return l;
+    default: return l;
     }
-    return l;
 }
 
 LooseFiles::Lookup LooseFiles::find(const QByteArray& relative)

@@ -2,11 +2,13 @@
 // Files below one folder (a game folder), found by "/"-separated relative
 // names whose parts are compared without regard to letter case, as Windows
 // finds them. Each folder is listed once, however many names are looked up
-// in it. Nothing outside the root is reached: a link on the way, or the file
-// itself, is followed only when it stays inside the root (ModTreeCheck.h's
-// rule); named pipes, sockets and devices are refused.
+// in it. Nothing outside the root is reached: everything is opened below the
+// root's handle, and a link on the way, or the file itself, is followed only
+// while it stays inside the root (platform/BeneathFolder.h; the job stages
+// the files it packs by the same rule, StagedTree.h); named pipes, sockets
+// and devices are refused.
 
-#include "packaging/ModTreeCheck.h"
+#include "platform/BeneathFolder.h"
 #include "platform/NativePath.h"
 
 #include <QByteArray>
@@ -38,6 +40,10 @@ public:
     };
     std::vector<Listed> filesIn(const PathString& folder);
 
+    // Why a file found below the root could not be opened as a file (kind
+    // as beneath::openFollowingInside gave it), as a phrase naming relative.
+    static QString refusalOf(beneath::Kind kind, const PathString& relative, int error = 0);
+
     // The same letters without regard to case, as a key: Unicode case folding
     // for UTF-8 names, ASCII letters only for other bytes.
     static std::string foldedKey(const std::string& utf8);
@@ -45,13 +51,14 @@ public:
 private:
     struct Entry {
         PathString name;
-        std::filesystem::file_type type = std::filesystem::file_type::none; // without following links
+        beneath::Kind kind = beneath::Kind::Missing; // without following links
     };
     using Listing = std::map<std::string, Entry>; // folded name -> entry
     const Listing& listing(const PathString& folder);
     Lookup judge(const PathString& relative, const Entry& entry, bool wantFile);
 
     std::filesystem::path root_;
-    std::filesystem::path canonicalRoot_;
+    beneath::Handle rootHandle_;
+    PathString rootPath_; // the root's own path, for absolute links into it
     std::map<PathString, Listing> listings_;
 };

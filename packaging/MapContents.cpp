@@ -4,6 +4,7 @@
 #include "mapfile/BspHeader.h"
 #include "mapfile/MapReferences.h"
 #include "packaging/LooseFiles.h"
+#include "platform/BeneathFolder.h"
 
 #include <QCoreApplication>
 #include <fstream>
@@ -64,10 +65,11 @@ public:
         : c_(c)
     {
     }
-    void add(const PathString& source, const PathString& inArchive)
+    void add(const PathString& source, const PathString& inArchive, const fs::path& root,
+             const PathString& belowRoot)
     {
         if (taken_.insert(folded(inArchive)).second)
-            c_.files.push_back({source, inArchive});
+            c_.files.push_back({source, inArchive, root.native(), belowRoot});
     }
 
 private:
@@ -78,8 +80,8 @@ private:
 
 // Adds the files beside the map named as it with a companion's extension, in
 // the order of the extensions. folder: the map's folder as loose names it.
-void addCompanions(LooseFiles& loose, const PathString& folder, const fs::path& mapFolder, const PathString& fileName,
-                   const PathString& archiveMaps, ArchiveFiles& files, MapContents& c)
+void addCompanions(LooseFiles& loose, const fs::path& root, const PathString& folder, const fs::path& mapFolder,
+                   const PathString& fileName, const PathString& archiveMaps, ArchiveFiles& files, MapContents& c)
 {
     const std::vector<LooseFiles::Listed> beside = loose.filesIn(folder);
     for (const char* ext : kCompanionExtensions) {
@@ -90,7 +92,8 @@ void addCompanions(LooseFiles& loose, const PathString& folder, const fs::path& 
             if (f.lookup.result == LooseFiles::Result::Refused)
                 c.leftOut << f.lookup.refusal;
             else if (f.lookup.result == LooseFiles::Result::Found)
-                files.add((mapFolder / f.name).native(), archiveMaps + f.name);
+                files.add((mapFolder / f.name).native(), archiveMaps + f.name, root,
+                          folder.empty() ? f.name : folder + TPATH("/") + f.name);
         }
     }
 }
@@ -106,7 +109,7 @@ void addNamedFiles(LooseFiles& loose, const std::vector<NamedFile>& named, const
         for (const QByteArray& candidate : n.candidates) {
             const LooseFiles::Lookup l = loose.find(candidate);
             if (l.result == LooseFiles::Result::Found) {
-                files.add((game / l.relative).native(), top + TPATH("/") + l.relative);
+                files.add((game / l.relative).native(), top + TPATH("/") + l.relative, game, l.relative);
                 found = true;
             } else if (l.result == LooseFiles::Result::Refused) {
                 c.leftOut << l.refusal;
@@ -129,7 +132,12 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     const fs::path game = mapFolder.parent_path();
     const bool inMaps = foldedIs(mapFolder.filename().native(), "maps") && !game.filename().empty();
 
-    std::ifstream in(map, std::ios::binary);
+    // Read through a handle checked as a file: a named pipe in the map's
+    // place would hold the job before any archiver could be timed.
+    const beneath::Opened opened = beneath::openPath(mapPath);
+    std::ifstream in;
+    if (opened.kind == beneath::Kind::File)
+        in.open(beneath::pathToOpened(opened.handle), std::ios::binary);
     BspReader reader(in);
     // Rooted at the game folder when there is one, else at the map's folder.
     LooseFiles loose(inMaps ? game : mapFolder);
@@ -140,7 +148,16 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     const PathString archiveMaps = top + TPATH("/") + mapsName + TPATH("/");
 
     ArchiveFiles files(c);
-    files.add(mapPath, archiveMaps + fileName);
+    // A map that is no link is staged from below the folder its other files
+    // come from, by the same handle: should it be made a link meanwhile,
+    // only one that stays in that folder is followed.
+    std::error_code ec;
+    if (fs::is_symlink(map, ec))
+        files.add(mapPath, archiveMaps + fileName, {}, {});
+    else if (inMaps)
+        files.add(mapPath, archiveMaps + fileName, game, mapFolder.filename().native() + TPATH("/") + fileName);
+    else
+        files.add(mapPath, archiveMaps + fileName, mapFolder, fileName);
     if (!withCompanions)
         return c;
     const MapReferences refs = readMapReferences(reader);
@@ -148,8 +165,8 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
         c.packedAlone = refs.problem;
         return c;
     }
-    addCompanions(loose, inMaps ? mapFolder.filename().native() : PathString(), mapFolder, fileName, archiveMaps, files,
-                  c);
+    addCompanions(loose, inMaps ? game : mapFolder, inMaps ? mapFolder.filename().native() : PathString(), mapFolder,
+                  fileName, archiveMaps, files, c);
     for (const QString& r : refs.refused)
         c.leftOut << QCoreApplication::translate("MapContents", "the name %1").arg(r);
     if (inMaps)

@@ -32,6 +32,12 @@
 struct ArchiveFile {
     PathString source;    // the file to pack
     PathString inArchive; // "/"-separated, relative to where the archive unpacks
+    // How the job opens it again to stage it: belowRoot ("/"-separated)
+    // below the folder root, by the rule it was found by (LooseFiles.h);
+    // with root empty (a map that is a link the map rule allowed), source as
+    // it stands.
+    PathString root;
+    PathString belowRoot;
 };
 
 struct MapContents {

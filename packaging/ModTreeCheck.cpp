@@ -18,14 +18,6 @@ bool isInside(const fs::path& target, const fs::path& root)
     return t == r || (t.size() > r.size() && t.compare(0, r.size(), r) == 0 && t[r.size()] == kPathSeparator);
 }
 
-QString linkReason(const fs::path& link, const QString& why)
-{
-    std::error_code ec;
-    const fs::path target = fs::read_symlink(link, ec);
-    return QCoreApplication::translate("ModTreeCheck", "The link \"%1\" (to \"%2\") %3; nothing was packed.")
-        .arg(messagePath(link.native()), messagePath(target.native()), why);
-}
-
 QString sizeInWords(quint64 bytes) { return QString::fromStdString(windowslimits::sizeInWords(bytes)); }
 
 QString useLinux()
@@ -54,8 +46,7 @@ LinkTarget judgeLink(const fs::path& link, const fs::path& canonicalRoot)
 
 QString checkWindowsSizes(const PathString& folder, const std::vector<PathString>& relativeFiles)
 {
-    quint64 total = 0, largestBytes = 0;
-    PathString largest;
+    std::vector<SizedFile> files;
     for (const PathString& relative : relativeFiles) {
         const PathString path = folder.empty() || folder.back() == kPathSeparator ? folder + relative
                                                                                 : folder + kPathSeparator + relative;
@@ -63,17 +54,27 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
         if (!fs::is_regular_file(fs::path(path), ec))
             continue; // not a file: the archiver tells what it is
         const auto bytes = quint64(fs::file_size(fs::path(path), ec));
-        if (ec)
-            continue;
+        if (!ec)
+            files.push_back({path, bytes});
+    }
+    return checkWindowsSizes(files);
+}
+
+QString checkWindowsSizes(const std::vector<SizedFile>& files)
+{
+    quint64 total = 0, largestBytes = 0;
+    PathString largest;
+    for (const SizedFile& f : files) {
+        const quint64 bytes = f.bytes;
         if (bytes >= windowslimits::kMaxWindowsFileBytes)
             return QCoreApplication::translate(
                        "ModTreeCheck", "\"%1\" is %2, and a Windows archive cannot hold a file of 2 GiB or more. ")
-                       .arg(messagePath(path), sizeInWords(bytes))
+                       .arg(messagePath(f.path), sizeInWords(bytes))
                 + useLinux();
         total += bytes;
         if (bytes >= largestBytes) {
             largestBytes = bytes;
-            largest = path;
+            largest = f.path;
         }
     }
     if (total > windowslimits::kMaxWindowsArchiveBytes)
@@ -88,62 +89,9 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
 
 QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files)
 {
-    std::error_code ec;
-    const fs::path root = fs::canonical(modFolder, ec);
-    if (ec)
-        return QCoreApplication::translate("ModTreeCheck", "The MOD folder \"%1\" cannot be read: %2.")
-            .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
-    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
-    // The entry reached last: when the walk fails, it is the folder that
-    // could not be opened, or one in the folder whose reading broke off.
-    fs::path last;
-    bool lastIsFolder = false;
-    for (; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        last = p;
-        const fs::file_status st = it->symlink_status(ec);
-        if (ec) {
-            lastIsFolder = true; // the entry that cannot even be looked at
-            break;
-        }
-        const PathString relative = prefix + p.lexically_relative(root).generic_string();
-        if (fs::is_symlink(st)) {
-            switch (judgeLink(p, root)) {
-            case LinkTarget::Loop:
-                return linkReason(p, QCoreApplication::translate("ModTreeCheck", "is a link loop"));
-            case LinkTarget::Dangling:
-                return linkReason(p, QCoreApplication::translate("ModTreeCheck", "is a dangling link"));
-            case LinkTarget::Outside:
-                return linkReason(p, QCoreApplication::translate("ModTreeCheck", "leads outside the MOD folder"));
-            case LinkTarget::Special:
-                return linkReason(
-                    p, QCoreApplication::translate("ModTreeCheck", "leads to a named pipe, socket or device"));
-            case LinkTarget::Inside:
-                break;
-            }
-            files.push_back(relative);
-            continue;
-        }
-        lastIsFolder = fs::is_directory(st);
-        if (lastIsFolder)
-            continue;
-        if (!fs::is_regular_file(st))
-            return QCoreApplication::translate(
-                       "ModTreeCheck",
-                       "\"%1\" is a named pipe, socket or device, which cannot be packed; nothing was packed.")
-                .arg(messagePath(p.native()));
-        files.push_back(relative);
-    }
-    if (ec) {
-        const fs::path unreadable = last.empty() ? root : lastIsFolder ? last : last.parent_path();
-        const PathString shown = paths::withTrailingSeparator(modFolder, kPathSeparator)
-            + unreadable.lexically_relative(root).native();
-        if (unreadable == root)
-            return QCoreApplication::translate("ModTreeCheck", "The MOD folder \"%1\" cannot be read: %2.")
-                .arg(messagePath(modFolder), QString::fromLocal8Bit(ec.message()));
-        return QCoreApplication::translate("ModTreeCheck",
-                                           "The folder \"%1\" in the MOD cannot be read: %2; nothing was packed.")
-            .arg(messagePath(shown), QString::fromLocal8Bit(ec.message()));
-    }
-    return {};
+    StagedTree tree;
+    const QString refused = stageModTree(modFolder, prefix, {}, tree);
+    for (const ExpectedFile& f : tree.files)
+        files.push_back(f.path);
+    return refused;
 }

@@ -3,6 +3,7 @@
 // stay inside it. Nothing is followed out of a MOD: a link leading outside
 // would put the outside file or folder into an archive the user shares.
 
+#include "packaging/StagedTree.h"
 #include "platform/NativePath.h"
 
 #include <QString>
@@ -15,12 +16,13 @@
 enum class LinkTarget { Inside, Loop, Dangling, Outside, Special };
 LinkTarget judgeLink(const std::filesystem::path& link, const std::filesystem::path& canonicalRoot);
 
-// Walks modFolder without following links. Empty when everything may be
-// packed; else one sentence naming the first entry that may not: a link
-// whose target lies outside the folder (named with its target), a dangling
-// link, a link loop, a named pipe, socket or device. files receives every
-// file and link found, as prefix followed by its "/"-separated path relative
-// to modFolder.
+// Walks modFolder by the rule its job stages it by (stageModTree in
+// StagedTree.h), copying nothing. Empty when everything may be packed; else
+// one sentence naming the first entry that may not: a link whose target
+// lies outside the folder (named with its target), a dangling link, a link
+// loop, a named pipe, socket or device. files receives every file found
+// (through a link inside: at the link's place), as prefix followed by its
+// "/"-separated path relative to modFolder.
 QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files);
 
 // Why the files cannot go into a Windows (NSIS) archive, which holds each
@@ -31,3 +33,5 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
 // and its size, or the total and the largest file, and suggests the Linux
 // target. Reads only the files' sizes, so it answers at once for any size.
 QString checkWindowsSizes(const PathString& folder, const std::vector<PathString>& relativeFiles);
+// The same for files whose sizes are known (as they were staged).
+QString checkWindowsSizes(const std::vector<SizedFile>& files);

@@ -9,6 +9,7 @@
 #include "packaging/ModTreeCheck.h"
 #include "packaging/NameTaken.h"
 #include "packaging/SfxSwitch.h"
+#include "packaging/StagedTree.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr PathChar sep = kPathSeparator;
+
 JobOutcome failedWith(const QString& reason)
 {
     JobOutcome outcome;
@@ -27,32 +30,13 @@ JobOutcome failedWith(const QString& reason)
     return outcome;
 }
 
-// Copies each file to its place in the archive below job, with its own date:
-// the archive carries the files' dates, not the copies'.
-fileops::Failure stage(const std::vector<ArchiveFile>& files, const PathString& job)
-{
-    for (const ArchiveFile& f : files) {
-        const fs::path staged = fs::path(job) / fs::path(f.inArchive).make_preferred();
-        std::error_code ec;
-        fs::create_directories(staged.parent_path(), ec);
-        if (ec)
-            return QCoreApplication::translate("PackMap", "The folder \"%1\" cannot be made: %2")
-                .arg(toDisplay(staged.parent_path().native()), QString::fromLocal8Bit(ec.message()));
-        if (auto failed = fileops::copyFileNew(f.source, staged.native()); !failed.isEmpty())
-            return failed;
-        fs::last_write_time(staged, fs::last_write_time(f.source, ec), ec);
-        if (ec)
-            return QCoreApplication::translate("PackMap", "The date of \"%1\" cannot be kept on its copy: %2")
-                .arg(toDisplay(f.source), QString::fromLocal8Bit(ec.message()));
-    }
-    return {};
-}
+bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
 } // namespace
 
-JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env)
+JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
+                   const PathString& searchedFolder)
 {
-    constexpr PathChar sep = kPathSeparator;
     const PathString fileName = paths::fileNamePart(mapPath, sep);
     const PathString base = paths::baseUpToFirstDot(fileName);
     if (base.empty())
@@ -67,7 +51,17 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
 
     // Where the map unpacks, and what goes with it; read from the map now,
     // when its job runs.
-    const MapContents contents = mapContents(mapPath, env.companions);
+    MapContents contents = mapContents(mapPath, env.companions);
+    ArchiveFile& map = contents.files.front();
+    if (map.root.empty() && !searchedFolder.empty()) {
+        // A found map that is a link: what it leads to is opened below the
+        // searched folder, following links only while they stay in it.
+        const PathString start = paths::withTrailingSeparator(searchedFolder, sep);
+        if (mapPath.size() > start.size() && mapPath.compare(0, start.size(), start) == 0) {
+            map.root = searchedFolder;
+            map.belowRoot = mapPath.substr(start.size());
+        }
+    }
     // Known before a byte is copied: what is too large for the target fails at once.
     if (env.target == ArchiveTarget::Windows) {
         std::vector<PathString> sources;
@@ -82,24 +76,35 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     PathString job;
     if (auto failed = makeJobFolder(staging, TPATH("map:") + mapPath, job); !failed.isEmpty())
         return failedWith(failed);
-    if (auto failed = stage(contents.files, job); !failed.isEmpty()) {
+    auto undelivered = [&](const QString& reason) {
         clearJobFolder(job);
-        return failedWith(failed);
-    }
+        return failedWith(withoutInternalFolder(reason, job));
+    };
+    // The copies the check compares with ("files"), and second names of
+    // them that the archiver moves into the archive ("pack", its working
+    // folder).
+    const PathString files = job + sep + TPATH("files");
+    const PathString pack = job + sep + TPATH("pack");
+    for (const PathString& folder : {files, pack})
+        if (auto failed = fileops::makeFolder(folder); !failed.isEmpty())
+            return undelivered(failed);
+    StagedTree staged;
+    const StageTarget target{files, pack, [&env] { return stopRaised(env); }, staging};
+    if (auto failed = stageMapFiles(contents.files, target, staged); !failed.isEmpty())
+        return undelivered(failed);
+    if (env.target == ArchiveTarget::Windows)
+        if (auto refused = checkWindowsSizes(staged.sources); !refused.isEmpty())
+            return undelivered(refused);
 
     // The archiver moves every staged file into the archive; the map's going
     // is what the job waits for.
-    const PathString staged = (fs::path(job) / fs::path(contents.files.front().inArchive).make_preferred()).native();
+    const PathString stagedMap = (fs::path(pack) / fs::path(contents.files.front().inArchive).make_preferred()).native();
     const PathString archiveName = archiveFileName(base);
-    const PathString archive = job + sep + archiveName;
-    std::vector<ExpectedFile> expected;
-    for (const ArchiveFile& f : contents.files)
-        expected.push_back({f.inArchive, f.source});
+    const PathString archive = pack + sep + archiveName;
     const ArchiverRun run = runArchiver(
-        TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
-        [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
+        TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), pack, env,
+        [&] { return !fileops::isFile(stagedMap) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
         QCoreApplication::translate("PackMap", "writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)),
-        {},
-        inputBytesOf(expected));
-    return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
+        {}, staged.bytes);
+    return finishJob(run, job, archive, archiveName, std::move(staged.files), outputFolder, env);
 }

@@ -10,6 +10,7 @@
 #include "packaging/ModTreeCheck.h"
 #include "packaging/NameTaken.h"
 #include "packaging/SfxSwitch.h"
+#include "packaging/StagedTree.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
@@ -33,10 +34,13 @@ bool isPlainName(const PathString& name)
 
 enum class ModKind { Q1, Q2 };
 
-// Both MOD jobs: the MOD folder is only read. The archive is written into
-// the job's private folder in the staging folder (its name given to the
-// archiver as a path), so a read-only MOD packs and nothing is written into
-// the user's folders.
+bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
+
+// Both MOD jobs: the MOD folder is only read. Its files are staged into the
+// job's private folder in the staging folder (StagedTree.h), and the
+// archiver packs those copies there, writing the archive beside them (its
+// name given as a path), so a read-only MOD packs, nothing is written into
+// the user's folders, and nothing the archiver reads can be swapped.
 JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
@@ -49,38 +53,52 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
             QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder)));
 
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
-    std::vector<PathString> expected;
     const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
-    if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
-        return failedWith(refused);
+    if (env.target == ArchiveTarget::Windows) {
+        // What is too large for the target fails before a byte is copied.
+        StagedTree walked;
+        if (auto refused = stageModTree(modFolder, prefix, {}, walked); !refused.isEmpty())
+            return failedWith(refused);
+        if (auto refused = checkWindowsSizes(walked.sources); !refused.isEmpty())
+            return failedWith(refused);
+    }
     if (auto taken = nameTakenReason(outputFolder, archiveFileName(name)); !taken.isEmpty())
         return failedWith(taken);
-    if (env.target == ArchiveTarget::Windows)
-        if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
-            return failedWith(refused);
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;
     const PathString item = (kind == ModKind::Q1 ? TPATH("q1:") : TPATH("q2:")) + modFolder;
     if (auto failed = makeJobFolder(staging, item, job); !failed.isEmpty())
         return failedWith(failed);
+    auto undelivered = [&](const QString& reason) {
+        clearJobFolder(job);
+        return failedWith(withoutInternalFolder(reason, job));
+    };
+    // The archiver's working folder: the MOD's contents (Q1), or the MOD
+    // folder itself (Q2), as copies.
+    const PathString files = job + sep + TPATH("files");
+    if (auto failed = fileops::makeFolder(files); !failed.isEmpty())
+        return undelivered(failed);
+    StagedTree staged;
+    const StageTarget target{files, {}, [&env] { return stopRaised(env); }, staging};
+    if (auto refused = stageModTree(modFolder, prefix, target, staged); !refused.isEmpty())
+        return undelivered(refused);
+    if (env.target == ArchiveTarget::Windows)
+        if (auto refused = checkWindowsSizes(staged.sources); !refused.isEmpty())
+            return undelivered(refused);
+
     const PathString archiveName = archiveFileName(name);
     const PathString archive = job + sep + archiveName;
     const PathString archiveBase = job + sep + name;
-
     const std::vector<PathString> words = kind == ModKind::Q1
         ? withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase})
         : withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase, name});
-    std::vector<ExpectedFile> held; // each with the file it was packed from
-    held.reserve(expected.size());
-    for (const PathString& path : expected)
-        held.push_back({path, paths::withTrailingSeparator(modFolder, sep) + path.substr(prefix.size())});
     const ArchiverRun run = runArchiver(
-        kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, kind == ModKind::Q1 ? modFolder : parent, env,
+        kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, files, env,
         [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QCoreApplication::translate("PackMods", "writing \"%1\"").arg(toDisplay(archiveName)), job,
-        inputBytesOf(held));
-    return finishJob(run, job, archive, archiveName, std::move(held), outputFolder, env);
+        QCoreApplication::translate("PackMods", "writing \"%1\"").arg(toDisplay(archiveName)), job, staged.bytes);
+    // The check compares the archive with the copies it was made from.
+    return finishJob(run, job, archive, archiveName, std::move(staged.files), outputFolder, env);
 }
 
 } // namespace

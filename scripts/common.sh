@@ -20,7 +20,7 @@ TRELVIK_PACKAGES=(
   dpkg-dev lintian desktop-file-utils appstream
   fd-find bash-completion
   libarchive-dev zlib1g-dev
-  exfat-fuse exfatprogs
+  exfat-fuse exfatprogs btrfs-progs
   g++-mingw-w64-x86-64-posix
 )
 

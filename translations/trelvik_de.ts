@@ -763,6 +763,18 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>&quot;%1&quot; is a named pipe, socket or device</source>
         <translation>„%1“ ist eine benannte Pipe, ein Socket oder ein Gerät</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a folder</source>
+        <translation>„%1“ ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not there</source>
+        <translation>„%1“ ist nicht da</translation>
+    </message>
 </context>
 <context>
     <name>MapContents</name>
@@ -1033,14 +1045,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>PackMap</name>
     <message>
-        <source>The folder &quot;%1&quot; cannot be made: %2</source>
-        <translation>Der Ordner „%1“ kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>The date of &quot;%1&quot; cannot be kept on its copy: %2</source>
-        <translation>Das Datum von „%1“ kann auf der Kopie nicht erhalten werden: %2</translation>
-    </message>
-    <message>
         <source>The map &quot;%1&quot; has no name before its first &quot;.&quot; to name its archive.</source>
         <translation>Die Karte „%1“ hat vor ihrem ersten „.“ keinen Namen, nach dem ihr Archiv heißen könnte.</translation>
     </message>
@@ -1108,6 +1112,37 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>This build is incomplete: its artwork (%1) is missing. Build it again.</source>
         <translation>Dieser Build ist unvollständig: Die Grafiken (%1) fehlen. Bitte neu bauen.</translation>
+    </message>
+</context>
+<context>
+    <name>StagedTree</name>
+    <message>
+        <source>The copy &quot;%1&quot; for the archiver cannot be made: %2.</source>
+        <translation>Die Kopie „%1“ für den Archivierer kann nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; went away while the MOD was packed; nothing was packed.</source>
+        <translation>„%1“ ist verschwunden, während der MOD gepackt wurde; nichts wurde gepackt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read: %2; nothing was packed.</source>
+        <translation>„%1“ kann nicht gelesen werden: %2; nichts wurde gepackt.</translation>
+    </message>
+    <message>
+        <source>Stopped while the files were copied for the archiver.</source>
+        <translation>Angehalten, während die Dateien für den Archivierer kopiert wurden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; changed while the map was packed (%2).</source>
+        <translation>„%1“ hat sich geändert, während die Karte gepackt wurde (%2).</translation>
+    </message>
+    <message>
+        <source>The MOD folder &quot;%1&quot; was made a link; nothing was packed.</source>
+        <translation>Der MOD-Ordner „%1“ wurde durch einen Link ersetzt; nichts wurde gepackt.</translation>
+    </message>
+    <message>
+        <source>The files cannot be copied for the archiver: no space left on &quot;%1&quot;.</source>
+        <translation>Die Dateien können nicht für den Archivierer kopiert werden: kein Platz mehr auf „%1“.</translation>
     </message>
 </context>
 <context>

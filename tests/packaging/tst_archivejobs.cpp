@@ -126,7 +126,9 @@ private slots:
         QTest::addColumn<QByteArray>("outputFolder");
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<QList<QByteArray>>("words");
-        QTest::addColumn<QByteArray>("workingFolder"); // relative to the sandbox; "staging/job-" is a prefix
+        // Relative to the sandbox; "staging/job-" is a prefix. Every job runs
+        // its archiver on copies in its own folder, never in the user's.
+        QTest::addColumn<QByteArray>("workingFolder");
         QTest::addColumn<QList<QByteArray>>("seenFiles");
         QTest::addColumn<QByteArray>("result");
         QTest::newRow("q2dm1, output folder without separator")
@@ -137,14 +139,14 @@ private slots:
             << "map" << QByteArray("maps/e1m1.new.bsp") << QByteArray("out/") << QByteArray("winrar95")
             << QList<QByteArray>{"m", "-r", "-sfx", "e1m1"} << QByteArray("staging/job-")
             << QList<QByteArray>{"baseq2/maps/e1m1.new.bsp"} << QByteArray("out/e1m1.exe");
-        QTest::newRow("Q1 MOD ctf in its own folder")
+        QTest::newRow("Q1 MOD ctf: its contents, as copies")
             << "q1" << QByteArray("Quake/ctf") << QByteArray("out") << QByteArray("rar")
-            << QList<QByteArray>{"a", "-r", "-sfx", "<job>/ctf"} << QByteArray("Quake/ctf")
+            << QList<QByteArray>{"a", "-r", "-sfx", "<job>/ctf"} << QByteArray("staging/job-")
             << QList<QByteArray>{"progs.dat"} << QByteArray("out/ctf.exe");
-        QTest::newRow("Q2 MOD ctf in its parent")
+        QTest::newRow("Q2 MOD ctf: the folder itself, as copies")
             << "q2" << QByteArray("Quake2/ctf") << QByteArray("out/") << QByteArray("winrar95")
-            << QList<QByteArray>{"a", "-r", "-sfx", "<job>/ctf", "ctf"} << QByteArray("Quake2")
-            << QList<QByteArray>{"baseq2/maps/q2dm1.bsp", "ctf/gamex86.dll"} << QByteArray("out/ctf.exe");
+            << QList<QByteArray>{"a", "-r", "-sfx", "<job>/ctf", "ctf"} << QByteArray("staging/job-")
+            << QList<QByteArray>{"ctf/gamex86.dll"} << QByteArray("out/ctf.exe");
     }
     void examples()
     {

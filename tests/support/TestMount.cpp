@@ -84,4 +84,18 @@ std::unique_ptr<TestMount> TestMount::withDamagedFolder(const PathString& folder
     return std::unique_ptr<TestMount>(new TestMount(folder));
 }
 
+std::unique_ptr<TestMount> TestMount::withReflinks(const PathString& folder, const PathString& image)
+{
+    const QString img = toDisplay(image);
+    const int made = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (made < 0)
+        return nullptr;
+    ::close(made);
+    if (::truncate(image.c_str(), 200 * 1024 * 1024) != 0
+        || !runQuietly(QStringLiteral("mkfs.btrfs"), {QStringLiteral("-q"), QStringLiteral("-f"), img})
+        || !runQuietly(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), img, toDisplay(folder)}))
+        return nullptr;
+    return std::unique_ptr<TestMount>(new TestMount(folder));
+}
+
 TestMount::~TestMount() { ::umount2(folder_.c_str(), MNT_DETACH); }

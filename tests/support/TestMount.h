@@ -20,6 +20,10 @@ public:
     //   zz/last.bsp
     // Null when mounting is not allowed or the ext2 tools are missing.
     static std::unique_ptr<TestMount> withDamagedFolder(const PathString& folder, const PathString& image);
+    // A btrfs image (made at image, about 200 MB of sparse file) mounted on
+    // folder: a file system that makes reflinks. Null when mounting is not
+    // allowed or mkfs.btrfs is missing.
+    static std::unique_ptr<TestMount> withReflinks(const PathString& folder, const PathString& image);
     ~TestMount();
 
     TestMount(const TestMount&) = delete;

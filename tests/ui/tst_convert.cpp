@@ -168,15 +168,19 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QList<QByteArray>>("words");
-        QTest::addColumn<QString>("cwd");
-        QTest::newRow("q1") << "Q1 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf"} << "quake/ctf";
-        QTest::newRow("q2") << "Q2 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf", "ctf"} << "quake";
+        // What the archiver saw in its working folder: the job's copies of
+        // the MOD's contents (Q1) or of the MOD folder (Q2).
+        QTest::addColumn<QList<QByteArray>>("seen");
+        QTest::newRow("q1") << "Q1 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf"}
+                            << QList<QByteArray>{"progs.dat"};
+        QTest::newRow("q2") << "Q2 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf", "ctf"}
+                            << QList<QByteArray>{"ctf/progs.dat"};
     }
     void modModesDispatch()
     {
         QFETCH(QString, mode);
         QFETCH(QList<QByteArray>, words);
-        QFETCH(QString, cwd);
+        QFETCH(QList<QByteArray>, seen);
         ConvertFixture f;
         f.box.writeFile("quake/ctf/progs.dat", "p");
         f.pickMode(mode);
@@ -191,7 +195,8 @@ private slots:
         QVERIFY(actual.size() > 3 && actual[3].startsWith(f.form->packEnvironment().stagingFolder.c_str()));
         actual[3] = actual[3].mid(actual[3].lastIndexOf('/') + 1);
         QCOMPARE(actual, words);
-        QCOMPARE(QString::fromUtf8(calls[0].cwd), f.at(cwd.toStdString()));
+        QVERIFY2(calls[0].cwd.startsWith(f.form->packEnvironment().stagingFolder.c_str()), calls[0].cwd.constData());
+        QCOMPARE(calls[0].files, seen);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "ctf.exe"));
         QCOMPARE(f.form->selectedList().count(), 0);
     }
