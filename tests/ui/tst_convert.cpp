@@ -2,6 +2,8 @@
 // to end with the real stand-in archiver and 7-Zip.
 #include "MainWindowFixture.h"
 
+#include "core/FoundEntry.h"
+
 #include <QRegularExpression>
 
 #include "ArchiverBin.h"
@@ -164,23 +166,31 @@ private slots:
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "dm1.exe"));
     }
 
+    // Each entry is packed by the job of the mode that listed it, whatever
+    // the mode box shows when it is converted: a MOD stays a MOD.
     void modModesDispatch_data()
     {
+        QTest::addColumn<int>("listedBy");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QList<QByteArray>>("words");
         QTest::addColumn<QString>("cwd");
-        QTest::newRow("q1") << "Q1 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf"} << "quake/ctf";
-        QTest::newRow("q2") << "Q2 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf", "ctf"} << "quake";
+        const QList<QByteArray> q1{"a", "-r", "-sfx", "ctf"};
+        const QList<QByteArray> q2{"a", "-r", "-sfx", "ctf", "ctf"};
+        QTest::newRow("q1") << int(ModeKind::Q1Mods) << "Q1 MODs" << q1 << "quake/ctf";
+        QTest::newRow("q2") << int(ModeKind::Q2Mods) << "Q2 MODs" << q2 << "quake";
+        QTest::newRow("q1 converted in Maps mode") << int(ModeKind::Q1Mods) << "Maps" << q1 << "quake/ctf";
+        QTest::newRow("q2 converted in Q1 MODs mode") << int(ModeKind::Q2Mods) << "Q1 MODs" << q2 << "quake";
     }
     void modModesDispatch()
     {
+        QFETCH(int, listedBy);
         QFETCH(QString, mode);
         QFETCH(QList<QByteArray>, words);
         QFETCH(QString, cwd);
         ConvertFixture f;
         f.box.writeFile("quake/ctf/progs.dat", "p");
         f.pickMode(mode);
-        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.select({*modEntry(f.box.path("quake/ctf"), ModeKind(listedBy))});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
         f.waitForBatch();
@@ -258,7 +268,7 @@ private slots:
         f.form->packEnvironment().programSearchPath = {f.box.makeDir("empty bin")};
         f.pickMode("Q1 MODs");
         f.box.writeFile("quake/ctf/progs.dat");
-        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.select({*modEntry(f.box.path("quake/ctf"), ModeKind::Q1Mods)});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
         f.waitForBatch();
@@ -313,9 +323,13 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         f.form->bgoClick();
-        // Close once every job under way has its archiver and child up.
+        // Close once every job under way has its archiver and child up. The
+        // question is answered with its default, Stop and quit.
         QTRY_VERIFY(f.bin.pids().size() == 2 * running);
         f.form->close();
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QCOMPARE(f.messages[0].text, QStringLiteral("A conversion is running. Stop it and quit?"));
+        f.messages.clear();
         f.waitForBatch();
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(f.bin.calls().size(), running);
@@ -384,7 +398,7 @@ private slots:
         f.box.writeFile("quake/ctf/progs.dat");
         f.pickMode("Q1 MODs");
         QVERIFY(f.form->badd->isEnabled());
-        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.select({*modEntry(f.box.path("quake/ctf"), ModeKind::Q1Mods)});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
         QVERIFY(f.form->batchRunning());
