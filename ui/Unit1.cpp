@@ -1053,7 +1053,10 @@ void TForm1::reportPacked(const BatchResult& result)
 {
     if (result.delivered == 0)
         return;
-    const QString folder = toDisplay(batchFolder_);
+    PathString place = batchFolder_;
+    while (place.size() > 1 && paths::endsWithSeparator(place, kPathSeparator))
+        place.pop_back();
+    const QString folder = toDisplay(place);
     const bool open = MessageDialog::ask(
         this, kApplicationTitle, tr("%n archive(s) packed into %1.", nullptr, result.delivered).arg(folder),
         tr("&Open folder"), tr("OK"), false);

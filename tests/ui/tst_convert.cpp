@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTextEdit>
 #include <filesystem>
 
@@ -33,9 +34,13 @@ struct ConvertFixture : MainWindowFixture {
     {
         form->setBatchJobs(gJobs);
         form->packEnvironment() = bin.environment();
-        // Every text the prompt window shows while the batch runs.
-        QObject::connect(form->Form2->Memo1, &QTextEdit::textChanged, form.get(),
-                         [this] { progress << form->Form2->promptText(); });
+        // Every text the prompt window shows while the batch runs: its
+        // first line in progress, the whole in shown.
+        QObject::connect(form->Form2->Memo1, &QTextEdit::textChanged, form.get(), [this] {
+            const QString text = form->Form2->promptText();
+            shown << text;
+            progress << text.section(QLatin1Char('\n'), 0, 0);
+        });
         out = box.makeDir("out");
     }
     void select(const std::vector<Entry>& entries)
@@ -70,6 +75,7 @@ struct ConvertFixture : MainWindowFixture {
     ArchiverBin bin;
     PathString out;
     QStringList progress;
+    QStringList shown;
 };
 
 } // namespace
@@ -93,7 +99,9 @@ private slots:
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
         QCOMPARE(f.form->selectedList().count(), 0);
         QCOMPARE(f.displays(f.form->foundList()), QStringList{"kept.bsp"});
-        QVERIFY(f.messages.empty());
+        // One message says how many went where.
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QCOMPARE(f.messages[0].text, QStringLiteral("2 archives packed into %1.").arg(toDisplay(f.out)));
         QVERIFY(f.busyEnabled());
         QVERIFY(f.form->Form2->isHidden());
         // The user's maps are untouched.
@@ -105,6 +113,25 @@ private slots:
             QVERIFY2(f.progress.contains(QStringLiteral("Packing 1\u20132 of 2: a.bsp, b.bsp")),
                      qPrintable(f.progress.join('|')));
         }
+    }
+
+    // Below what is packed the prompt window says that the archive is being
+    // checked (the check is made slow here) and how long the batch has run.
+    void promptShowsCheckingAndTime()
+    {
+        ConvertFixture f;
+        f.form->packEnvironment().verifyArchive = [](const ExpectedArchive&) {
+            QThread::msleep(400);
+            return QString();
+        };
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("maps/a.bsp", "aaa")}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        f.waitForBatch();
+        QVERIFY2(f.shown.contains(QStringLiteral("Packing 1 of 1: a.bsp\nchecking\nElapsed: 0:00")),
+                 qPrintable(f.shown.join(u'|')));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
     }
 
     // What is missing is said, one line each, and nothing starts. With no
@@ -227,7 +254,7 @@ private slots:
         QCOMPARE(calls.size(), std::size_t(1));
         QCOMPARE(calls[0].words.back(), QByteArray::fromStdString(name));
         QVERIFY(fs::is_regular_file(fs::path(f.out) / (name + ".exe")));
-        QVERIFY(f.messages.empty());
+        QVERIFY(f.complaints().empty());
     }
 
     void failureInTheMiddle()
@@ -259,7 +286,7 @@ private slots:
         f.waitForBatch();
         QCOMPARE(f.form->selectedList().count(), 0);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
-        QVERIFY(f.messages.empty());
+        QVERIFY(f.complaints().empty());
     }
 
     void archiverMissing()
@@ -478,7 +505,7 @@ private slots:
         f.waitForBatch();
         qputenv("HOME", home);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
-        QVERIFY(f.messages.empty());
+        QVERIFY(f.complaints().empty());
     }
 };
 
