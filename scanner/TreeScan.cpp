@@ -30,8 +30,9 @@ struct TTreeScanner::Search {
     std::unique_ptr<FolderReadAhead> readAhead;
     TTreeScanner::ReadAheadMode readAheadMode = TTreeScanner::ReadAheadMode::Off;
     FolderReadAheadTrigger trigger; // watches the walk's reads while no threads read ahead
-    // Mount points of the kernel's views (PseudoFileSystems.h) the walk
-    // passes by; empty when it started inside one.
+    // Mount points of the kernel's views (PseudoFileSystems.h), with a
+    // trailing separator, that the walk passes by; empty when it started
+    // inside one.
     std::unordered_set<PathString> passedBy;
 };
 
@@ -125,10 +126,10 @@ void TTreeScanner::StartSearch()
     // /proc and its kind hold no maps and only unreadable or endless
     // entries; a search that starts inside one reads it as asked.
     bool insideOne = false;
-    for (PathString& mount : pseudoFileSystemMounts()) {
-        const PathString asFolder = paths::withTrailingSeparator(mount, kPathSeparator);
+    for (const PathString& mount : pseudoFileSystemMounts()) {
+        PathString asFolder = paths::withTrailingSeparator(mount, kPathSeparator); // as subfolders are named
         insideOne = insideOne || InitialDirectory_.compare(0, asFolder.size(), asFolder) == 0;
-        search.passedBy.insert(std::move(mount));
+        search.passedBy.insert(std::move(asFolder));
     }
     if (insideOne)
         search.passedBy.clear();
