@@ -94,7 +94,10 @@ void TCoolForm::mouseMoveEvent(QMouseEvent* event)
         if ((pointer - pressPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
             return;
         pressed_ = false;
-        if (systemMove_) {
+        // Where a program cannot place its own window (Wayland) the window
+        // system moves it, from where the pointer is now. Elsewhere the skin
+        // moves it, so that the pressed point stays under the pointer.
+        if (systemMove_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
             if (QWindow* handle = window()->windowHandle(); handle && handle->startSystemMove())
                 return;
         }

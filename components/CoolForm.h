@@ -37,9 +37,10 @@ public:
     void setDraggable(bool on) { draggable_ = on; }
     bool isDraggable() const { return draggable_; }
 
-    // On by default: the move is handed to the window system (the only way on
-    // Wayland). Off, or when the window system declines, the skin moves the
-    // window itself so that the pressed point stays under the pointer.
+    // On by default: on Wayland, where a program cannot place its own
+    // window, the move is handed to the window system. Off, elsewhere, or
+    // when the window system declines, the skin moves the window itself so
+    // that the pressed point stays under the pointer.
     void setSystemMoveEnabled(bool on) { systemMove_ = on; }
     bool isSystemMoveEnabled() const { return systemMove_; }
 

@@ -236,12 +236,13 @@ int Desktop::textLinesIn(const QRect& rect)
     // Bright pixels only, each row squeezed to one pixel: a row is lit when
     // any of its pixels was.
     const QString crop = QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
-    const QString out = run(QStringLiteral("import"),
-                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop,
-                             QStringLiteral("+repage"), QStringLiteral("-colorspace"), QStringLiteral("gray"),
-                             QStringLiteral("-threshold"), QStringLiteral("50%"), QStringLiteral("-scale"),
-                             QStringLiteral("1x%1!").arg(rect.height()), QStringLiteral("-depth"), QStringLiteral("8"),
-                             QStringLiteral("txt:-")});
+    // import takes no image operators: convert applies them.
+    const QString out = run(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import -window root -crop %1 png:- | convert png:- +repage -colorspace gray "
+                                            "-threshold 50% -scale 1x%2! -depth 8 txt:-")
+                                 .arg(crop)
+                                 .arg(rect.height())});
     int lines = 0;
     bool lit = false;
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {

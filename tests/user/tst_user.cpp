@@ -886,7 +886,7 @@ private slots:
     // xdg-open that writes down what it was given).
     void progressOfABigMod()
     {
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 4; ++i)
             QVERIFY(writeFile(d->path(QStringLiteral("games/big/pak%1.pak").arg(i)), noise(4 * 1024 * 1024, 200 + i)));
         QVERIFY(writeFile(d->path(QStringLiteral("games/big/progs.dat")), noise(1000, 199)));
         games_ = treeOf(d->path(QStringLiteral("games")));
@@ -903,12 +903,15 @@ private slots:
         d->click(at(kConvertButton));
         int mostLines = 0;
         int shots = 0;
+        QStringList seen; // the lines counted each time the prompt was seen
         const bool ended = waitFor(
             [&] {
                 const auto prompt = d->window(kPrompt, QSize(315, 76));
                 if (prompt) {
-                    mostLines = std::max(mostLines, d->textLinesIn(prompt->geometry));
-                    if (shots < 4 && mostLines >= 3) {
+                    const int lines = d->textLinesIn(prompt->geometry);
+                    mostLines = std::max(mostLines, lines);
+                    seen << QString::number(lines);
+                    if (shots < 6 && lines >= 3 && seen.size() % 8 == 1) {
                         d->screenshot(QStringLiteral("packing"));
                         ++shots;
                     }
@@ -917,7 +920,9 @@ private slots:
             },
             240000);
         USER_VERIFY(ended, QStringLiteral("the batch did not end with a message"));
-        USER_VERIFY(mostLines >= 3, QStringLiteral("the prompt window showed at most %1 lines while packing").arg(mostLines));
+        USER_VERIFY(mostLines >= 3, QStringLiteral("the prompt window showed at most %1 lines while packing (%2)")
+                                             .arg(mostLines)
+                                             .arg(seen.join(QLatin1Char(' '))));
         const auto message = d->messageBox();
         d->screenshot(QStringLiteral("packed"));
         // "Open folder" by its key; OK is the default.
@@ -932,6 +937,20 @@ private slots:
         USER_VERIFY(QUrl(url).toLocalFile() == d->path(QStringLiteral("out")) || url == d->path(QStringLiteral("out")),
                     QStringLiteral("the file manager was given %1").arg(url));
         QVERIFY(QFileInfo::exists(d->path(QStringLiteral("out/big.exe"))));
+    }
+
+    // Closed by its hot spot after a search, trelvik is gone at once (within
+    // 0.3 s of its window).
+    void quitsAtOnce()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        const auto main = d->mainWindow();
+        QVERIFY(main);
+        d->click(at(kClose));
+        USER_VERIFY(waitFor([&] { return !d->isViewable(main->id); }, 10000), QStringLiteral("the window stayed"));
+        const qint64 took = d->waitForTrelvikExit(10000);
+        USER_VERIFY(took >= 0 && took <= 300, QStringLiteral("trelvik ended %1 ms after its window").arg(took));
     }
 
     // A proc file system mounted inside the searched tree is passed by: the
