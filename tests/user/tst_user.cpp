@@ -562,7 +562,13 @@ private slots:
         d->activate(main->id);
         // The first control in the Tab order has the focus: the found list.
         // To the mode box: found, br, bl, selected, bs, mode (badd is off).
+        // With the focus its edge is drawn brighter.
+        const QRect modeEdge(at(kModeBox.topLeft() + QPoint(-1, 8)), QSize(3, 10));
+        const double edgeBefore = d->brightestIn(modeEdge);
         d->key(QStringLiteral("Tab Tab Tab Tab Tab"));
+        USER_VERIFY(waitFor([&] { return d->brightestIn(modeEdge) > edgeBefore + 0.1; }, 5000),
+                    QStringLiteral("the mode box does not show that it has the focus"));
+        d->screenshot(QStringLiteral("focus-on-mode-box"));
         d->key(QStringLiteral("alt+Down"));
         QVERIFY(waitFor([&] { return d->windows().size() >= 2; }, 20000));
         d->key(QStringLiteral("Home Down Return")); // Q1 MODs
