@@ -54,7 +54,7 @@ std::optional<Entry> givenEntry(const ModeInfo& mode, const PathString& given, Q
             = QCoreApplication::translate("PackCommand", "\"%1\" is not a MOD folder: it is not a folder.").arg(shown);
         return std::nullopt;
     }
-    std::optional<Entry> entry = modEntry(path);
+    std::optional<Entry> entry = modEntry(path, mode.kind);
     if (!entry)
         error = QCoreApplication::translate("PackCommand", "\"%1\" is not a MOD folder: it has no name.").arg(shown);
     return entry;
@@ -188,7 +188,7 @@ int runPack(const CliOptions& options)
     if (options.jobs)
         settings.jobs = *options.jobs;
     if (options.dryRun)
-        return dryRun(mode, conversionItems(mode, entries, output.folder), entries, output.folder,
+        return dryRun(mode, conversionItems(entries, output.folder), entries, output.folder,
                       settings.env.companions, options.quiet);
 
     // The conversion runs on a worker while this thread waits in its event
@@ -217,7 +217,7 @@ int runPack(const CliOptions& options)
     }
     QEventLoop loop;
     QObject::connect(&conversion, &ConversionWorker::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    conversion.start(mode, entries, output.folder, settings);
+    conversion.start(entries, output.folder, settings);
     loop.exec();
     conversion.wait();
     const BatchResult& result = conversion.result();

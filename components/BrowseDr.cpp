@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QUrl>
 #include <deque>
 #include <utility>
@@ -48,7 +50,8 @@ bool TBrowseDirectoryDlg::Execute(QWidget* parent)
 
 QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
 {
-    QFileDialog dialog(parent, title_, QDir::rootPath());
+    const QString start = !openAt_.isEmpty() && QDir(openAt_).exists() ? openAt_ : QDir::homePath();
+    QFileDialog dialog(parent, title_, start);
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -58,9 +61,15 @@ QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
     dialog.setWindowModality(Qt::ApplicationModal);
     // Placed before it is shown (see CentreOnScreen.h); its size is its own
     // default once polished.
+    // Large enough that the side bar's places and the folder list show
+    // whole, as far as the screen allows.
     dialog.ensurePolished();
-    if (!dialog.testAttribute(Qt::WA_Resized))
-        dialog.resize(dialog.sizeHint());
+    if (!dialog.testAttribute(Qt::WA_Resized)) {
+        QSize size = dialog.sizeHint().expandedTo(QSize(720, 460));
+        if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() - QSize(48, 48));
+        dialog.resize(size);
+    }
     centreOnParent(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -1,6 +1,8 @@
 #pragma once
-// The folder chooser: a modal dialog that shows folders only, starting at the
-// root of the file system, centred on the window that opens it.
+// The folder chooser: a modal dialog that shows folders only, rooted at the
+// root of the file system (its side bar leads there and home), opening at
+// the folder it is given (else the home folder), centred on the window that
+// opens it.
 //
 // Tests and benchmarks never see the dialog: queued answers (setNextAnswer)
 // are used first, one per Execute, then the chooser set with setChooser; only
@@ -23,6 +25,9 @@ public:
     // The dialog's window title.
     void setTitle(const QString& title) { title_ = title; }
     QString title() const { return title_; }
+    // Where the next Execute opens; empty, or a folder that is gone: home.
+    void setOpenAt(const QString& folder) { openAt_ = folder; }
+    QString openAt() const { return openAt_; }
 
     // Runs the dialog modally. True with Directory() = the chosen folder as a
     // full absolute path (no trailing separator except for the root itself);
@@ -42,5 +47,6 @@ private:
     QString runDialog(QWidget* parent) const;
 
     QString title_;
+    QString openAt_;
     QString directory_;
 };

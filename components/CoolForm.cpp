@@ -1,6 +1,8 @@
 #include "components/CoolForm.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -67,33 +69,49 @@ void TCoolForm::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    QWidget* top = window();
-    if (systemMove_) {
-        if (QWindow* handle = top->windowHandle(); handle && handle->startSystemMove())
-            return;
-    }
-    dragging_ = true;
-    pressOffset_ = event->globalPosition().toPoint() - top->pos();
+    // Nothing moves yet: a window system handed a move at the press, when
+    // the release is already on its way, keeps moving the window until the
+    // next click.
+    pressed_ = true;
+    pressPoint_ = event->globalPosition().toPoint();
+    pressOffset_ = pressPoint_ - window()->pos();
 }
 
 void TCoolForm::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!dragging_) {
+    if (!pressed_ && !dragging_) {
         QWidget::mouseMoveEvent(event);
         return;
     }
     event->accept();
-    window()->move(event->globalPosition().toPoint() - pressOffset_);
+    const QPoint pointer = event->globalPosition().toPoint();
+    if (event->buttons() == Qt::NoButton) {
+        // The release went elsewhere (a grab, a menu): the move is over.
+        pressed_ = dragging_ = false;
+        return;
+    }
+    if (pressed_) {
+        if ((pointer - pressPoint_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return;
+        pressed_ = false;
+        // Where a program cannot place its own window (Wayland) the window
+        // system moves it, from where the pointer is now. Elsewhere the skin
+        // moves it, so that the pressed point stays under the pointer.
+        if (systemMove_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            if (QWindow* handle = window()->windowHandle(); handle && handle->startSystemMove())
+                return;
+        }
+        dragging_ = true;
+    }
+    window()->move(pointer - pressOffset_);
 }
 
 void TCoolForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!dragging_) {
+    if (!pressed_ && !dragging_) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
     event->accept();
-    // The drag lasts while any button is held; it ends with the last one.
-    if (event->buttons() == Qt::NoButton)
-        dragging_ = false;
+    pressed_ = dragging_ = false;
 }

@@ -29,17 +29,22 @@ public:
     void setWindowRegion(const QRegion& region);
     QRegion windowRegion() const { return region_; }
 
-    // On by default: a press of any mouse button on the skin moves the window.
+    // On by default: dragging the skin with any mouse button held moves the
+    // window. The move starts only once the pointer has travelled the
+    // platform's drag distance from the press with the button still held, so
+    // a tap (a press and release at once, as touchpads send) moves nothing
+    // and leaves nothing behind; a release always ends the move.
     void setDraggable(bool on) { draggable_ = on; }
     bool isDraggable() const { return draggable_; }
 
-    // On by default: the move is handed to the window system (the only way on
-    // Wayland). Off, or when the window system declines, the skin moves the
-    // window itself so that the pressed point stays under the pointer.
+    // On by default: on Wayland, where a program cannot place its own
+    // window, the move is handed to the window system. Off, elsewhere, or
+    // when the window system declines, the skin moves the window itself so
+    // that the pressed point stays under the pointer.
     void setSystemMoveEnabled(bool on) { systemMove_ = on; }
     bool isSystemMoveEnabled() const { return systemMove_; }
 
-    // True between a press that started a move the skin does itself and the
+    // True from the point a move the skin does itself starts until the
     // release that ends it.
     bool isDragging() const { return dragging_; }
 
@@ -55,6 +60,8 @@ private:
     QRegion region_;
     bool draggable_ = true;
     bool systemMove_ = true;
+    bool pressed_ = false;  // a press on the skin that may become a move
     bool dragging_ = false;
+    QPoint pressPoint_;  // the pointer at the press, global
     QPoint pressOffset_; // pointer minus window position at the press
 };

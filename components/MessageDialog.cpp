@@ -28,10 +28,18 @@ MessageDialog::Interceptor& interceptorHook()
     return interceptor;
 }
 
+MessageDialog::Answerer& answererHook()
+{
+    static MessageDialog::Answerer answerer;
+    return answerer;
+}
+
 // Room kept free above and below the box for the window manager's frame.
 constexpr int kFrameAllowance = 48;
 // The widest the box grows for long lines before they wrap.
 constexpr int kMaxWidth = 640;
+// The most lines of details shown at once; more scroll.
+constexpr int kMaxDetailLines = 12;
 
 } // namespace
 
@@ -116,7 +124,8 @@ QDialog* MessageDialog::build(QWidget* parent, const QString& title, const QStri
         box->ensurePolished();
         box->adjustSize();
         const int rest = box->sizeHint().height() - list->sizeHint().height();
-        list->setFixedHeight(std::max(list->minimumHeight(), std::min(wanted, maxHeight - rest)));
+        const int bounded = kMaxDetailLines * fm.lineSpacing() + margin + frame;
+        list->setFixedHeight(std::max(list->minimumHeight(), std::min({wanted, bounded, maxHeight - rest})));
     }
     // A short summary stays on one line; a long one wraps at a readable width.
     text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(summary) + 4, std::min(420, maxWidth - 40)));
@@ -144,4 +153,31 @@ void MessageDialog::show(QWidget* parent, const QString& title, const QString& s
 
 void MessageDialog::setInterceptor(Interceptor interceptor) { interceptorHook() = std::move(interceptor); }
 
-void MessageDialog::resetInterceptor() { interceptorHook() = nullptr; }
+void MessageDialog::resetInterceptor()
+{
+    interceptorHook() = nullptr;
+    answererHook() = nullptr;
+}
+
+void MessageDialog::setAnswerer(Answerer answerer) { answererHook() = std::move(answerer); }
+
+bool MessageDialog::ask(QWidget* parent, const QString& title, const QString& question, const QString& yes,
+                        const QString& no, bool defaultYes)
+{
+    if (const Answerer& hook = answererHook())
+        return hook(title, question);
+    if (const Interceptor& hook = interceptorHook()) {
+        hook(title, question);
+        return defaultYes;
+    }
+    std::unique_ptr<QDialog> box(build(parent, title, question, {}));
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    buttons->clear();
+    QPushButton* yesButton = buttons->addButton(yes, QDialogButtonBox::YesRole);
+    QPushButton* noButton = buttons->addButton(no, QDialogButtonBox::NoRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, box.get(), &QDialog::reject);
+    QPushButton* chosen = defaultYes ? yesButton : noButton;
+    chosen->setDefault(true);
+    chosen->setFocus();
+    return box->exec() == QDialog::Accepted;
+}

@@ -4,9 +4,9 @@
 // interceptor that records the message.
 //
 // A message is a summary and, optionally, details (one line per item). The
-// summary stays on top; the details sit in a scrolling area below it, so the
-// box never grows past the screen's available height however many items it
-// lists. All of its text can be selected and copied; Ctrl+C with nothing
+// summary stays on top; the details sit in a scrolling area below it, a
+// dozen lines high at most, so the box stays small however many items it
+// lists (and never grows past the screen's available height). All of its text can be selected and copied; Ctrl+C with nothing
 // selected copies the whole message. Enter or Esc closes it.
 
 #include <QRect>
@@ -39,6 +39,15 @@ public:
 
     static void setInterceptor(Interceptor interceptor);
     static void resetInterceptor();
+
+    // A question with two answers, laid out as the message box is; true for
+    // yes. Enter gives the default answer, Esc or closing the box no. The
+    // answerer, when set, answers instead (tests); else the interceptor,
+    // when set, is told the question and the default answer is taken.
+    using Answerer = std::function<bool(const QString& title, const QString& question)>;
+    static bool ask(QWidget* parent, const QString& title, const QString& question, const QString& yes,
+                    const QString& no, bool defaultYes);
+    static void setAnswerer(Answerer answerer);
 };
 
 inline void showMessageBox(QWidget* parent, const QString& title, const QString& summary, const QString& details = {})

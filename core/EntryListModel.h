@@ -23,6 +23,9 @@ struct Entry {
     PathString searchedFolder = {}; // a found map: the folder whose search found it;
                                     // empty for one given by its path
     EntryKind kind = EntryKind::map; // what path and name stand for (see above)
+    // The mode that listed it; its job packs the entry, whatever mode the
+    // window is in when it is converted (a MOD stays a MOD).
+    ModeKind mode = ModeKind::Maps;
 
     // The name to hand to the file system: name when set, else the display text.
     PathString nativeName() const { return name.empty() ? fromDisplay(display) : name; }

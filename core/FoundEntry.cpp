@@ -6,10 +6,10 @@
 
 Entry mapEntry(const PathString& file)
 {
-    return {toDisplay(paths::fileNamePart(file, kPathSeparator)), file, {}, {}, EntryKind::map};
+    return {toDisplay(paths::fileNamePart(file, kPathSeparator)), file, {}, {}, EntryKind::map, ModeKind::Maps};
 }
 
-std::optional<Entry> modEntry(const PathString& modFolder)
+std::optional<Entry> modEntry(const PathString& modFolder, ModeKind mode)
 {
     std::error_code ec;
     PathString folder = modFolder;
@@ -21,7 +21,7 @@ std::optional<Entry> modEntry(const PathString& modFolder)
     const auto split = paths::splitModPath(folder, kPathSeparator);
     if (split.name.empty())
         return std::nullopt;
-    return Entry{toDisplay(split.name), split.parent, split.name, {}, EntryKind::modFolder};
+    return Entry{toDisplay(split.name), split.parent, split.name, {}, EntryKind::modFolder, mode};
 }
 
 std::optional<Entry> foundEntry(const ModeInfo& mode, const PathString& file, const PathString& searchedFolder)

@@ -12,12 +12,12 @@
 // The entry of a map file: its file name, its full path.
 Entry mapEntry(const PathString& file);
 
-// The entry of a MOD folder (no trailing separator): its own name, its parent
-// with a trailing separator, and the name's own bytes. None for the root,
+// The entry of a MOD folder (no trailing separator) of the MOD mode `mode`:
+// its own name, its parent with a trailing separator, and the name's own bytes. None for the root,
 // which has no name and no parent. A MOD folder that is a symbolic link is
 // taken here, once, as the folder it leads to, so the entry names and packs
 // that folder (the archive jobs never follow a link to a MOD).
-std::optional<Entry> modEntry(const PathString& modFolder);
+std::optional<Entry> modEntry(const PathString& modFolder, ModeKind mode);
 
 // The entry a file a search of searchedFolder reported makes in mode: the
 // map itself (which remembers the folder searched), or the MOD folder that

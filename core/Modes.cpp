@@ -14,9 +14,10 @@ std::optional<Entry> foundMap(const PathString& file, const PathString& searched
     return entry;
 }
 
+template <ModeKind mode>
 std::optional<Entry> foundMod(const PathString& file, const PathString&)
 {
-    return modEntry(paths::withoutLastComponent(file, kPathSeparator));
+    return modEntry(paths::withoutLastComponent(file, kPathSeparator), mode);
 }
 
 } // namespace
@@ -24,24 +25,26 @@ std::optional<Entry> foundMod(const PathString& file, const PathString&)
 const std::array<ModeInfo, 3>& modeTable()
 {
     static const std::array<ModeInfo, 3> table{{
-        {ModeKind::Maps, kModeMaps, "maps", QStringLiteral("*.bsp"), EntryKind::map,
+        {ModeKind::Maps, kModeMaps, "maps", QStringLiteral("*.bsp"), QString(), EntryKind::map,
          QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Maps")),
          QString(), false,
          [](const DestinationSuggestions& s) {
              return QStringList{s.Q1MapsDir, s.Q2MapsDir};
          },
          foundMap},
-        {ModeKind::Q1Mods, kModeQ1Mods, "q1mods", QStringLiteral("progs.dat"), EntryKind::modFolder,
+        {ModeKind::Q1Mods, kModeQ1Mods, "q1mods", QStringLiteral("progs.dat"), QStringLiteral("progs.dat"),
+         EntryKind::modFolder,
          QStringLiteral(
              QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Quake 1 MODS")),
          QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify the directory of a(nother) Quake 1 MODS")), true,
-         [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }, foundMod},
+         [](const DestinationSuggestions& s) { return QStringList{s.Q1PatchDir}; }, foundMod<ModeKind::Q1Mods>},
         {ModeKind::Q2Mods, kModeQ2Mods, "q2mods",
-         QStringLiteral("gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so"), EntryKind::modFolder,
+         QStringLiteral("gameaarch64.so,gamei386.so,gamex86.dll,gamex86_64.dll,gamex86_64.so"), QStringLiteral("gamex86.dll"),
+         EntryKind::modFolder,
          QStringLiteral(
              QT_TRANSLATE_NOOP("Modes", "Please specify a directory where I will start my search for Quake 2 MODS")),
          QStringLiteral(QT_TRANSLATE_NOOP("Modes", "Please specify the directory of a(nother) Quake 2 MODS")), true,
-         [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }, foundMod},
+         [](const DestinationSuggestions& s) { return QStringList{s.Q2PatchDir}; }, foundMod<ModeKind::Q2Mods>},
     }};
     return table;
 }

@@ -37,6 +37,8 @@ struct ModeInfo {
     // The file masks that mark an entry, as comma text: a Quake 2 MOD has
     // its game library built for any of Windows and Linux, 32- and 64-bit.
     QString scannerMask;
+    // The file a player knows the mode's folders by (empty for maps).
+    QString markFile;
     EntryKind entryKind;
     QString searchPrompt;
     QString addPrompt; // empty: the mode has no add command

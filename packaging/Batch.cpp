@@ -38,6 +38,9 @@ struct Slot {
     std::uint64_t done = 0;
     std::uint64_t total = 0;
     bool told = true;
+    // Whether its check before delivery runs, and whether the caller knows.
+    bool checking = false;
+    bool checkingTold = true;
 };
 
 // Why the output folder can no longer take archives; empty while it can.
@@ -181,6 +184,13 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                     slot(i).total = total;
                     slot(i).told = false;
                 };
+            itemEnv.checking = nullptr;
+            if (hooks.itemChecking)
+                itemEnv.checking = [&, i] {
+                    std::lock_guard checkingLock(mutex);
+                    slot(i).checking = true;
+                    slot(i).checkingTold = false;
+                };
             JobOutcome outcome;
             if (!run.error().isEmpty()) {
                 outcome.reason = run.error();
@@ -271,6 +281,18 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                     hooks.progress(batchProgressText(underway, items));
                     lock.lock();
                 }
+            }
+            if (hooks.itemChecking) {
+                std::vector<int> checking;
+                for (int i : underway)
+                    if (Slot& s = slot(i); s.state == State::running && !s.checkingTold) {
+                        s.checkingTold = true;
+                        checking.push_back(i);
+                    }
+                lock.unlock();
+                for (int i : checking)
+                    hooks.itemChecking(i);
+                lock.lock();
             }
             if (hooks.itemProgress && sinceItemProgress.elapsed() >= kItemProgressMs) {
                 sinceItemProgress.restart();

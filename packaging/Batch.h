@@ -67,6 +67,10 @@ struct BatchHooks {
     // progress). Called on the calling thread, at most four times a second,
     // only when the item has moved on, never once it is finished.
     std::function<void(int index, std::uint64_t done, std::uint64_t total)> itemProgress;
+    // Item index, under way, is written and its check before delivery runs
+    // (PackEnvironment's checking). Called on the calling thread, once per
+    // item at most, never once it is finished.
+    std::function<void(int index)> itemChecking;
 };
 
 struct BatchFailure {
@@ -89,7 +93,8 @@ struct BatchResult {
 // hooks.processEvents is called instead; env.stagingFolder, or the per-user
 // staging folder when empty, holds the run's folder; env.stop and stop, when
 // given, stop the batch as said above; env.progress is replaced per item by
-// the batch, with one that feeds hooks.itemProgress when that is set). Reasons never name the run's folder or a job's.
+// the batch, with one that feeds hooks.itemProgress when that is set;
+// env.checking likewise feeds hooks.itemChecking). Reasons never name the run's folder or a job's.
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
                      const std::atomic<bool>* stop = nullptr);
 

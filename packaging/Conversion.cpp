@@ -20,24 +20,23 @@ PathString conversionStagingFolder(const PackEnvironment& env)
     return env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
 }
 
-std::vector<BatchItem> conversionItems(const ModeInfo& mode, const std::vector<Entry>& entries,
-                                       const PathString& outputFolder)
+std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder)
 {
     std::vector<BatchItem> items;
     items.reserve(entries.size());
     for (const Entry& e : entries)
-        items.push_back(mode.batchItemOf(e, outputFolder));
+        items.push_back(modeInfo(e.mode).batchItemOf(e, outputFolder));
     return items;
 }
 
-BatchResult runConversion(const ModeInfo& mode, const std::vector<Entry>& entries, const PathString& outputFolder,
+BatchResult runConversion(const std::vector<Entry>& entries, const PathString& outputFolder,
                           const ConversionSettings& settings, const BatchHooks& hooks,
                           const std::atomic<bool>* stop)
 {
     PackEnvironment env = settings.env;
     env.stagingFolder = conversionStagingFolder(env);
     const BatchResult result =
-        runBatch(conversionItems(mode, entries, outputFolder), env, batchJobCount(settings.jobs), hooks, stop);
+        runBatch(conversionItems(entries, outputFolder), env, batchJobCount(settings.jobs), hooks, stop);
     removeStagingFolderIfEmpty(env.stagingFolder);
     return result;
 }
@@ -59,13 +58,12 @@ void ConversionWorker::wait()
         thread_.join();
 }
 
-void ConversionWorker::start(const ModeInfo& mode, std::vector<Entry> entries, PathString outputFolder,
-                             ConversionSettings settings)
+void ConversionWorker::start(std::vector<Entry> entries, PathString outputFolder, ConversionSettings settings)
 {
     wait();
     stop_ = false;
     result_ = {};
-    thread_ = std::thread([this, &mode, entries = std::move(entries), out = std::move(outputFolder),
+    thread_ = std::thread([this, entries = std::move(entries), out = std::move(outputFolder),
                            settings = std::move(settings)] {
         BatchHooks hooks;
         hooks.progress = [this](const QString& text) { emit progress(text); };
@@ -73,8 +71,9 @@ void ConversionWorker::start(const ModeInfo& mode, std::vector<Entry> entries, P
         hooks.itemProgress = [this](int index, std::uint64_t done, std::uint64_t total) {
             emit itemProgress(index, done, total);
         };
+        hooks.itemChecking = [this](int index) { emit itemChecking(index); };
         try {
-            result_ = runConversion(mode, entries, out, settings, hooks, &stop_);
+            result_ = runConversion(entries, out, settings, hooks, &stop_);
         } catch (const std::exception& e) {
             // Out of memory or the like before any item ran: every item stays.
             result_ = {};

@@ -1,6 +1,7 @@
 #pragma once
-// One conversion, for the window and the command line alike: the entries of
-// one mode made into batch items for one output folder by the mode's rule,
+// One conversion, for the window and the command line alike: entries made
+// into batch items for one output folder, each by the rule of the mode that
+// listed it (Entry::mode), whatever mode the caller is in,
 // run as one batch with settings read once, the staging folder chosen once
 // and cleaned up afterwards; ui/ConversionSummary.h words what happened.
 //
@@ -33,14 +34,13 @@ ConversionSettings conversionSettings(const ArchiveSettings& archive);
 // folder, or the per-user one when that is empty.
 PathString conversionStagingFolder(const PackEnvironment& env);
 
-// The batch items of entries, in their order, made by mode's rule.
-std::vector<BatchItem> conversionItems(const ModeInfo& mode, const std::vector<Entry>& entries,
-                                       const PathString& outputFolder);
+// The batch items of entries, in their order, each made by its own mode's rule.
+std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder);
 
 // Packs entries (in display order) into outputFolder (checked by the caller,
 // see OutputFolder.h), then removes the staging folder when nothing else is
 // left in it. hooks and stop as for runBatch.
-BatchResult runConversion(const ModeInfo& mode, const std::vector<Entry>& entries, const PathString& outputFolder,
+BatchResult runConversion(const std::vector<Entry>& entries, const PathString& outputFolder,
                           const ConversionSettings& settings, const BatchHooks& hooks,
                           const std::atomic<bool>* stop = nullptr);
 
@@ -52,10 +52,10 @@ public:
     ~ConversionWorker() override;
 
     // Starts runConversion on the worker thread. Not while one runs.
-    void start(const ModeInfo& mode, std::vector<Entry> entries, PathString outputFolder,
-               ConversionSettings settings);
+    void start(std::vector<Entry> entries, PathString outputFolder, ConversionSettings settings);
     // The archivers stop at once and no further item starts.
     void requestStop() { stop_ = true; }
+    bool stopRequested() const { return stop_; }
     // Waits for the worker thread to end.
     void wait();
     // The batch's result, once finished has been emitted (or wait() returned).
@@ -68,6 +68,8 @@ signals:
     void itemFinished(int index, JobOutcome outcome);
     // How far item index has come: bytes of its input done of total.
     void itemProgress(int index, quint64 done, quint64 total);
+    // Item index is written and its check before delivery runs.
+    void itemChecking(int index);
     void finished();
 
 private:

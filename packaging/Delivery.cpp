@@ -54,6 +54,8 @@ JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathSt
         return undelivered(run.reason);
 
     const ExpectedArchive check{archive, env.target, std::move(expected)};
+    if (env.checking)
+        env.checking();
     const QString problem
         = env.verifyArchive ? env.verifyArchive(check) : verifyArchive(check, {env.stop, env.stallMs, env.pollMs});
     if (!problem.isEmpty())

@@ -143,9 +143,11 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
     LooseFiles loose(inMaps ? game : mapFolder);
     const bool inGame = inMaps && isGameOrModFolder(game, loose);
     const PathString top = inGame ? game.filename().native() : gameFolder(reader.header().game);
-    const PathString mapsName = inGame ? mapFolder.filename().native() : PathString(TPATH("maps"));
+    // Games look in "maps" in small letters; a folder spelt "MAPS" on a disk
+    // that ignores case would be a second folder beside it where the archive
+    // unpacks. The game or MOD folder keeps its own name.
     const PathString fileName = map.filename().native();
-    const PathString archiveMaps = top + TPATH("/") + mapsName + TPATH("/");
+    const PathString archiveMaps = top + TPATH("/maps/");
 
     ArchiveFiles files(c);
     // A map that is no link is staged from below the folder its other files

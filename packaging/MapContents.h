@@ -6,11 +6,13 @@
 // Where the map goes: when it lies in a folder named "maps" (any letter case)
 // inside a game or MOD folder, it goes under that folder's name
 // ("ad/maps/ad_tfuma.bsp", "rogue/maps/rmine1.bsp"); else under the folder
-// of its header's game (gameFolder: "id1/maps/", "baseq2/maps/"). A game or
-// MOD folder is one named id1 or baseq2, one holding a file that marks a MOD
-// folder for a search (progs.dat, a Quake 2 game library: marksModFolder in
-// core/Modes.h) or a .pak file, or one beside an id1 or baseq2 folder (any
-// letter case).
+// of its header's game (gameFolder: "id1/maps/", "baseq2/maps/"). The maps
+// folder is always written "maps", in small letters, where games look; the
+// game or MOD folder keeps its own spelling ("Rogue/MAPS/x.bsp" goes in as
+// "Rogue/maps/x.bsp"). A game or MOD folder is one named id1 or baseq2, one
+// holding a file that marks a MOD folder for a search (progs.dat, a Quake 2
+// game library: marksModFolder in core/Modes.h) or a .pak file, or one beside
+// an id1 or baseq2 folder (any letter case).
 //
 // With companions, the archive also holds:
 // - the map's companions: the files beside it named as the map without

@@ -38,6 +38,9 @@ struct PackEnvironment {
     // passes total. Called on the job's thread, at most four times a
     // second while the archiver runs; may be empty.
     std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+    // Called on the job's thread once its archive is written and the check
+    // before delivery begins; may be empty.
+    std::function<void()> checking;
     // The polling interval: how long each wait lasts at most.
     int pollMs = 100;
     // What the archives are programs for. For Windows, Trelvik's own archiver

@@ -1,6 +1,7 @@
 #include "scanner/TreeScan.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/PseudoFileSystems.h"
 #include "platform/PathRules.h"
 #include "scanner/CommaText.h"
 #include "scanner/FolderContents.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 // What one search needs besides the scanner's own state. Masks cannot change
 // while a search runs, so they are compiled once; the listing buffer is reused
@@ -28,6 +30,10 @@ struct TTreeScanner::Search {
     std::unique_ptr<FolderReadAhead> readAhead;
     TTreeScanner::ReadAheadMode readAheadMode = TTreeScanner::ReadAheadMode::Off;
     FolderReadAheadTrigger trigger; // watches the walk's reads while no threads read ahead
+    // Mount points of the kernel's views (PseudoFileSystems.h), with a
+    // trailing separator, that the walk passes by; empty when it started
+    // inside one.
+    std::unordered_set<PathString> passedBy;
 };
 
 struct TTreeScanner::FoundFile {
@@ -117,6 +123,16 @@ void TTreeScanner::StartSearch()
     search.collator.setCaseSensitivity(Qt::CaseInsensitive);
     if (DirectoryListing::stampsSupported())
         search.readAheadMode = ReadAhead_;
+    // /proc and its kind hold no maps and only unreadable or endless
+    // entries; a search that starts inside one reads it as asked.
+    bool insideOne = false;
+    for (const PathString& mount : pseudoFileSystemMounts()) {
+        PathString asFolder = paths::withTrailingSeparator(mount, kPathSeparator); // as subfolders are named
+        insideOne = insideOne || InitialDirectory_.compare(0, asFolder.size(), asFolder) == 0;
+        search.passedBy.insert(std::move(asFolder));
+    }
+    if (insideOne)
+        search.passedBy.clear();
     if (search.readAheadMode == ReadAheadMode::Always)
         search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
 
@@ -157,6 +173,8 @@ void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_
 
     place.push_back(0);
     for (const Subfolder& subfolder : subfolders) {
+        if (!search.passedBy.empty() && search.passedBy.contains(subfolder.path))
+            continue;
         if (Recursive_) {
             place.back() = subfolder.index;
             ScanDirectory(subfolder.path, place, search);

@@ -1348,6 +1348,83 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>Nothing to convert: move entries to the selected list first.</source>
         <translation>Nichts umzuwandeln: verschieben Sie zuerst Einträge in die Auswahlliste.</translation>
     </message>
+    <message>
+        <source>A conversion is running. Stop it and quit?</source>
+        <translation>Eine Umwandlung läuft. Anhalten und beenden?</translation>
+    </message>
+    <message>
+        <source>Stop and quit</source>
+        <translation>Anhalten und beenden</translation>
+    </message>
+    <message>
+        <source>Go on converting</source>
+        <translation>Weiter umwandeln</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n map(s) found</source>
+        <translation>
+            <numerusform>%n Map gefunden</numerusform>
+            <numerusform>%n Maps gefunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n MOD(s) found</source>
+        <translation>
+            <numerusform>%n MOD gefunden</numerusform>
+            <numerusform>%n MODs gefunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is already listed.</source>
+        <translation>%1 ist schon in der Liste.</translation>
+    </message>
+    <message>
+        <source>%1 holds no %2. Add it anyway?</source>
+        <translation>%1 enthält keine %2. Trotzdem hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Do not add</source>
+        <translation>Nicht hinzufügen</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <translation>wird geprüft</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Elapsed: %1</source>
+        <translation>Vergangen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n archive(s) packed into %1.</source>
+        <translation>
+            <numerusform>%n Archiv in %1 gepackt.</numerusform>
+            <numerusform>%n Archive in %1 gepackt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Open folder</source>
+        <translation>Ordner ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

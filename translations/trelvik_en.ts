@@ -94,6 +94,27 @@
             <numerusform>(and %n more)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n map(s) found</source>
+        <translation>
+            <numerusform>%n map found</numerusform>
+            <numerusform>%n maps found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n MOD(s) found</source>
+        <translation>
+            <numerusform>%n MOD found</numerusform>
+            <numerusform>%n MODs found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n archive(s) packed into %1.</source>
+        <translation>
+            <numerusform>%n archive packed into %1.</numerusform>
+            <numerusform>%n archives packed into %1.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

@@ -33,9 +33,11 @@ QStringList distinguishingFolders(const QStringList& folders)
             const QString end = folderEnd(mine, parts, folders[i]);
             bool shared = false;
             // The very same folder twice cannot be told apart by its path.
+            // Without regard to case: "id1/MAPS" and "baseq2/maps" both read
+            // as "maps" to a person, and the lists group names that way too.
             for (qsizetype j = 0; j < folders.size() && !shared; ++j)
                 shared = j != i && folders[j] != folders[i]
-                    && folderEnd(components[std::size_t(j)], parts, folders[j]) == end;
+                    && folderEnd(components[std::size_t(j)], parts, folders[j]).compare(end, Qt::CaseInsensitive) == 0;
             if (!shared) {
                 found = end;
                 break;

@@ -16,7 +16,8 @@ struct Entry;
 
 // For a group of same-named entries, one folder each ("/" separated, no
 // trailing "/"): the shortest end of each folder's path that no other folder
-// of the group ends with; the whole folder where none is shorter.
+// of the group ends with, letter case aside; the whole folder where none is
+// shorter.
 QStringList distinguishingFolders(const QStringList& folders);
 
 // The text a list shows for a same-named entry: its name and that end.

@@ -33,6 +33,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLocale>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
@@ -42,6 +45,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -87,6 +91,19 @@ THotSpot* makeHotSpot(QWidget* parent, const char* name, const QRect& place)
     h->setObjectName(QLatin1String(name));
     h->setGeometry(place);
     return h;
+}
+
+// How long a search's count stays in the prompt window.
+constexpr int kSearchCountMs = 4000;
+
+// "4:07", or "1:02:09" past an hour.
+QString elapsedText(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    const QString minSec = QStringLiteral("%1:%2").arg((seconds / 60) % 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (seconds < 3600)
+        return minSec;
+    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(minSec.rightJustified(5, QLatin1Char('0')));
 }
 
 // A text of the mode table (marked there, since it is made before any
@@ -135,11 +152,20 @@ TForm1::TForm1(QWidget* parent, const PathString& programFolder, const PathStrin
     connect(search_, &SearchWorker::finished, this, &TForm1::searchFinished, Qt::QueuedConnection);
     connect(conversion_, &ConversionWorker::progress, this, &TForm1::batchProgressed, Qt::QueuedConnection);
     connect(conversion_, &ConversionWorker::itemFinished, this, &TForm1::batchItemFinished, Qt::QueuedConnection);
+    connect(conversion_, &ConversionWorker::itemProgress, this, &TForm1::batchItemProgressed, Qt::QueuedConnection);
+    connect(conversion_, &ConversionWorker::itemChecking, this, &TForm1::batchItemChecking, Qt::QueuedConnection);
     connect(conversion_, &ConversionWorker::finished, this, &TForm1::batchFinished, Qt::QueuedConnection);
 
     Form2 = new TForm2(this);
     Form2->placeBeside(this);
     Form2->hide();
+    batchTicker_ = new QTimer(this);
+    batchTicker_->setInterval(1000);
+    connect(batchTicker_, &QTimer::timeout, this, &TForm1::showBatchProgress);
+    promptHider_ = new QTimer(this);
+    promptHider_->setSingleShot(true);
+    promptHider_->setInterval(kSearchCountMs);
+    connect(promptHider_, &QTimer::timeout, Form2, &QWidget::hide);
 
     LoadSettings(); // FormCreate
 }
@@ -467,6 +493,15 @@ void TForm1::mInimIzE2Click() { showMinimized(); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Closing mid-batch would throw away the work under way: the user says
+    // whether to. A stop already asked for (a signal, the stop button) is
+    // not asked about again.
+    if (batchRunning_ && !closing_ && !conversion_->stopRequested()
+        && !MessageDialog::ask(this, kApplicationTitle, tr("A conversion is running. Stop it and quit?"),
+                               tr("Stop and quit"), tr("Go on converting"), true)) {
+        event->ignore();
+        return;
+    }
     // A batch or search under way is stopped: its archivers end at once and
     // the program can exit, instead of going on out of sight.
     requestStop();
@@ -523,6 +558,7 @@ void TForm1::cbmodeClick()
 
 void TForm1::showPrompt()
 {
+    promptHider_->stop(); // whatever shows now stays
     Form2->placeBeside(this);
     Form2->show();
 }
@@ -535,8 +571,9 @@ void TForm1::moveEvent(QMoveEvent* event)
         Form2->placeBeside(this);
 }
 
-QString TForm1::promptForFolder(const QString& prompt)
+QString TForm1::promptForFolder(const QString& prompt, QString& lastChosen)
 {
+    dopen->setOpenAt(lastChosen);
     Form2->setPrompt(prompt);
     showPrompt();
     Form2->raise();
@@ -552,6 +589,8 @@ QString TForm1::promptForFolder(const QString& prompt)
     // chooser, as it would have been had it waited for the chooser.
     if (searchEndWaiting_)
         std::exchange(searchEndWaiting_, {})();
+    if (chosen)
+        lastChosen = dopen->Directory();
     return chosen ? dopen->Directory() : QString();
 }
 
@@ -576,7 +615,7 @@ void TForm1::bsClick()
         return;
     found_->clear();
     selected_->clear();
-    const QString folder = promptForFolder(modeText(mode->searchPrompt));
+    const QString folder = promptForFolder(modeText(mode->searchPrompt), lastSearchFolder_);
     if (!acceptChosenFolder(folder))
         return;
     TreeScanner1->setInitialDirectory(fromDisplay(folder));
@@ -665,6 +704,9 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
     switch (end) {
     case SearchEnd::done:
         applyActivity(Activity::idle);
+        endSearch();
+        if (const ModeInfo* mode = findMode(cbmode->currentText()))
+            showSearchCount(*mode);
         if (unreadable > 0) {
             const QString summary = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.",
                                        nullptr, unreadable);
@@ -673,7 +715,6 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
                 details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
             showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
         }
-        endSearch();
         break;
     case SearchEnd::stopped:
         // Stopped by the user: what was found so far stays listed. A scanner
@@ -695,6 +736,15 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
     }
 }
 
+void TForm1::showSearchCount(const ModeInfo& mode)
+{
+    const int found = found_->count();
+    Form2->setPrompt(mode.entryKind == EntryKind::map ? tr("%n map(s) found", nullptr, found)
+                                                      : tr("%n MOD(s) found", nullptr, found));
+    showPrompt();
+    promptHider_->start();
+}
+
 void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
 {
     search_->fileFound(sender->FileFound(), sender->InitialDirectory());
@@ -702,17 +752,35 @@ void TForm1::TreeScanner1FileFound(TTreeScanner* sender)
 
 void TForm1::TreeScanner1SearchDone(TTreeScanner*) { search_->searchDone(); }
 
-void TForm1::addModEntry(const PathString& modFolder)
+bool TForm1::isListed(const Entry& entry)
 {
-    // A MOD folder that is the root itself has no name and no parent: no entry.
-    if (std::optional<Entry> entry = modEntry(modFolder))
-        found_->add(std::move(*entry));
+    // By the folders' real paths: a MOD reached through a link to it, or
+    // through a linked parent, is the same MOD.
+    std::error_code ec;
+    const auto real = [&ec](const Entry& e) {
+        const std::filesystem::path place(entryLocation(e));
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(place, ec);
+        return ec ? place.lexically_normal() : canonical;
+    };
+    const std::filesystem::path wanted = real(entry);
+    for (EntryListModel* list : {found_, selected_})
+        for (int row = 0; row < list->count(); ++row)
+            if (list->at(row).kind == entry.kind && real(list->at(row)) == wanted)
+                return true;
+    return false;
+}
+
+bool TForm1::holdsMarkFile(const PathString& folder, const ModeInfo& mode)
+{
+    // The names the search looks for, without regard to case as it does.
+    const QDir dir(toDisplay(folder));
+    return !dir.entryList(mode.scannerMask.split(QLatin1Char(',')), QDir::Files | QDir::Hidden).isEmpty();
 }
 
 void TForm1::baddClick()
 {
     const ModeInfo* mode = findMode(cbmode->currentText());
-    const QString folder = promptForFolder(mode ? modeText(mode->addPrompt) : QString());
+    const QString folder = promptForFolder(mode ? modeText(mode->addPrompt) : QString(), lastAddFolder_);
     if (!acceptChosenFolder(folder))
         return;
     if (!mode || mode->entryKind != EntryKind::modFolder)
@@ -720,7 +788,21 @@ void TForm1::baddClick()
     PathString path = fromDisplay(folder);
     while (path.size() > 1 && paths::endsWithSeparator(path, kPathSeparator))
         path.pop_back();
-    addModEntry(path);
+    // A MOD folder that is the root itself has no name and no parent: no entry.
+    std::optional<Entry> entry = modEntry(path, mode->kind);
+    if (!entry)
+        return;
+    // Listed twice, it would be packed twice, and the second would fail.
+    if (isListed(*entry)) {
+        showMessageBox(this, kApplicationTitle, tr("%1 is already listed.").arg(toDisplay(entryLocation(*entry))));
+        return;
+    }
+    if (!holdsMarkFile(entryLocation(*entry), *mode)
+        && !MessageDialog::ask(this, kApplicationTitle,
+                               tr("%1 holds no %2. Add it anyway?").arg(toDisplay(entryLocation(*entry)), mode->markFile),
+                               tr("Add"), tr("Do not add"), false))
+        return;
+    found_->add(std::move(*entry));
     if (!searching_)
         found_->flush();
 }
@@ -804,7 +886,7 @@ void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryLi
         PathString native = fromDisplay(QDir::cleanPath(path));
         if (maps) {
             added.push_back(mapEntry(native));
-        } else if (std::optional<Entry> entry = modEntry(native)) {
+        } else if (std::optional<Entry> entry = modEntry(native, mode->kind)) {
             added.push_back(std::move(*entry));
         }
     }
@@ -859,13 +941,15 @@ void TForm1::bgoClick()
     }
 }
 
-void TForm1::ConvertMaps() { runConversion(modeInfo(ModeKind::Maps)); }
-void TForm1::ConvertQ1Mods() { runConversion(modeInfo(ModeKind::Q1Mods)); }
-void TForm1::ConvertQ2Mods() { runConversion(modeInfo(ModeKind::Q2Mods)); }
+// Whatever the mode, each entry is packed by the job of the mode that listed
+// it: a MOD moved across in Maps mode is still packed as that MOD.
+void TForm1::ConvertMaps() { runConversion(); }
+void TForm1::ConvertQ1Mods() { runConversion(); }
+void TForm1::ConvertQ2Mods() { runConversion(); }
 
 void TForm1::requestStop() { conversion_->requestStop(); }
 
-void TForm1::runConversion(const ModeInfo& mode)
+void TForm1::runConversion()
 {
     // The output folder is checked first: nothing is built for a folder
     // that cannot take it, and the lists stay as they are.
@@ -888,23 +972,62 @@ void TForm1::runConversion(const ModeInfo& mode)
     // display order, whatever order the jobs end in; a failed or stopped one
     // stays, so converting again retries it.
     removedByBatch_ = 0;
+    batchNames_.clear();
+    for (const Entry& e : entries)
+        batchNames_ << e.display;
+    itemShown_.clear();
+    batchText_.clear();
+    batchFolder_ = output.folder;
+    batchClock_.start();
+    batchTicker_->start();
     batchRunning_ = true;
     applyActivity(Activity::converting);
     showConvertAsStop(true);
-    conversion_->start(mode, std::move(entries), output.folder, settings_);
+    conversion_->start(std::move(entries), output.folder, settings_);
 }
 
 void TForm1::batchProgressed(const QString& text)
 {
-    if (closing_)
+    batchText_ = text;
+    showBatchProgress();
+}
+
+void TForm1::batchItemProgressed(int index, quint64 done, quint64 total)
+{
+    if (!batchRunning_)
         return;
-    Form2->setPrompt(text);
+    const int percent = total == 0 ? 0 : int(std::min<quint64>(100, done * 100 / total));
+    itemShown_[index] = tr("%1 %").arg(QLocale().toString(percent));
+    showBatchProgress();
+}
+
+void TForm1::batchItemChecking(int index)
+{
+    if (!batchRunning_)
+        return;
+    itemShown_[index] = tr("checking");
+    showBatchProgress();
+}
+
+void TForm1::showBatchProgress()
+{
+    if (closing_ || !batchRunning_ || batchText_.isEmpty())
+        return;
+    QStringList lines{batchText_};
+    QStringList items;
+    for (const auto& [index, shown] : itemShown_)
+        items << (itemShown_.size() == 1 ? shown : tr("%1: %2").arg(batchNames_.value(index), shown));
+    if (!items.isEmpty())
+        lines << items.join(QStringLiteral(", "));
+    lines << tr("Elapsed: %1").arg(elapsedText(batchClock_.elapsed()));
+    Form2->setPrompt(lines.join(QLatin1Char('\n')));
     if (!Form2->isVisible())
         showPrompt();
 }
 
 void TForm1::batchItemFinished(int index, const JobOutcome& outcome)
 {
+    itemShown_.erase(index);
     if (outcome.delivered) {
         selected_->removeAt(index - removedByBatch_);
         ++removedByBatch_;
@@ -916,6 +1039,7 @@ void TForm1::batchFinished()
     conversion_->wait();
     const BatchResult& result = conversion_->result();
     batchRunning_ = false;
+    batchTicker_->stop();
     showConvertAsStop(false);
     Form2->hide();
     applyActivity(Activity::idle);
@@ -924,14 +1048,31 @@ void TForm1::batchFinished()
         return;
     }
     const QStringList lines = batchReportLines(result);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
+        reportPacked(result);
         return;
+    }
     if (result.stopRequested) {
         showMessageBox(this, kApplicationTitle, stopSummary(result), stopDetails(result));
         return;
     }
     // One line per item, below the summary in a scrolling area.
     showMessageBox(this, kApplicationTitle, notPackedSummary(batchUndelivered(result)), lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::reportPacked(const BatchResult& result)
+{
+    if (result.delivered == 0)
+        return;
+    PathString place = batchFolder_;
+    while (place.size() > 1 && paths::endsWithSeparator(place, kPathSeparator))
+        place.pop_back();
+    const QString folder = toDisplay(place);
+    const bool open = MessageDialog::ask(
+        this, kApplicationTitle, tr("%n archive(s) packed into %1.", nullptr, result.delivered).arg(folder),
+        tr("&Open folder"), tr("OK"), false);
+    if (open && !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        showMessageBox(this, kApplicationTitle, tr("The folder %1 could not be opened.").arg(folder));
 }
 
 void TForm1::reportAfterClose(const BatchResult& result)

@@ -31,9 +31,11 @@
 #include "platform/AppPaths.h"
 #include "platform/NativePath.h"
 
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QStringList>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 class EntryListModel;
@@ -42,6 +44,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QShortcut;
+class QTimer;
 class TBrowseDirectoryDlg;
 class TCoolButton;
 class TCoolForm;
@@ -162,7 +165,8 @@ public:
     void TreeScanner1FileFound(TTreeScanner* sender);
     void TreeScanner1SearchDone(TTreeScanner* sender);
 
-    // Start a batch of the selected list in the mode and return;
+    // Start a batch of the selected list, each entry by its own kind's job,
+    // and return;
     // batchRunning() until the window has shown its end.
     void ConvertMaps();
     void ConvertQ1Mods();
@@ -195,18 +199,33 @@ private:
     void searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines);
     // A scanner in place of one left mid-search, with the same start folder.
     void renewScanner();
-    // Shows the prompt, runs the folder chooser; the chosen folder or empty.
-    QString promptForFolder(const QString& prompt);
+    // Shows the prompt, runs the folder chooser opening at lastChosen (else
+    // home); the chosen folder or empty. A chosen folder becomes lastChosen.
+    QString promptForFolder(const QString& prompt, QString& lastChosen);
     // The path test; shows the message and returns false when it fails.
     bool acceptChosenFolder(const QString& folder);
-    void addModEntry(const PathString& modFolder);
+    // Whether a folder of entry's kind at entry's real place is in either list.
+    bool isListed(const Entry& entry);
+    // Whether folder holds one of the files that mark mode's folders.
+    static bool holdsMarkFile(const PathString& folder, const ModeInfo& mode);
     void addDropped(const QStringList& paths, EntryListModel& list, TEntryListBox* box);
     void moveSelected(TEntryListBox* from, EntryListModel& source, EntryListModel& target);
-    void runConversion(const ModeInfo& mode);
+    void runConversion();
     // From the conversion's worker, queued.
     void batchProgressed(const QString& text);
+    void batchItemProgressed(int index, quint64 done, quint64 total);
+    void batchItemChecking(int index);
     void batchItemFinished(int index, const JobOutcome& outcome);
     void batchFinished();
+    // The prompt window during a batch: what is being packed, how far each
+    // item under way has come (or that it is being checked), and how long
+    // the batch has run.
+    void showBatchProgress();
+    // After a batch that packed everything: how many, where, and a button
+    // that opens the folder.
+    void reportPacked(const BatchResult& result);
+    // After a search: how many it found, in the prompt window for a while.
+    void showSearchCount(const ModeInfo& mode);
     // After the window was closed: nobody could answer a message box, and
     // the program is about to end. What was left is still said.
     void reportAfterClose(const BatchResult& result);
@@ -231,10 +250,20 @@ private:
     // While the folder chooser is open its prompt stays in the prompt
     // window, and a search's end waits until the chooser is closed.
     bool choosingFolder_ = false;
+    // The folders last chosen to search and to add, for this session.
+    QString lastSearchFolder_;
+    QString lastAddFolder_;
     std::function<void()> searchEndWaiting_;
     bool closing_ = false;
     bool batchRunning_ = false;
     int removedByBatch_ = 0;  // delivered entries the running batch took off the selected list
+    QString batchText_;              // the batch's last progress text
+    QStringList batchNames_;         // the running batch's items, by index
+    std::map<int, QString> itemShown_; // items under way: "42 %" or "checking"
+    PathString batchFolder_;         // where the running batch delivers
+    QElapsedTimer batchClock_;
+    QTimer* batchTicker_ = nullptr;  // the elapsed time, once a second
+    QTimer* promptHider_ = nullptr;  // hides a search's count after a while
     QString settingsProblem_; // why the settings file is not used; shown once
     bool shownOnce_ = false;
     // The choices remembered between sessions (Unit1State.cpp).

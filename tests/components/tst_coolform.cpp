@@ -4,6 +4,8 @@
 #include "components/CoolForm.h"
 #include "ui/SkinRegion.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 
 class TestCoolForm : public QObject {
@@ -54,8 +56,9 @@ private slots:
         QCOMPARE(shot.pixelColor(200, 200), QColor(30, 30, 34));
     }
 
-    // Press at a point, move twice, release: after each move the window has
-    // moved by the pointer's travel, so the pressed point is under it again.
+    // Press at a point, move twice, release: nothing moves at the press;
+    // after each move the window has moved by the pointer's travel, so the
+    // pressed point is under it again.
     void dragMovesWindow_data()
     {
         QTest::addColumn<int>("button");
@@ -73,8 +76,10 @@ private slots:
         const auto b = Qt::MouseButton(button);
         const QPoint start = form->pos();
         QTest::mousePress(skin, b, {}, press);
-        QVERIFY(skin->isDragging());
+        QVERIFY(!skin->isDragging());
+        QCOMPARE(form->pos(), start);
         QTest::mouseMove(skin, press + QPoint(30, 17));
+        QVERIFY(skin->isDragging());
         QCOMPARE(form->pos(), start + QPoint(30, 17));
         // The widget has moved: the same local point again means no travel.
         QTest::mouseMove(skin, press + QPoint(-45, 8));
@@ -84,6 +89,33 @@ private slots:
         const QPoint after = form->pos();
         QTest::mouseMove(skin, press + QPoint(10, 10));
         QCOMPARE(form->pos(), after);
+    }
+
+    // A tap (press and release at once) or a press that wobbles less than
+    // the drag distance moves nothing, and the pointer's later travel with
+    // no button held moves nothing either.
+    void tapMovesNothing_data()
+    {
+        QTest::addColumn<QPoint>("wobble");
+        QTest::newRow("a tap") << QPoint(0, 0);
+        const int below = QGuiApplication::styleHints()->startDragDistance() - 1;
+        QTest::newRow("a wobble below the drag distance") << QPoint(below, 0);
+    }
+
+    void tapMovesNothing()
+    {
+        QFETCH(QPoint, wobble);
+        skin->setSystemMoveEnabled(true);
+        const QPoint start = form->pos();
+        const QPoint press(80, 12); // an ear
+        QTest::mousePress(skin, Qt::LeftButton, {}, press);
+        if (!wobble.isNull())
+            QTest::mouseMove(skin, press + wobble);
+        QTest::mouseRelease(skin, Qt::LeftButton, {}, press + wobble);
+        QVERIFY(!skin->isDragging());
+        QTest::mouseMove(skin, press + QPoint(60, 40));
+        QVERIFY(!skin->isDragging());
+        QCOMPARE(form->pos(), start);
     }
 
     void noDragWhere_data()
@@ -125,9 +157,9 @@ private slots:
         skin->setSystemMoveEnabled(true);
         const QPoint start = form->pos();
         QTest::mousePress(skin, Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(skin, QPoint(210, 205));
         if (!skin->isDragging())
             QSKIP("this window system moves windows itself");
-        QTest::mouseMove(skin, QPoint(210, 205));
         QCOMPARE(form->pos(), start + QPoint(10, 5));
         QTest::mouseRelease(skin, Qt::LeftButton, {}, QPoint(210, 205));
     }

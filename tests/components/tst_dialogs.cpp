@@ -104,17 +104,24 @@ private slots:
         QCOMPARE(calls, 2);
     }
 
-    // Sandbox: <root>/Spiele Ærø/
+    // Sandbox: <root>/Spiele Ærø/. The dialog opens at the folder it is
+    // given, else (none, or one that is gone) at home.
     void realFolderDialog_data()
     {
         QTest::addColumn<bool>("accept");
-        QTest::newRow("folder chosen") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QString>("openAt"); // "box": the sandbox's folder
+        QTest::addColumn<QString>("startsAt"); // "box" as above
+        QTest::newRow("folder chosen") << true << "" << QDir::homePath();
+        QTest::newRow("cancelled") << false << "" << QDir::homePath();
+        QTest::newRow("opened at the folder given") << true << "box" << "box";
+        QTest::newRow("a folder that is gone") << false << "/no/such/folder" << QDir::homePath();
     }
 
     void realFolderDialog()
     {
         QFETCH(bool, accept);
+        QFETCH(QString, openAt);
+        QFETCH(QString, startsAt);
         Sandbox box;
         QVERIFY(box.isValid());
         const QString folder = toDisplay(box.makeDir("Spiele \xC3\x86r\xC3\xB8"));
@@ -150,11 +157,12 @@ private slots:
         });
         TBrowseDirectoryDlg dopen;
         dopen.setTitle(QStringLiteral("Choose a start folder"));
+        dopen.setOpenAt(openAt == QLatin1String("box") ? folder : openAt);
         const bool result = dopen.Execute();
         QVERIFY(seen.isFolderDialog);
         QCOMPARE(seen.title, QStringLiteral("Choose a start folder"));
         QVERIFY(seen.foldersOnly);
-        QCOMPARE(seen.startsAt, QDir::rootPath());
+        QCOMPARE(seen.startsAt, startsAt == QLatin1String("box") ? folder : startsAt);
         QVERIFY(seen.modal);
         QVERIFY(seen.centred);
         QCOMPARE(result, accept);

@@ -96,7 +96,7 @@ private slots:
     void displayOrder()
     {
         std::vector<Entry> entries{mapEntry("/b/dm1.bsp"), mapEntry("/a/B.bsp"),   mapEntry("/c/dm1.bsp"),
-                                   mapEntry("/a/a.bsp"),   mapEntry("/b/dm1.bsp"), *modEntry("/q/ctf")};
+                                   mapEntry("/a/a.bsp"),   mapEntry("/b/dm1.bsp"), *modEntry("/q/ctf", ModeKind::Q1Mods)};
         QStringList order;
         for (const Entry& e : inDisplayOrder(entries))
             order << toDisplay(entryLocation(e));

@@ -197,7 +197,7 @@ private slots:
             items << (outcome.delivered ? index : -1 - index);
         });
         connect(&worker, &ConversionWorker::finished, &worker, [&] { ended = QThread::currentThreadId() == here; });
-        worker.start(modeInfo(ModeKind::Maps), entries, out, settings);
+        worker.start(entries, out, settings);
         if (stop) {
             QTRY_VERIFY(!bin.calls().empty());
             worker.requestStop();

@@ -155,6 +155,8 @@ void makeGames(const Sandbox& box)
     box.writeFile("quake/ad/maps/ad_tfuma.bsp",
                   q1Map(entities({{"classname", "worldspawn"}, {"noise", "ad/wind.wav"}}), 7));
     box.writeFile("quake/ad/sound/ad/wind.wav", noise(700, 8));
+    box.writeFile("quake/Hipnotic/MAPS/hip1m1.bsp", q1Map(entities({{"classname", "worldspawn"}}), 22));
+    box.writeFile("quake/Hipnotic/MAPS/hip1m1.lit", "light");
 
     box.writeFile("quake2/baseq2/pak0.pak", "PACK");
     box.writeFile("quake2/baseq2/maps/q2tex.bsp",
@@ -216,6 +218,11 @@ void addMapRows()
     QTest::newRow("Quake 1 in a MOD beside id1")
         << QByteArray("quake/ad/maps/ad_tfuma.bsp") << true << QByteArray("quake")
         << QStringList{"ad/maps/ad_tfuma.bsp", "ad/sound/ad/wind.wav"} << QStringList();
+    // Games look in "maps": beside an existing id1/maps a "MAPS" would be a
+    // second folder they never read. The MOD folder keeps its spelling.
+    QTest::newRow("a MAPS folder: maps in small letters")
+        << QByteArray("quake/Hipnotic/MAPS/hip1m1.bsp") << true << QByteArray()
+        << QStringList{"Hipnotic/maps/hip1m1.bsp", "Hipnotic/maps/hip1m1.lit"} << QStringList();
     QTest::newRow("Quake 2: textures in any letter case, sky, sound, model")
         << QByteArray("quake2/baseq2/maps/q2tex.bsp") << true << QByteArray("quake2")
         << QStringList{"baseq2/maps/q2tex.bsp",

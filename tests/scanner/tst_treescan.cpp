@@ -8,11 +8,13 @@
 #include "scanner/TreeScan.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QtTest>
 #include <filesystem>
 #include <climits>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +209,35 @@ private slots:
                  QStringList({"found ~/ 0", "file ~/a.bsp 0", "found ~/sub1/ 0", "found ~/sub2/ 0", "done ~/sub2/ 0",
                               "search done"}));
         QCOMPARE(hookCalls, 1); // only the folder that was entered
+    }
+
+    // A proc file system mounted in the tree is passed by, unread, like any
+    // view of the kernel's; a search that starts inside it reads it.
+    //   ~/a.bsp, ~/proc/ (proc), ~/z/b.bsp
+    void passesKernelFileSystemsBy()
+    {
+        Sandbox box;
+        box.writeFile("a.bsp");
+        box.writeFile("z/b.bsp");
+        const PathString proc = box.makeDir("proc");
+        if (::mount("proc", proc.c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+            QSKIP("proc cannot be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(proc.c_str(), MNT_DETACH); });
+        TTreeScanner s;
+        prepare(s, box, QStringLiteral("*.bsp"));
+        EventLog log(s, box.rootString());
+        s.StartSearch();
+        QCOMPARE(log.lines.filter(QStringLiteral("file ")), (QStringList{"file ~/a.bsp 0", "file ~/z/b.bsp 0"}));
+        QVERIFY2(log.lines.filter(QStringLiteral("/proc/")).isEmpty(), qPrintable(log.lines.join(u'|')));
+        QCOMPARE(s.UnreadableCount(), 0);
+
+        TTreeScanner inside;
+        inside.setInitialDirectory(proc + "/sys/kernel/");
+        inside.setFileMaskCommaText(QStringLiteral("ostype"));
+        inside.setRecursive(false);
+        EventLog insideLog(inside, proc);
+        inside.StartSearch();
+        QVERIFY2(!insideLog.lines.filter(QStringLiteral("ostype")).isEmpty(), qPrintable(insideLog.lines.join(u'|')));
     }
 
     // ~/

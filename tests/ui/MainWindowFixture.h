@@ -10,6 +10,7 @@
 #include "ui/Unit1.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtTest>
 #include <memory>
@@ -83,6 +84,18 @@ public:
     QString at(const std::string& relative = {}) const
     {
         return toDisplay(relative.empty() ? box.rootString() : box.path(relative));
+    }
+
+    // The messages said, but the one that ends a batch that packed
+    // everything ("2 archives packed into /out.").
+    std::vector<MessageRecord> complaints() const
+    {
+        static const QRegularExpression packed(QStringLiteral("^\\d+ archives? packed into .*\\.$"));
+        std::vector<MessageRecord> said;
+        for (const MessageRecord& m : messages)
+            if (!packed.match(m.text).hasMatch())
+                said.push_back(m);
+        return said;
     }
 
     Sandbox box;

@@ -2,6 +2,8 @@
 // to end with the real stand-in archiver and 7-Zip.
 #include "MainWindowFixture.h"
 
+#include "core/FoundEntry.h"
+
 #include <QRegularExpression>
 
 #include "ArchiverBin.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTextEdit>
 #include <filesystem>
 
@@ -31,9 +34,13 @@ struct ConvertFixture : MainWindowFixture {
     {
         form->setBatchJobs(gJobs);
         form->packEnvironment() = bin.environment();
-        // Every text the prompt window shows while the batch runs.
-        QObject::connect(form->Form2->Memo1, &QTextEdit::textChanged, form.get(),
-                         [this] { progress << form->Form2->promptText(); });
+        // Every text the prompt window shows while the batch runs: its
+        // first line in progress, the whole in shown.
+        QObject::connect(form->Form2->Memo1, &QTextEdit::textChanged, form.get(), [this] {
+            const QString text = form->Form2->promptText();
+            shown << text;
+            progress << text.section(QLatin1Char('\n'), 0, 0);
+        });
         out = box.makeDir("out");
     }
     void select(const std::vector<Entry>& entries)
@@ -68,6 +75,7 @@ struct ConvertFixture : MainWindowFixture {
     ArchiverBin bin;
     PathString out;
     QStringList progress;
+    QStringList shown;
 };
 
 } // namespace
@@ -91,7 +99,9 @@ private slots:
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
         QCOMPARE(f.form->selectedList().count(), 0);
         QCOMPARE(f.displays(f.form->foundList()), QStringList{"kept.bsp"});
-        QVERIFY(f.messages.empty());
+        // One message says how many went where.
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QCOMPARE(f.messages[0].text, QStringLiteral("2 archives packed into %1.").arg(toDisplay(f.out)));
         QVERIFY(f.busyEnabled());
         QVERIFY(f.form->Form2->isHidden());
         // The user's maps are untouched.
@@ -103,6 +113,25 @@ private slots:
             QVERIFY2(f.progress.contains(QStringLiteral("Packing 1\u20132 of 2: a.bsp, b.bsp")),
                      qPrintable(f.progress.join('|')));
         }
+    }
+
+    // Below what is packed the prompt window says that the archive is being
+    // checked (the check is made slow here) and how long the batch has run.
+    void promptShowsCheckingAndTime()
+    {
+        ConvertFixture f;
+        f.form->packEnvironment().verifyArchive = [](const ExpectedArchive&) {
+            QThread::msleep(400);
+            return QString();
+        };
+        f.pickMode("Maps");
+        f.select({{"a.bsp", f.box.writeFile("maps/a.bsp", "aaa")}});
+        f.form->cbod->setEditText(toDisplay(f.out));
+        f.form->bgoClick();
+        f.waitForBatch();
+        QVERIFY2(f.shown.contains(QStringLiteral("Packing 1 of 1: a.bsp\nchecking\nElapsed: 0:00")),
+                 qPrintable(f.shown.join(u'|')));
+        QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
     }
 
     // What is missing is said, one line each, and nothing starts. With no
@@ -164,27 +193,35 @@ private slots:
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "dm1.exe"));
     }
 
+    // Each entry is packed by the job of the mode that listed it, whatever
+    // the mode box shows when it is converted: a MOD stays a MOD.
     void modModesDispatch_data()
     {
+        QTest::addColumn<int>("listedBy");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QList<QByteArray>>("words");
         // What the archiver saw in its working folder: the job's copies of
         // the MOD's contents (Q1) or of the MOD folder (Q2).
         QTest::addColumn<QList<QByteArray>>("seen");
-        QTest::newRow("q1") << "Q1 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf"}
-                            << QList<QByteArray>{"progs.dat"};
-        QTest::newRow("q2") << "Q2 MODs" << QList<QByteArray>{"a", "-r", "-sfx", "ctf", "ctf"}
-                            << QList<QByteArray>{"ctf/progs.dat"};
+        const QList<QByteArray> q1{"a", "-r", "-sfx", "ctf"};
+        const QList<QByteArray> q2{"a", "-r", "-sfx", "ctf", "ctf"};
+        const QList<QByteArray> q1Seen{"progs.dat"};
+        const QList<QByteArray> q2Seen{"ctf/progs.dat"};
+        QTest::newRow("q1") << int(ModeKind::Q1Mods) << "Q1 MODs" << q1 << q1Seen;
+        QTest::newRow("q2") << int(ModeKind::Q2Mods) << "Q2 MODs" << q2 << q2Seen;
+        QTest::newRow("q1 converted in Maps mode") << int(ModeKind::Q1Mods) << "Maps" << q1 << q1Seen;
+        QTest::newRow("q2 converted in Q1 MODs mode") << int(ModeKind::Q2Mods) << "Q1 MODs" << q2 << q2Seen;
     }
     void modModesDispatch()
     {
+        QFETCH(int, listedBy);
         QFETCH(QString, mode);
         QFETCH(QList<QByteArray>, words);
         QFETCH(QList<QByteArray>, seen);
         ConvertFixture f;
         f.box.writeFile("quake/ctf/progs.dat", "p");
         f.pickMode(mode);
-        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.select({*modEntry(f.box.path("quake/ctf"), ModeKind(listedBy))});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
         f.waitForBatch();
@@ -222,7 +259,7 @@ private slots:
         QCOMPARE(calls.size(), std::size_t(1));
         QCOMPARE(calls[0].words.back(), QByteArray::fromStdString(name));
         QVERIFY(fs::is_regular_file(fs::path(f.out) / (name + ".exe")));
-        QVERIFY(f.messages.empty());
+        QVERIFY(f.complaints().empty());
     }
 
     void failureInTheMiddle()
@@ -254,7 +291,7 @@ private slots:
         f.waitForBatch();
         QCOMPARE(f.form->selectedList().count(), 0);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "b.exe"));
-        QVERIFY(f.messages.empty());
+        QVERIFY(f.complaints().empty());
     }
 
     void archiverMissing()
@@ -263,7 +300,7 @@ private slots:
         f.form->packEnvironment().programSearchPath = {f.box.makeDir("empty bin")};
         f.pickMode("Q1 MODs");
         f.box.writeFile("quake/ctf/progs.dat");
-        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.select({*modEntry(f.box.path("quake/ctf"), ModeKind::Q1Mods)});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
         f.waitForBatch();
@@ -318,9 +355,13 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         f.form->bgoClick();
-        // Close once every job under way has its archiver and child up.
+        // Close once every job under way has its archiver and child up. The
+        // question is answered with its default, Stop and quit.
         QTRY_VERIFY(f.bin.pids().size() == 2 * running);
         f.form->close();
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QCOMPARE(f.messages[0].text, QStringLiteral("A conversion is running. Stop it and quit?"));
+        f.messages.clear();
         f.waitForBatch();
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(f.bin.calls().size(), running);
@@ -389,7 +430,7 @@ private slots:
         f.box.writeFile("quake/ctf/progs.dat");
         f.pickMode("Q1 MODs");
         QVERIFY(f.form->badd->isEnabled());
-        f.select({{"ctf", f.box.path("quake") + "/"}});
+        f.select({*modEntry(f.box.path("quake/ctf"), ModeKind::Q1Mods)});
         f.form->cbod->setEditText(toDisplay(f.out));
         f.form->bgoClick();
         QVERIFY(f.form->batchRunning());
@@ -469,7 +510,7 @@ private slots:
         f.waitForBatch();
         qputenv("HOME", home);
         QVERIFY(fs::is_regular_file(fs::path(f.out) / "a.exe"));
-        QVERIFY(f.messages.empty());
+        QVERIFY(f.complaints().empty());
     }
 };
 

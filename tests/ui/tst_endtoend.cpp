@@ -55,7 +55,7 @@ private:
         form.cbod->setEditText(f.at("out"));
         QTest::mouseClick(form.bgo, Qt::LeftButton);
         f.waitForBatch();
-        QVERIFY2(f.messages.empty(), f.messages.empty() ? "" : qPrintable(f.messages[0].text));
+        QVERIFY2(f.complaints().empty(), f.complaints().empty() ? "" : qPrintable(f.complaints()[0].text));
         QCOMPARE(form.selectedList().count(), 0);
     }
 

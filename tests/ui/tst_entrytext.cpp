@@ -54,6 +54,11 @@ private slots:
         QTest::newRow("the very same folder twice") << QStringList{"/q/mods", "/q/mods"}
                                                    << QStringList{"mods", "mods"};
         QTest::newRow("the root") << QStringList{"/", "/home"} << QStringList{"/", "home"};
+        // "MAPS" and "maps" read alike: the game folders tell them apart.
+        QTest::newRow("maps folders in different letter case")
+            << QStringList{"/q/id1/MAPS", "/q2/baseq2/maps"} << QStringList{"id1/MAPS", "baseq2/maps"};
+        QTest::newRow("game folders in different letter case too")
+            << QStringList{"/a/ID1/maps", "/b/id1/MAPS"} << QStringList{"a/ID1/maps", "b/id1/MAPS"};
     }
     void distinguishingFolders()
     {
@@ -81,8 +86,8 @@ private slots:
 
         // MODs: the folder is the parent.
         EntryListModel& selected = f.form->selectedList();
-        selected.add(*modEntry("/games/quake/ctf"));
-        selected.add(*modEntry("/games/quake2/ctf"));
+        selected.add(*modEntry("/games/quake/ctf", ModeKind::Q1Mods));
+        selected.add(*modEntry("/games/quake2/ctf", ModeKind::Q2Mods));
         selected.flush();
         QCOMPARE(f.form->lbs->shownText(0), u"ctf \u2014 quake"_qs);
         QCOMPARE(f.form->lbs->shownText(1), u"ctf \u2014 quake2"_qs);

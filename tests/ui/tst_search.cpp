@@ -58,7 +58,10 @@ private slots:
         f.waitForSearch();
         QCOMPARE(shown, prompt);
         QVERIFY(visible);
-        QVERIFY(f.form->Form2->isHidden());
+        // The search ends by saying what it found, for a while.
+        QVERIFY(f.form->Form2->isVisible());
+        QCOMPARE(f.form->Form2->promptText(),
+                 mode == QLatin1String("Maps") ? QStringLiteral("0 maps found") : QStringLiteral("0 MODs found"));
         QVERIFY(f.messages.empty());
         QCOMPARE(f.form->TreeScanner1->FileMask(), mask);
         QCOMPARE(f.form->TreeScanner1->FileMaskCommaText(), allMasks);
@@ -200,7 +203,7 @@ private slots:
         QVERIFY(busyDisabled);
         QVERIFY(liveAsItShould);
         QVERIFY2(progress.startsWith(QLatin1String("Searching: 0 folders, 0 found\n")), qPrintable(progress));
-        QVERIFY(f.form->Form2->isHidden());
+        QCOMPARE(f.form->Form2->promptText(), QStringLiteral("2 maps found"));
         QCOMPARE(f.form->bs->accessibleName(), QStringLiteral("Search"));
         QCOMPARE(f.displays(f.form->foundList()), (QStringList{"x.bsp", "y.bsp"}));
         QCOMPARE(f.form->selectedList().count(), 0);
@@ -350,35 +353,77 @@ private slots:
         QCOMPARE(f.form->foundList().count(), 1);
     }
 
+    // The second add of one MOD, by its path or through a link to its
+    // parent, says it is listed and adds nothing; the list is not cleared.
+    void addModTwice_data()
+    {
+        QTest::addColumn<QString>("again");
+        QTest::newRow("the same path") << "quake/ctf";
+        QTest::newRow("through a linked parent") << "linked/ctf";
+    }
     void addModTwice()
     {
+        QFETCH(QString, again);
         MainWindowFixture f;
-        f.box.makeDir("quake/ctf");
+        f.box.writeFile("quake/ctf/progs.dat");
+        std::filesystem::create_directory_symlink(f.box.path("quake"), f.box.path("linked"));
         f.pickMode("Q1 MODs");
         f.form->foundList().add({"aaa", "/x/"});
         QString shown;
+        QStringList answers{f.at("quake/ctf"), f.at(again.toStdString())};
         TBrowseDirectoryDlg::setChooser([&](QWidget*) {
             shown = f.form->Form2->promptText();
-            return f.at("quake/ctf");
+            return answers.takeFirst();
         });
         f.form->baddClick();
         f.form->baddClick();
         QCOMPARE(shown, QStringLiteral("Please specify the directory of a(nother) Quake 1 MODS"));
-        // Not cleared first, and listed twice.
-        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"aaa", "ctf", "ctf"}));
-        QCOMPARE(f.pathsOf(f.form->foundList()).mid(1), (QStringList{f.at("quake") + "/", f.at("quake") + "/"}));
+        QCOMPARE(f.displays(f.form->foundList()), (QStringList{"aaa", "ctf"}));
+        QCOMPARE(f.pathsOf(f.form->foundList()).mid(1), (QStringList{f.at("quake") + "/"}));
+        QCOMPARE(f.messages.size(), std::size_t(1));
+        QVERIFY2(f.messages[0].text.endsWith(QLatin1String("ctf is already listed.")), qPrintable(f.messages[0].text));
+    }
+
+    // A folder that holds none of the mode's files is asked about: added
+    // only when the answer is yes.
+    void addFolderWithoutTheModesFile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("q1, no") << "Q1 MODs" << false << "holds no progs.dat. Add it anyway?";
+        QTest::newRow("q1, yes") << "Q1 MODs" << true << "holds no progs.dat. Add it anyway?";
+        QTest::newRow("q2, no") << "Q2 MODs" << false << "holds no gamex86.dll. Add it anyway?";
+    }
+    void addFolderWithoutTheModesFile()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        MainWindowFixture f;
+        f.box.writeFile("quake/id1/pak0.pak");
+        f.pickMode(mode);
+        QString asked;
+        MessageDialog::setAnswerer([&](const QString&, const QString& text) {
+            asked = text;
+            return yes;
+        });
+        TBrowseDirectoryDlg::setNextAnswer(f.at("quake/id1"));
+        f.form->baddClick();
+        QCOMPARE(asked, f.at("quake/id1") + " " + question);
+        QCOMPARE(f.displays(f.form->foundList()), yes ? QStringList{"id1"} : QStringList());
     }
 
     void addModCases_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("answer"); // "quake2/…": below the sandbox
         QTest::addColumn<int>("entries");
         QTest::addColumn<int>("messages");
         QTest::newRow("q2 prompt, added") << "Q2 MODs"
-                                          << "/games/quake2/rogue" << 1 << 0;
+                                          << "quake2/rogue" << 1 << 0;
         QTest::newRow("trailing separator") << "Q2 MODs"
-                                            << "/games/quake2/rogue/" << 1 << 0;
+                                            << "quake2/rogue/" << 1 << 0;
         QTest::newRow("root has no name") << "Q2 MODs"
                                           << "/" << 0 << 0;
         QTest::newRow("cancelled") << "Q1 MODs"
@@ -393,14 +438,18 @@ private slots:
         QFETCH(int, entries);
         QFETCH(int, messages);
         MainWindowFixture f;
+        f.box.writeFile("quake2/rogue/gamex86.dll");
         f.pickMode(mode);
+        if (answer.startsWith(QLatin1String("quake2/")))
+            answer = f.at() + "/" + answer;
         TBrowseDirectoryDlg::setNextAnswer(answer);
         f.form->baddClick();
         QCOMPARE(f.form->foundList().count(), entries);
         QCOMPARE(int(f.messages.size()), messages);
         if (entries == 1) {
             QCOMPARE(f.form->foundList().at(0).display, QStringLiteral("rogue"));
-            QCOMPARE(toDisplay(f.form->foundList().at(0).path), QStringLiteral("/games/quake2/"));
+            QCOMPARE(toDisplay(f.form->foundList().at(0).path), f.at("quake2") + "/");
+            QCOMPARE(f.form->foundList().at(0).mode, ModeKind::Q2Mods);
         }
     }
 

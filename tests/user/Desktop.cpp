@@ -67,7 +67,9 @@ QProcessEnvironment Desktop::displayEnvironment() const
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
     // No real archiver on the path: trelvik uses the stand-in it ships with.
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    // The home's bin comes first, for stand-ins a test puts there (a file
+    // manager behind xdg-open).
+    env.insert(QStringLiteral("PATH"), home + QStringLiteral("/bin:/usr/bin:/bin"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     return env;
 }
@@ -229,6 +231,35 @@ double Desktop::brightestIn(const QRect& rect)
     return ok ? value : 0.0;
 }
 
+int Desktop::textLinesIn(const QRect& rect)
+{
+    // Bright pixels only, each row squeezed to one pixel: a row is lit when
+    // any of its pixels was.
+    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+    // import takes no image operators: convert applies them.
+    const QString out = run(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import -window root -crop %1 png:- | convert png:- +repage -colorspace gray "
+                                            "-threshold 50% -scale 1x%2! -depth 8 txt:-")
+                                 .arg(crop)
+                                 .arg(rect.height())});
+    int lines = 0;
+    bool lit = false;
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        // "0,12: (0)  #000000  gray(0)"
+        const qsizetype open = line.indexOf(QLatin1Char('('));
+        const qsizetype close = line.indexOf(QLatin1Char(')'), open);
+        if (open < 0 || close < 0)
+            continue;
+        const bool rowLit = line.mid(open + 1, close - open - 1).split(QLatin1Char(',')).first().toDouble() > 0;
+        lines += rowLit && !lit ? 1 : 0;
+        lit = rowLit;
+    }
+    return lines;
+}
+
 QString Desktop::screenshot(const QString& tag)
 {
     const QString folder = QStringLiteral(TRELVIK_USER_SHOTS_DIR);
@@ -339,6 +370,14 @@ void Desktop::click(const QPoint& at)
 {
     moveTo(at);
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Desktop::tap(const QPoint& at)
+{
+    moveTo(at);
+    // One xdotool call: the release follows the press at once, as a
+    // touchpad's tap does.
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 void Desktop::drag(const QPoint& from, const QPoint& to)

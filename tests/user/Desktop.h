@@ -50,12 +50,17 @@ public:
     // can type it on any keyboard map.
     QString root() const { return files_.path(); }
     QString path(const QString& relative) const { return QDir(root()).filePath(relative); }
+    // The desktop user's home folder; its bin/ comes first on the PATH.
+    QString home() const { return home_.path(); }
 
     // Saves the whole screen under the build folder and returns what to put
     // in a failure message: `what` and the screenshot's path.
     QString failure(const QString& what);
     // The brightest red, green or blue value (0 to 1) on screen in rect.
     double brightestIn(const QRect& rect);
+    // How many lines of bright text lie in rect: bands of rows holding bright
+    // pixels, parted by rows without.
+    int textLinesIn(const QRect& rect);
     // Saves the whole screen as `tag` and returns the file's path.
     QString screenshot(const QString& tag);
 
@@ -84,6 +89,8 @@ public:
     QPoint pointer();
     void moveTo(const QPoint& at);
     void click(const QPoint& at);
+    // A press and a release with no delay between them, as a touchpad's tap.
+    void tap(const QPoint& at);
     // Presses at `from`, moves there in small steps as a hand does, releases.
     void drag(const QPoint& from, const QPoint& to);
     void key(const QString& keys); // xdotool key names: "ctrl+f", "Return", "Tab"

@@ -14,6 +14,8 @@
 
 #include <QDirIterator>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QTest>
 #include <csignal>
 #include <map>
@@ -198,6 +200,26 @@ private:
             done,
             QStringLiteral("converting did not deliver %1; out/ holds %2")
                 .arg(expected.join(QLatin1String(", ")), QDir(out).entryList(QDir::Files).join(QLatin1String(", "))));
+        STEP(closePackedMessage());
+    }
+
+    // The message that ends a batch that packed everything; Return takes its
+    // default answer (OK, not opening the folder).
+    void closePackedMessage()
+    {
+        std::optional<Desktop::Window> message;
+        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
+                    QStringLiteral("the batch ended without a word"));
+        d->activate(message->id);
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("Return did not close the message"));
+    }
+
+    // Chooses `folder` with the add button's key; the chooser must open.
+    void addByKey(const QString& folder)
+    {
+        d->key(QStringLiteral("ctrl+d"));
+        STEP(chooseFolderInDialog(d->path(folder)));
     }
 
     // The archive unpacks, byte for byte, to `want`.
@@ -440,10 +462,18 @@ private slots:
         d->click(at(kConvertButton));
         USER_VERIFY(waitFor([&] { return d->processesStartedByTrelvik().size() >= 2; }, 60000),
                     QStringLiteral("no archiver started"));
-        if (how == QLatin1String("close"))
+        if (how == QLatin1String("close")) {
+            // Asked first; the default answer stops and quits.
             d->click(at(kClose));
-        else
+            std::optional<Desktop::Window> question;
+            USER_VERIFY(waitFor([&] { return (question = d->messageBox()).has_value(); }, 20000),
+                        QStringLiteral("closing mid-batch did not ask"));
+            d->screenshot(QStringLiteral("stop-and-quit"));
+            d->activate(question->id);
+            d->key(QStringLiteral("Return"));
+        } else {
             ::kill(pid_t(d->trelvikPid()), SIGTERM);
+        }
         const qint64 took = d->waitForTrelvikExit(10000);
         USER_VERIFY(took >= 0 && took <= 2000, QStringLiteral("trelvik took %1 ms to end").arg(took));
         USER_VERIFY(waitFor([&] { return d->processesStartedByTrelvik().empty(); }, 2000),
@@ -532,7 +562,13 @@ private slots:
         d->activate(main->id);
         // The first control in the Tab order has the focus: the found list.
         // To the mode box: found, br, bl, selected, bs, mode (badd is off).
+        // With the focus its edge is drawn brighter.
+        const QRect modeEdge(at(kModeBox.topLeft() + QPoint(-1, 8)), QSize(3, 10));
+        const double edgeBefore = d->brightestIn(modeEdge);
         d->key(QStringLiteral("Tab Tab Tab Tab Tab"));
+        USER_VERIFY(waitFor([&] { return d->brightestIn(modeEdge) > edgeBefore + 0.1; }, 5000),
+                    QStringLiteral("the mode box does not show that it has the focus"));
+        d->screenshot(QStringLiteral("focus-on-mode-box"));
         d->key(QStringLiteral("alt+Down"));
         QVERIFY(waitFor([&] { return d->windows().size() >= 2; }, 20000));
         d->key(QStringLiteral("Home Down Return")); // Q1 MODs
@@ -778,6 +814,174 @@ private slots:
         USER_VERIFY(rowLit(kFoundRow0, 2, 18, 170), QStringLiteral("the drop moved the found list's entries"));
         source->kill();
         source->waitForFinished(5000);
+    }
+
+    // A tap on an ear (press and release at once, as a touchpad sends)
+    // moves nothing, and the pointer's travel afterwards drags nothing
+    // along; a drag still moves the window.
+    void tapOnAnEar()
+    {
+        const QPoint before = origin_;
+        d->tap(at(kLeftEar));
+        for (int i = 1; i <= 10; ++i)
+            d->moveTo(at(kLeftEar) + QPoint(40 * i, 30 * i));
+        QTest::qWait(500);
+        QVERIFY(refreshOrigin());
+        USER_VERIFY(origin_ == before, QStringLiteral("a tap glued the window to the pointer: it went from %1,%2 to %3,%4")
+                                           .arg(before.x())
+                                           .arg(before.y())
+                                           .arg(origin_.x())
+                                           .arg(origin_.y()));
+        d->click(at(QPoint(212, 200))); // a click ends any move a window system may have begun
+        STEP(moveByEar(kLeftEar, QPoint(120, 80)));
+    }
+
+    // A Q1 MOD found in its mode, moved across, then converted with the mode
+    // box on Maps: it is packed as the MOD it is.
+    void modConvertedInMapsMode()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Q1 MODs")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->click(at(kFoundRow0)); // ctf
+        d->click(at(kRightButton));
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        STEP(convertAndWait({QStringLiteral("ctf.exe")}));
+        STEP(verifyArchive(QStringLiteral("ctf.exe"),
+                           {{QStringLiteral("progs.dat"), source(QStringLiteral("quake/ctf/progs.dat"))},
+                            {QStringLiteral("maps/ctf1.bsp"), source(QStringLiteral("quake/ctf/maps/ctf1.bsp"))},
+                            {QStringLiteral("docs/readme.txt"), source(QStringLiteral("quake/ctf/docs/readme.txt"))}}));
+    }
+
+    // The add button's key twice on one MOD: the second time it says the MOD
+    // is listed and adds nothing. A folder without progs.dat is asked about;
+    // the default answer adds nothing. Converting then packs the MOD once,
+    // without a failure.
+    void addButtonTwice()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Q1 MODs")));
+        STEP(addByKey(QStringLiteral("games/quake/ctf")));
+        USER_VERIFY(waitFor([&] { return rowLit(kFoundRow0, 0, 18, 170); }, 10000), QStringLiteral("ctf was not added"));
+        STEP(addByKey(QStringLiteral("games/quake/ctf")));
+        std::optional<Desktop::Window> message;
+        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
+                    QStringLiteral("adding ctf again said nothing"));
+        d->screenshot(QStringLiteral("already-listed"));
+        d->activate(message->id);
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the message stayed"));
+        STEP(addByKey(QStringLiteral("games/quake/id1")));
+        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
+                    QStringLiteral("a folder without progs.dat was not asked about"));
+        d->screenshot(QStringLiteral("holds-no-progs"));
+        d->activate(message->id);
+        d->key(QStringLiteral("Return"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the question stayed"));
+        USER_VERIFY(!rowLit(kFoundRow0, 1, 18, 170), QStringLiteral("a second entry was listed"));
+        d->click(at(kFoundRow0));
+        d->click(at(kRightButton));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        STEP(convertAndWait({QStringLiteral("ctf.exe")}));
+        QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("ctf.exe")});
+    }
+
+    // A big MOD: while it is packed the prompt window shows, below what is
+    // packed, how far it has come (then that it is being checked) and the
+    // time gone by. The end says how many went where; its open-folder button
+    // hands the folder to the desktop's file manager (a stand-in behind
+    // xdg-open that writes down what it was given).
+    void progressOfABigMod()
+    {
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(writeFile(d->path(QStringLiteral("games/big/pak%1.pak").arg(i)), noise(4 * 1024 * 1024, 200 + i)));
+        QVERIFY(writeFile(d->path(QStringLiteral("games/big/progs.dat")), noise(1000, 199)));
+        games_ = treeOf(d->path(QStringLiteral("games")));
+        const QString opened = d->path(QStringLiteral("opened.txt"));
+        QVERIFY(writeFile(d->home() + QStringLiteral("/bin/xdg-open"),
+                          QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >>'%1'\n").arg(opened).toUtf8()));
+        QVERIFY(QFile::setPermissions(d->home() + QStringLiteral("/bin/xdg-open"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        STEP(pickModeByMouse(QStringLiteral("Q1 MODs")));
+        STEP(searchIn(QStringLiteral("games")));
+        d->click(at(kFoundRow0)); // "big" comes first
+        d->click(at(kRightButton));
+        setOutputFolder(d->path(QStringLiteral("out")));
+        d->click(at(kConvertButton));
+        int mostLines = 0;
+        int shots = 0;
+        QStringList seen; // the lines counted each time the prompt was seen
+        const bool ended = waitFor(
+            [&] {
+                const auto prompt = d->window(kPrompt, QSize(315, 76));
+                if (prompt) {
+                    const int lines = d->textLinesIn(prompt->geometry);
+                    mostLines = std::max(mostLines, lines);
+                    seen << QString::number(lines);
+                    if (shots < 6 && lines >= 3 && seen.size() % 8 == 1) {
+                        d->screenshot(QStringLiteral("packing"));
+                        ++shots;
+                    }
+                }
+                return d->messageBox().has_value();
+            },
+            240000);
+        USER_VERIFY(ended, QStringLiteral("the batch did not end with a message"));
+        USER_VERIFY(mostLines >= 3, QStringLiteral("the prompt window showed at most %1 lines while packing (%2)")
+                                             .arg(mostLines)
+                                             .arg(seen.join(QLatin1Char(' '))));
+        const auto message = d->messageBox();
+        d->screenshot(QStringLiteral("packed"));
+        // "Open folder" by its key; OK is the default.
+        d->activate(message->id);
+        d->key(QStringLiteral("alt+o"));
+        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the message stayed"));
+        USER_VERIFY(waitFor([&] { return QFileInfo::exists(opened); }, 20000),
+                    QStringLiteral("the open-folder button opened nothing"));
+        QFile said(opened);
+        QVERIFY(said.open(QIODevice::ReadOnly));
+        const QString url = QString::fromUtf8(said.readAll()).trimmed();
+        USER_VERIFY(QUrl(url).toLocalFile() == d->path(QStringLiteral("out")) || url == d->path(QStringLiteral("out")),
+                    QStringLiteral("the file manager was given %1").arg(url));
+        QVERIFY(QFileInfo::exists(d->path(QStringLiteral("out/big.exe"))));
+    }
+
+    // Closed by its hot spot after a search, trelvik is gone at once (within
+    // 0.3 s of its window).
+    void quitsAtOnce()
+    {
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        const auto main = d->mainWindow();
+        QVERIFY(main);
+        d->click(at(kClose));
+        USER_VERIFY(waitFor([&] { return !d->isViewable(main->id); }, 10000), QStringLiteral("the window stayed"));
+        const qint64 took = d->waitForTrelvikExit(10000);
+        USER_VERIFY(took >= 0 && took <= 300, QStringLiteral("trelvik ended %1 ms after its window").arg(took));
+    }
+
+    // A proc file system mounted inside the searched tree is passed by: the
+    // search finds the maps and says nothing of folders it could not read.
+    void searchPassesProcBy()
+    {
+        const QString proc = d->path(QStringLiteral("games/quake/proc"));
+        QVERIFY(QDir().mkpath(proc));
+        const QString mounted = d->run(QStringLiteral("/bin/sh"),
+                                       {QStringLiteral("-c"), QStringLiteral("mount -t proc proc '%1' 2>&1 && echo ok").arg(proc)});
+        if (!mounted.contains(QLatin1String("ok"))) {
+            QDir().rmdir(proc);
+            QSKIP(qPrintable(QStringLiteral("proc cannot be mounted here: ") + mounted));
+        }
+        const auto unmount = qScopeGuard([&] {
+            d->run(QStringLiteral("umount"), {QStringLiteral("-l"), proc});
+            QDir().rmdir(proc);
+        });
+        games_.clear(); // a proc below games/ is no file of the user's
+        STEP(pickModeByMouse(QStringLiteral("Maps")));
+        STEP(searchIn(QStringLiteral("games/quake")));
+        d->screenshot(QStringLiteral("proc-passed-by"));
+        USER_VERIFY(!waitFor([&] { return d->messageBox().has_value(); }, 3000),
+                    QStringLiteral("the search spoke of unreadable folders"));
+        USER_VERIFY(rowLit(kFoundRow0, 2, 18, 170), QStringLiteral("the maps were not all found"));
     }
 
     void moveByAnEar_data()
