@@ -264,7 +264,11 @@ std::string nsisQuoted(const std::string& name)
     for (const char c : name) {
         switch (c) {
         case '$':
-            out += "$$";
+            // makensis expands "${...}" and "$%...%" on a line before it reads
+            // the line's strings, even right after "$$": "${U+24}" is its
+            // own "$", which that pass does not read again, so the string
+            // reader sees "$$", a plain "$", whatever follows.
+            out += "${U+24}${U+24}";
             break;
         case '"':
             out += "$\\\"";
