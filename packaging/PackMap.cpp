@@ -66,7 +66,9 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
 
     // Where the map unpacks, and what goes with it; read from the map now,
     // when its job runs.
-    const MapContents contents = mapContents(mapPath, env.companions);
+    const MapContents contents = mapContents(mapPath, env.companions, env.stop);
+    if (contents.stopped)
+        return failedWith(QCoreApplication::translate("PackMap", "Stopped while the map was being read."));
     // Known before a byte is copied: what is too large for the target fails at once.
     if (env.target == ArchiveTarget::Windows) {
         std::vector<PathString> sources;
@@ -98,7 +100,6 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
         TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), job, env,
         [&] { return !fileops::isFile(staged) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
         QCoreApplication::translate("PackMap", "writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)),
-        {},
-        inputBytesOf(expected));
+        {}, inputBytesOf(expected));
     return finishJob(run, job, archive, archiveName, std::move(expected), outputFolder, env);
 }
