@@ -31,3 +31,10 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
 // and its size, or the total and the largest file, and suggests the Linux
 // target. Reads only the files' sizes, so it answers at once for any size.
 QString checkWindowsSizes(const PathString& folder, const std::vector<PathString>& relativeFiles);
+
+// Why the paths cannot be carried into a Windows archive by name (see
+// WindowsArchiveNames.h): a file or folder name Windows cannot hold, or two
+// that differ only in letter case. archivePaths are "/"-separated, as the
+// archive would hold them. Empty when they can; else one sentence naming
+// the first such path and suggesting the Linux target. Reads nothing.
+QString checkWindowsNames(const std::vector<PathString>& archivePaths);

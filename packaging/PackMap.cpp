@@ -47,36 +47,75 @@ fileops::Failure stage(const std::vector<ArchiveFile>& files, const PathString& 
     return {};
 }
 
+// The checks a map job makes before it stages anything, and what it packs.
+struct PlannedMap {
+    QString refusal; // empty when the job goes on
+    PathString base;
+    MapContents contents;
+};
+
+PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env)
+{
+    PlannedMap p;
+    const PathString fileName = paths::fileNamePart(mapPath, kPathSeparator);
+    p.base = paths::baseUpToFirstDot(fileName);
+    if (p.base.empty()) {
+        p.refusal = QCoreApplication::translate(
+                        "PackMap", "The map \"%1\" has no name before its first \".\" to name its archive.")
+                        .arg(toDisplay(mapPath));
+        return p;
+    }
+    if (!fileops::isFile(mapPath)) {
+        p.refusal = QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath));
+        return p;
+    }
+    if (p.refusal = nameTakenReason(outputFolder, p.base + TPATH(".exe")); !p.refusal.isEmpty())
+        return p;
+
+    // Where the map unpacks, and what goes with it; read from the map now,
+    // when its job runs.
+    p.contents = mapContents(mapPath, env.companions, env.stop);
+    if (p.contents.stopped) {
+        p.refusal = QCoreApplication::translate("PackMap", "Stopped while the map was being read.");
+        return p;
+    }
+    // Known before a byte is copied: what the target cannot carry fails at once.
+    if (env.target == ArchiveTarget::Windows) {
+        std::vector<PathString> sources, inArchive;
+        for (const ArchiveFile& f : p.contents.files) {
+            sources.push_back(f.source);
+            inArchive.push_back(f.inArchive);
+        }
+        p.refusal = checkWindowsNames(inArchive);
+        if (p.refusal.isEmpty())
+            p.refusal = checkWindowsSizes({}, sources);
+    }
+    return p;
+}
+
 } // namespace
+
+JobPlan planMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env)
+{
+    const PlannedMap p = plannedMapJob(mapPath, outputFolder, env);
+    JobPlan plan;
+    plan.refusal = p.refusal;
+    if (!p.refusal.isEmpty())
+        return plan;
+    for (const ArchiveFile& f : p.contents.files)
+        plan.inArchive.push_back(f.inArchive);
+    plan.notes = mapContentsNotes(p.contents);
+    return plan;
+}
 
 JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env)
 {
     constexpr PathChar sep = kPathSeparator;
-    const PathString fileName = paths::fileNamePart(mapPath, sep);
-    const PathString base = paths::baseUpToFirstDot(fileName);
-    if (base.empty())
-        return failedWith(QCoreApplication::translate(
-                              "PackMap", "The map \"%1\" has no name before its first \".\" to name its archive.")
-                              .arg(toDisplay(mapPath)));
-    if (!fileops::isFile(mapPath))
-        return failedWith(
-            QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath)));
-    if (auto taken = nameTakenReason(outputFolder, base + TPATH(".exe")); !taken.isEmpty())
-        return failedWith(taken);
-
-    // Where the map unpacks, and what goes with it; read from the map now,
-    // when its job runs.
-    const MapContents contents = mapContents(mapPath, env.companions, env.stop);
-    if (contents.stopped)
-        return failedWith(QCoreApplication::translate("PackMap", "Stopped while the map was being read."));
-    // Known before a byte is copied: what is too large for the target fails at once.
-    if (env.target == ArchiveTarget::Windows) {
-        std::vector<PathString> sources;
-        for (const ArchiveFile& f : contents.files)
-            sources.push_back(f.source);
-        if (auto refused = checkWindowsSizes({}, sources); !refused.isEmpty())
-            return failedWith(refused);
-    }
+    const PlannedMap planned = plannedMapJob(mapPath, outputFolder, env);
+    if (!planned.refusal.isEmpty())
+        return failedWith(planned.refusal);
+    const PathString& base = planned.base;
+    const MapContents& contents = planned.contents;
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     // A fresh folder per job: "m" with no file list moves everything in its
     // working folder, so it must hold this map's files and nothing else.

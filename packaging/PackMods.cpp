@@ -1,6 +1,7 @@
 #include "packaging/ArchiveJobs.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
@@ -32,6 +33,43 @@ bool isPlainName(const PathString& name)
 
 enum class ModKind { Q1, Q2 };
 
+// The checks a MOD job makes before it stages anything: empty when it goes
+// on, with expected holding what its archive will hold.
+QString plannedModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+                      const PackEnvironment& env, std::vector<PathString>& expected)
+{
+    const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
+    if (!isPlainName(name))
+        return QCoreApplication::translate("PackMods", "\"%1\" is not a MOD folder name.").arg(toDisplay(name));
+    if (!fileops::isFolder(modFolder))
+        return QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder));
+
+    // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
+    const PathString prefix = kind == ModKind::Q2 ? name + TPATH("/") : PathString();
+    if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
+        return refused;
+    if (auto taken = nameTakenReason(outputFolder, name + TPATH(".exe")); !taken.isEmpty())
+        return taken;
+    if (env.target == ArchiveTarget::Windows) {
+        if (auto refused = checkWindowsNames(expected); !refused.isEmpty())
+            return refused;
+        if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
+            return refused;
+    }
+    return {};
+}
+
+JobPlan planModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+                   const PackEnvironment& env)
+{
+    JobPlan plan;
+    plan.refusal = plannedModJob(kind, name, parent, outputFolder, env, plan.inArchive);
+    if (!plan.refusal.isEmpty())
+        plan.inArchive.clear();
+    std::sort(plan.inArchive.begin(), plan.inArchive.end());
+    return plan;
+}
+
 // Both MOD jobs: the MOD folder is only read. The archive is written into
 // the job's private folder in the staging folder (its name given to the
 // archiver as a path), so a read-only MOD packs and nothing is written into
@@ -40,23 +78,10 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
                      const PackEnvironment& env)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
-    if (!isPlainName(name))
-        return failedWith(
-            QCoreApplication::translate("PackMods", "\"%1\" is not a MOD folder name.").arg(toDisplay(name)));
-    if (!fileops::isFolder(modFolder))
-        return failedWith(
-            QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder)));
-
-    // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
-    std::vector<PathString> expected;
     const PathString prefix = kind == ModKind::Q2 ? name + TPATH("/") : PathString();
-    if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
+    std::vector<PathString> expected;
+    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected); !refused.isEmpty())
         return failedWith(refused);
-    if (auto taken = nameTakenReason(outputFolder, name + TPATH(".exe")); !taken.isEmpty())
-        return failedWith(taken);
-    if (env.target == ArchiveTarget::Windows)
-        if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
-            return failedWith(refused);
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;
@@ -77,8 +102,7 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const ArchiverRun run = runArchiver(
         kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, kind == ModKind::Q1 ? modFolder : parent, env,
         [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QCoreApplication::translate("PackMods", "writing \"%1\"").arg(toDisplay(archiveName)), job,
-        inputBytesOf(held));
+        QCoreApplication::translate("PackMods", "writing \"%1\"").arg(toDisplay(archiveName)), job, inputBytesOf(held));
     return finishJob(run, job, archive, archiveName, std::move(held), outputFolder, env);
 }
 
@@ -94,4 +118,16 @@ JobOutcome PackQ2Mod(const PathString& name, const PathString& parent, const Pat
                      const PackEnvironment& env)
 {
     return runModJob(ModKind::Q2, name, parent, outputFolder, env);
+}
+
+JobPlan planQ1Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
+                  const PackEnvironment& env)
+{
+    return planModJob(ModKind::Q1, name, parent, outputFolder, env);
+}
+
+JobPlan planQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
+                  const PackEnvironment& env)
+{
+    return planModJob(ModKind::Q2, name, parent, outputFolder, env);
 }
