@@ -41,11 +41,11 @@ struct BatchItem {
     BatchItem() = default;
     BatchItem(QString display, PathString outputName, std::function<JobOutcome(const PackEnvironment&)> pack,
               PathString source = {}, PathString outputFolder = {})
-        : display(std::move(display)),
-          outputName(std::move(outputName)),
-          pack(std::move(pack)),
-          source(std::move(source)),
-          outputFolder(std::move(outputFolder))
+        : display(std::move(display))
+        , outputName(std::move(outputName))
+        , pack(std::move(pack))
+        , source(std::move(source))
+        , outputFolder(std::move(outputFolder))
     {
     }
 
