@@ -57,15 +57,15 @@ inline bool isValidUtf8(const std::string& s)
 inline NameCheck checkName(const std::string& name)
 {
     if (!isValidUtf8(name))
-        return {Problem::NotUtf8};
+        return {Problem::NotUtf8, 0, {}};
     for (const unsigned char c : name) {
         if (c < 0x20)
-            return {Problem::ControlCharacter};
+            return {Problem::ControlCharacter, 0, {}};
         if (std::string("<>:\"\\|?*").find(char(c)) != std::string::npos)
-            return {Problem::ForbiddenCharacter, char(c)};
+            return {Problem::ForbiddenCharacter, char(c), {}};
     }
     if (!name.empty() && (name.back() == '.' || name.back() == ' '))
-        return {Problem::EndsInDotOrSpace};
+        return {Problem::EndsInDotOrSpace, 0, {}};
     std::string stem = name.substr(0, name.find('.'));
     std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     static const std::set<std::string> reserved

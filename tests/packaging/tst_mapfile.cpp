@@ -223,6 +223,9 @@ private slots:
         QTest::newRow("absolute") << QByteArray("/etc/x") << QByteArray() << QByteArray("is an absolute path");
         QTest::newRow("absolute, Windows") << QByteArray("\\x") << QByteArray() << QByteArray("is an absolute path");
         QTest::newRow("drive") << QByteArray("C:x") << QByteArray() << QByteArray("names a drive");
+        QTest::newRow("drive after a dot") << QByteArray("./c:/x") << QByteArray() << QByteArray("names a drive");
+        QTest::newRow("drive after slashes and dots")
+            << QByteArray(".\\.//C:x") << QByteArray() << QByteArray("names a drive");
         QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray() << QByteArray("holds a control character");
         QTest::newRow("line end") << QByteArray("a\nb") << QByteArray() << QByteArray("holds a control character");
         QTest::newRow("255 bytes") << QByteArray(255, 'a') << QByteArray(255, 'a') << QByteArray();
