@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "SevenZip.h"
+#include "WindowsArchiveNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,35 +26,6 @@ namespace standin {
 
 namespace {
 
-bool isValidUtf8(const std::string& s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        if (c >= 0xC2 && c <= 0xDF)
-            extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            extra = 3;
-        else if (c >= 0x80)
-            return false; // a stray continuation byte, an overlong lead or beyond Unicode
-        if (i + extra >= s.size() + (extra == 0 ? 1 : 0))
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
 std::string makensisProgram() { return programOnPath("makensis", "/usr/bin/makensis"); }
 
 struct Item {
@@ -63,32 +35,7 @@ struct Item {
 };
 
 using Inode = std::pair<dev_t, ino_t>;
-
-// One code point from UTF-8 text at s[i], i moved past it. Only for text
-// already known to be valid UTF-8.
-char32_t nextCodePoint(const std::string& s, std::size_t& i)
-{
-    const unsigned char c = static_cast<unsigned char>(s[i++]);
-    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 0; k < extra && i < s.size(); ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return cp;
-}
-
-// How Windows tells names apart: one letter's upper and lower case are the
-// same name, in any script, not only in ASCII.
-std::u32string caseFolded(const std::string& utf8)
-{
-    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
-    std::u32string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = nextCodePoint(utf8, i);
-        out += unicode ? char32_t(::towupper_l(wint_t(cp), unicode)) : char32_t(cp < 0x80 ? std::toupper(int(cp)) : cp);
-    }
-    return out;
-}
+using windowsnames::caseFolded;
 
 class Walker {
 public:
@@ -110,15 +57,17 @@ public:
         // letter case are first met as two such names side by side.
         const auto [taken, isNew] = folded_.emplace(caseFolded(archivePath), archivePath);
         if (!isNew)
-            return Failure{kFatal, quotedPath(taken->second) + " and " + quotedPath(archivePath)
-                                       + " differ only in letter case: Windows would unpack them as one, so they "
-                                         "cannot be carried in a Windows archive; pack it as a Linux archive"};
+            return Failure{kFatal,
+                           quotedPath(taken->second) + " and " + quotedPath(archivePath)
+                               + " differ only in letter case: Windows would unpack them as one, so they "
+                                 "cannot be carried in a Windows archive; pack it as a Linux archive"};
         if (S_ISREG(st.st_mode)) {
             const auto bytes = std::uint64_t(st.st_size);
             if (bytes >= kMaxWindowsFileBytes)
-                return Failure{kFatal, quotedPath(path) + " is " + sizeInWords(bytes)
-                                           + ": a Windows archive cannot hold a file of 2 GiB or more; pack it as a "
-                                             "Linux archive"};
+                return Failure{kFatal,
+                               quotedPath(path) + " is " + sizeInWords(bytes)
+                                   + ": a Windows archive cannot hold a file of 2 GiB or more; pack it as a "
+                                     "Linux archive"};
             totalBytes_ += bytes;
             if (bytes >= largestBytes_) {
                 largestBytes_ = bytes;
@@ -159,10 +108,10 @@ public:
     {
         if (totalBytes_ <= kMaxWindowsArchiveBytes)
             return std::nullopt;
-        return Failure{kFatal, "the files come to " + sizeInWords(totalBytes_)
-                                   + ", more than a Windows archive can hold (2 GiB); the largest is "
-                                   + quotedPath(largest_) + ", " + sizeInWords(largestBytes_)
-                                   + "; pack it as a Linux archive"};
+        return Failure{kFatal,
+                       "the files come to " + sizeInWords(totalBytes_)
+                           + ", more than a Windows archive can hold (2 GiB); the largest is " + quotedPath(largest_)
+                           + ", " + sizeInWords(largestBytes_) + "; pack it as a Linux archive"};
     }
 
 private:
@@ -171,7 +120,7 @@ private:
     std::string largest_;
     std::string skip_;
     std::vector<Item>& items_;
-    std::set<Inode> onPath_; // folders being walked, to catch links back up the tree
+    std::set<Inode> onPath_;                                 // folders being walked, to catch links back up the tree
     std::unordered_map<std::u32string, std::string> folded_; // every path so far, as Windows compares
 };
 
@@ -239,22 +188,22 @@ std::string outPath(const std::string& folder)
 
 std::string windowsNameProblem(const std::string& name)
 {
-    if (!isValidUtf8(name))
+    using windowsnames::Problem;
+    const windowsnames::NameCheck check = windowsnames::checkName(name);
+    switch (check.problem) {
+    case Problem::None:
+        return {};
+    case Problem::NotUtf8:
         return "the name is not UTF-8 text";
-    for (const unsigned char c : name) {
-        if (c < 0x20)
-            return "the name holds a control character";
-        if (std::string("<>:\"\\|?*").find(char(c)) != std::string::npos)
-            return std::string("the name holds \"") + char(c) + "\", which Windows does not allow";
-    }
-    if (name.back() == '.' || name.back() == ' ')
+    case Problem::ControlCharacter:
+        return "the name holds a control character";
+    case Problem::ForbiddenCharacter:
+        return std::string("the name holds \"") + check.character + "\", which Windows does not allow";
+    case Problem::EndsInDotOrSpace:
         return "the name ends in a dot or space, which Windows drops";
-    const std::string stem = upper(name.substr(0, name.find('.')));
-    static const std::set<std::string> reserved
-        = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-           "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    if (reserved.count(stem))
-        return "Windows reserves the name " + stem + " for a device";
+    case Problem::ReservedDevice:
+        return "Windows reserves the name " + check.device + " for a device";
+    }
     return {};
 }
 
@@ -264,7 +213,11 @@ std::string nsisQuoted(const std::string& name)
     for (const char c : name) {
         switch (c) {
         case '$':
-            out += "$$";
+            // makensis expands "${...}" and "$%...%" on a line before it reads
+            // the line's strings, even right after "$$": "${U+24}" is its
+            // own "$", which that pass does not read again, so the string
+            // reader sees "$$", a plain "$", whatever follows.
+            out += "${U+24}${U+24}";
             break;
         case '"':
             out += "$\\\"";

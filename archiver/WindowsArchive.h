@@ -41,8 +41,10 @@ std::string windowsNameProblem(const std::string& name);
 std::string inUsersWords(const std::string& said, const std::vector<std::string>& sources,
                          const std::string& outFolder);
 
-// name as text inside a double-quoted NSIS string: "$", quotes and line ends
-// escaped so that nothing in it is read as script.
+// name as text inside a double-quoted NSIS string: every "$" (the start of
+// all that makensis expands: defines, "${U+..}", "$%VAR%", variables, "$\n"),
+// quotes and line ends escaped so that nothing in it is read as script and
+// the archive holds the name as spelt.
 std::string nsisQuoted(const std::string& name);
 
 } // namespace standin

@@ -72,61 +72,65 @@ OutputFolderCheck outputFolder(const PathString& given)
     return checkOutputFolder(toDisplay(typed));
 }
 
-// What the archive of entry will hold, as the job would put it in: lines
-// of paths and, for a map, notes on what does not come along. Empty with
-// refused set when the job would refuse the entry before packing.
-QStringList archiveListing(const ModeInfo& mode, const Entry& e, bool companions, QString& refused)
+// A name or reason as one line of text: the line ends and other control
+// characters a file name may hold are shown as escapes, never raw.
+QString oneLine(const QString& text)
 {
-    QStringList lines;
-    if (e.kind == EntryKind::map) {
-        const MapContents contents = mapContents(e.path, companions);
-        for (const ArchiveFile& f : contents.files)
-            lines << toDisplay(f.inArchive);
-        for (const QString& note : mapContentsNotes(contents))
-            lines << QStringLiteral("(%1)").arg(note);
-        return lines;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\n')
+            out += QLatin1String("\\n");
+        else if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
     }
-    const PathString name = e.nativeName();
-    std::vector<PathString> files;
-    refused = checkModTree(paths::withTrailingSeparator(e.path, kPathSeparator) + name,
-                           modArchivePrefix(mode.kind == ModeKind::Q2Mods, name), files);
-    std::sort(files.begin(), files.end());
-    for (const PathString& f : files)
-        lines << toDisplay(f);
-    return lines;
+    return out;
 }
 
-// What a real run would write, and what each archive would hold. An archive
-// name already in the output folder, or one an earlier item takes, would
-// fail: delivery never replaces.
-int dryRun(const ModeInfo& mode, const std::vector<BatchItem>& items, const std::vector<Entry>& entries,
-           const PathString& out, bool companions, bool quiet)
+// What a real run would write, and what each archive would hold: each item
+// asks its own job's checks (JobPlan.h), so what would fail here is what
+// the job would refuse. An archive name already in the output folder, or one
+// that an earlier item would write, would fail: delivery never replaces.
+int dryRun(const std::vector<BatchItem>& items, const std::vector<Entry>& entries, const PathString& out,
+           const PackEnvironment& env, bool quiet)
 {
     std::set<PathString> taken;
     int fails = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const PathString target = paths::withTrailingSeparator(out, kPathSeparator) + items[i].outputName;
-        const QString from = toDisplay(entryLocation(entries[i]));
-        QString refused;
-        const QStringList listing = archiveListing(mode, entries[i], companions, refused);
-        if (fileops::exists(target) || !taken.insert(items[i].outputName).second) {
+        const QString shownTarget = oneLine(toDisplay(target));
+        const QString from = oneLine(toDisplay(entryLocation(entries[i])));
+        if (fileops::exists(target) || taken.count(items[i].outputName)) {
             ++fails;
             writeText(stdout,
                       QCoreApplication::translate("PackCommand",
                                                   "would fail: %1 from %2 (a file of that name is there first)\n")
-                          .arg(toDisplay(target), from));
-        } else if (!refused.isEmpty()) {
+                          .arg(shownTarget, from));
+            continue;
+        }
+        const JobPlan plan = items[i].plan(env);
+        if (!plan.refusal.isEmpty()) {
             ++fails;
             writeText(stdout,
                       QCoreApplication::translate("PackCommand", "would fail: %1 from %2 (%3)\n")
-                          .arg(toDisplay(target), from, refused));
-        } else {
-            writeText(
-                stdout,
-                QCoreApplication::translate("PackCommand", "would write: %1 from %2\n").arg(toDisplay(target), from));
-            for (const QString& line : listing)
-                writeText(stdout, QStringLiteral("    %1\n").arg(line));
+                          .arg(shownTarget, from, oneLine(plan.refusal)));
+            continue;
         }
+        // Only an archive that would be written takes its name from the
+        // items after it.
+        taken.insert(items[i].outputName);
+        writeText(stdout,
+                  QCoreApplication::translate("PackCommand", "would write: %1 from %2\n").arg(shownTarget, from));
+        for (const PathString& f : plan.inArchive)
+            writeText(stdout, QStringLiteral("    %1\n").arg(oneLine(toDisplay(f))));
+        for (const QString& note : plan.notes)
+            writeText(stdout, QStringLiteral("    (%1)\n").arg(oneLine(note)));
     }
     console::flush(stdout);
     if (!quiet) {
@@ -188,8 +192,8 @@ int runPack(const CliOptions& options)
     if (options.jobs)
         settings.jobs = *options.jobs;
     if (options.dryRun)
-        return dryRun(mode, conversionItems(entries, output.folder), entries, output.folder,
-                      settings.env.companions, options.quiet);
+        return dryRun(conversionItems(entries, output.folder), entries, output.folder, settings.env,
+                      options.quiet);
 
     // The conversion runs on a worker while this thread waits in its event
     // loop, which takes the stop signals and the worker's reports.
@@ -206,10 +210,12 @@ int runPack(const CliOptions& options)
 
     ProgressReport progress(stderr, int(entries.size()));
     if (!options.quiet) {
-        QObject::connect(&conversion, &ConversionWorker::progress, &conversion,
-                         [&](const QString& text) { progress.underway(text); }, Qt::QueuedConnection);
-        QObject::connect(&conversion, &ConversionWorker::itemFinished, &conversion,
-                         [&](int, const JobOutcome&) { progress.finished(); }, Qt::QueuedConnection);
+        QObject::connect(
+            &conversion, &ConversionWorker::progress, &conversion,
+            [&](const QString& text) { progress.underway(text); }, Qt::QueuedConnection);
+        QObject::connect(
+            &conversion, &ConversionWorker::itemFinished, &conversion,
+            [&](int, const JobOutcome&) { progress.finished(); }, Qt::QueuedConnection);
         QObject::connect(
             &conversion, &ConversionWorker::itemProgress, &conversion,
             [&](int index, quint64 done, quint64 total) { progress.itemProgress(index, done, total); },

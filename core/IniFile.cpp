@@ -37,16 +37,26 @@ std::optional<IniFile> IniFile::load(const PathString& path, QString* problem)
 {
     const std::filesystem::path file(path);
     std::error_code ec;
-    // Only a regular file counts: a folder of that name is no file, and a FIFO
-    // or device could block or never end.
-    if (!std::filesystem::is_regular_file(file, ec))
-        return std::nullopt;
     auto unusable = [&](const QString& why) -> std::optional<IniFile> {
         if (problem)
             *problem = QCoreApplication::translate("IniFile", "The settings file \"%1\" is not used: %2.")
                            .arg(toDisplay(path), why);
         return std::nullopt;
     };
+    // Only a regular file counts: a folder of that name is no file, and a FIFO
+    // or device could block or never end. Nothing there is no problem;
+    // something else there is named.
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    if (!std::filesystem::is_regular_file(st)) {
+        const std::filesystem::file_status own = std::filesystem::symlink_status(file, ec);
+        if (!std::filesystem::exists(own))
+            return std::nullopt;
+        if (std::filesystem::is_symlink(own) && !std::filesystem::exists(st))
+            return unusable(QCoreApplication::translate("IniFile", "it is a link that leads nowhere"));
+        if (std::filesystem::is_directory(st))
+            return unusable(QCoreApplication::translate("IniFile", "it is a folder, not a file"));
+        return unusable(QCoreApplication::translate("IniFile", "it is a named pipe, socket or device, not a file"));
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return unusable(QCoreApplication::translate("IniFile", "it cannot be opened (%1)")

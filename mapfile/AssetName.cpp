@@ -25,10 +25,6 @@ AssetName checkAssetName(const QByteArray& name)
         result.refusal = QT_TRANSLATE_NOOP("AssetName", "is an absolute path");
         return result;
     }
-    if (path.size() >= 2 && path[1] == ':') {
-        result.refusal = QT_TRANSLATE_NOOP("AssetName", "names a drive");
-        return result;
-    }
     QList<QByteArray> kept;
     for (const QByteArray& part : path.split('/')) {
         if (part == "..") {
@@ -40,6 +36,11 @@ AssetName checkAssetName(const QByteArray& name)
     }
     if (kept.isEmpty()) {
         result.refusal = QT_TRANSLATE_NOOP("AssetName", "names no file");
+        return result;
+    }
+    // Looked at once "." and doubled slashes are gone: "./c:/x" is "c:/x".
+    if (kept.front().size() >= 2 && kept.front()[1] == ':') {
+        result.refusal = QT_TRANSLATE_NOOP("AssetName", "names a drive");
         return result;
     }
     result.path = kept.join('/');

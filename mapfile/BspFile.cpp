@@ -98,19 +98,27 @@ BspReader::BspReader(std::istream& in)
     header_ = parseBspHeader(readAt(0, std::min<qint64>(size_, kBspHeaderBytes)), size_);
 }
 
-QByteArray BspReader::readAt(qint64 offset, qint64 length)
+QByteArray BspReader::readAt(qint64 offset, qint64 length, const std::atomic<bool>* stop)
 {
-    QByteArray bytes(qsizetype(length), '\0');
+    // Pieces small enough that a stop is seen within a fraction of a second.
+    constexpr qint64 kPieceBytes = qint64(4) << 20;
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
     in_.clear();
     in_.seekg(std::streamoff(offset));
-    in_.read(bytes.data(), std::streamsize(length));
-    bytes.truncate(qsizetype(std::max<std::streamsize>(in_.gcount(), 0)));
+    qint64 done = 0;
+    while (done < length && in_.good()) {
+        if (stop && stop->load())
+            return {};
+        in_.read(bytes.data() + done, std::streamsize(std::min(kPieceBytes, length - done)));
+        done += qint64(std::max<std::streamsize>(in_.gcount(), 0));
+    }
+    bytes.truncate(qsizetype(done));
     return bytes;
 }
 
-QByteArray BspReader::lump(int index, qint64 maxBytes, QString& problem)
+QByteArray BspReader::lump(int index, qint64 maxBytes, QString& problem, const std::atomic<bool>* stop)
 {
-    return read(index, maxBytes, false, problem);
+    return read(index, maxBytes, false, problem, stop);
 }
 
 QByteArray BspReader::lumpStart(int index, qint64 maxBytes, QString& problem)
@@ -118,7 +126,7 @@ QByteArray BspReader::lumpStart(int index, qint64 maxBytes, QString& problem)
     return read(index, maxBytes, true, problem);
 }
 
-QByteArray BspReader::read(int index, qint64 maxBytes, bool cut, QString& problem)
+QByteArray BspReader::read(int index, qint64 maxBytes, bool cut, QString& problem, const std::atomic<bool>* stop)
 {
     if (!header_.lumpProblem.isEmpty()) {
         problem = header_.lumpProblem;
@@ -138,7 +146,9 @@ QByteArray BspReader::read(int index, qint64 maxBytes, bool cut, QString& proble
     }
     if (l.length == 0)
         return {};
-    QByteArray bytes = readAt(qint64(l.offset), qint64(l.length));
+    QByteArray bytes = readAt(qint64(l.offset), qint64(l.length), stop);
+    if (stop && stop->load())
+        return {};
     if (bytes.size() != qsizetype(l.length)) {
         problem = QCoreApplication::translate("BspFile", "it could not be read to its end");
         return {};

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <vector>
 
 #include <istream>
@@ -54,15 +55,17 @@ public:
     // The bytes of lump index. Empty with problem set when the directory has
     // no such lump, the lumps cannot be read, the lump is longer than
     // maxBytes, or the stream gives fewer bytes than it held at the start.
-    QByteArray lump(int index, qint64 maxBytes, QString& problem);
+    // stop, when given, is looked at between pieces of a few megabytes; once
+    // it is raised the result is empty and problem is left as it is.
+    QByteArray lump(int index, qint64 maxBytes, QString& problem, const std::atomic<bool>* stop = nullptr);
 
     // The first maxBytes bytes of lump index (all of it when shorter), with
     // the same checks except its length.
     QByteArray lumpStart(int index, qint64 maxBytes, QString& problem);
 
 private:
-    QByteArray read(int index, qint64 maxBytes, bool cut, QString& problem);
-    QByteArray readAt(qint64 offset, qint64 length);
+    QByteArray read(int index, qint64 maxBytes, bool cut, QString& problem, const std::atomic<bool>* stop = nullptr);
+    QByteArray readAt(qint64 offset, qint64 length, const std::atomic<bool>* stop = nullptr);
 
     std::istream& in_;
     qint64 size_ = 0;

@@ -1,20 +1,27 @@
 #include "mapfile/EntityText.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <cstring>
 
 namespace {
 
+// How many keys and entities are read between two looks at the stop: a few
+// milliseconds' work.
+constexpr std::size_t kPiecesBetweenStopChecks = 16384;
+
+// Tokens as views into the text: nothing is copied until a key is kept.
 class Tokens {
 public:
     explicit Tokens(const QByteArray& text)
-        : text_(text),
+        : text_(text.constData()),
           end_(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'))
     {
     }
 
     // The next token into token; false at the end. A quoted string is
     // returned without its quotes and with quoted set.
-    bool next(QByteArray& token, bool& quoted, QByteArray& problem)
+    bool next(QByteArrayView& token, bool& quoted, QByteArray& problem)
     {
         skipSpaceAndComments();
         quoted = false;
@@ -22,26 +29,28 @@ public:
             return false;
         const char c = text_[at_];
         if (c == '{' || c == '}') {
-            token = QByteArray(1, c);
+            token = QByteArrayView(text_ + at_, 1);
             ++at_;
             return true;
         }
         if (c == '"') {
-            const qsizetype close = text_.indexOf('"', at_ + 1);
-            if (close < 0 || close >= end_) {
+            const char* close
+                = static_cast<const char*>(std::memchr(text_ + at_ + 1, '"', std::size_t(end_ - at_ - 1)));
+            if (!close) {
                 problem = QT_TRANSLATE_NOOP("EntityText", "a quoted string is not closed");
                 at_ = end_;
                 return false;
             }
-            token = text_.mid(at_ + 1, close - at_ - 1);
+            const qsizetype closeAt = close - text_;
+            token = QByteArrayView(text_ + at_ + 1, closeAt - at_ - 1);
             quoted = true;
-            at_ = close + 1;
+            at_ = closeAt + 1;
             return true;
         }
         const qsizetype start = at_;
         while (at_ < end_ && !isSpace(text_[at_]) && text_[at_] != '"' && text_[at_] != '{' && text_[at_] != '}')
             ++at_;
-        token = text_.mid(start, at_ - start);
+        token = QByteArrayView(text_ + start, at_ - start);
         return true;
     }
 
@@ -54,54 +63,108 @@ private:
             while (at_ < end_ && isSpace(text_[at_]))
                 ++at_;
             if (at_ + 1 < end_ && text_[at_] == '/' && text_[at_ + 1] == '/') {
-                const qsizetype line = text_.indexOf('\n', at_);
-                at_ = line < 0 || line > end_ ? end_ : line;
+                const void* line = std::memchr(text_ + at_, '\n', std::size_t(end_ - at_));
+                at_ = line ? static_cast<const char*>(line) - text_ : end_;
                 continue;
             }
             return;
         }
     }
 
-    const QByteArray& text_;
+    const char* text_;
     qsizetype end_;
     qsizetype at_ = 0;
 };
 
+bool isBrace(QByteArrayView token, bool quoted, char brace)
+{
+    return !quoted && token.size() == 1 && token[0] == brace;
+}
+
 } // namespace
+
+EntityScan scanEntities(const QByteArray& text, const EntityLimits& limits,
+                        const std::function<bool(std::size_t, const EntityKeys&)>& visit)
+{
+    EntityScan result;
+    auto notEntities = [&](const char* problem) {
+        if (result.problem.isEmpty())
+            result.problem = problem;
+        result.end = EntityScanEnd::NotEntities;
+        return result;
+    };
+    Tokens tokens(text);
+    QByteArrayView token;
+    bool quoted = false;
+    EntityKeys entity; // the one being read; its room is kept for the next
+    std::size_t pieces = 0;
+    auto stopped = [&] {
+        if (++pieces % kPiecesBetweenStopChecks != 0 || !limits.stop || !limits.stop->load())
+            return false;
+        result.end = EntityScanEnd::Stopped;
+        return true;
+    };
+    for (std::size_t index = 0;; ++index) {
+        if (stopped())
+            return result;
+        if (!tokens.next(token, quoted, result.problem)) {
+            if (!result.problem.isEmpty())
+                result.end = EntityScanEnd::NotEntities;
+            return result;
+        }
+        if (!isBrace(token, quoted, '{'))
+            return notEntities(QT_TRANSLATE_NOOP("EntityText", "text stands outside the braces of an entity"));
+        if (index >= limits.maxEntities) {
+            result.end = EntityScanEnd::TooMany;
+            return result;
+        }
+        entity.clear();
+        for (;;) {
+            if (!tokens.next(token, quoted, result.problem))
+                return notEntities(QT_TRANSLATE_NOOP("EntityText", "an entity is not closed"));
+            if (isBrace(token, quoted, '}'))
+                break;
+            if (isBrace(token, quoted, '{'))
+                return notEntities(QT_TRANSLATE_NOOP("EntityText", "an entity opens inside another"));
+            const QByteArrayView key = token;
+            if (!tokens.next(token, quoted, result.problem) || isBrace(token, quoted, '}')
+                || isBrace(token, quoted, '{'))
+                return notEntities(QT_TRANSLATE_NOOP("EntityText", "a key has no value"));
+            if (entity.size() >= limits.maxKeys) {
+                result.end = EntityScanEnd::TooManyKeys;
+                return result;
+            }
+            if (stopped())
+                return result;
+            entity.emplace_back(key.toByteArray(), token.toByteArray());
+        }
+        if (!visit(index, entity))
+            return result;
+    }
+}
 
 EntityText parseEntities(const QByteArray& text, std::size_t maxEntities)
 {
     EntityText result;
-    Tokens tokens(text);
-    QByteArray token;
-    bool quoted = false;
-    while (result.entities.size() < maxEntities && tokens.next(token, quoted, result.problem)) {
-        if (quoted || token != "{") {
-            result.problem = QT_TRANSLATE_NOOP("EntityText", "text stands outside the braces of an entity");
-            return result;
-        }
-        EntityKeys entity;
-        for (;;) {
-            if (!tokens.next(token, quoted, result.problem)) {
-                if (result.problem.isEmpty())
-                    result.problem = QT_TRANSLATE_NOOP("EntityText", "an entity is not closed");
-                return result;
-            }
-            if (!quoted && token == "}")
-                break;
-            if (!quoted && token == "{") {
-                result.problem = QT_TRANSLATE_NOOP("EntityText", "an entity opens inside another");
-                return result;
-            }
-            QByteArray key = token;
-            if (!tokens.next(token, quoted, result.problem) || (!quoted && (token == "}" || token == "{"))) {
-                if (result.problem.isEmpty())
-                    result.problem = QT_TRANSLATE_NOOP("EntityText", "a key has no value");
-                return result;
-            }
-            entity.emplace_back(std::move(key), token);
-        }
-        result.entities.push_back(std::move(entity));
+    if (maxEntities == 0)
+        return result;
+    const EntityScan scan = scanEntities(text, EntityLimits{}, [&](std::size_t, const EntityKeys& keys) {
+        result.entities.push_back(keys);
+        return result.entities.size() < maxEntities;
+    });
+    switch (scan.end) {
+    case EntityScanEnd::NotEntities:
+        result.problem = scan.problem;
+        break;
+    case EntityScanEnd::TooMany:
+        result.problem = QT_TRANSLATE_NOOP("EntityText", "it holds more entities than any game reads");
+        break;
+    case EntityScanEnd::TooManyKeys:
+        result.problem = QT_TRANSLATE_NOOP("EntityText", "an entity holds more keys than any game reads");
+        break;
+    case EntityScanEnd::Whole:
+    case EntityScanEnd::Stopped:
+        break;
     }
     return result;
 }

@@ -37,8 +37,12 @@ public:
     // Adds name as prefix + name + each suffix, once per name and kind.
     void add(const QByteArray& name, const char* prefix, const std::vector<QByteArray>& suffixes)
     {
-        if (!seen_.insert(QByteArray(prefix) + name.toLower()).second)
+        if (full() || !seen_.insert(QByteArray(prefix) + name.toLower()).second)
             return;
+        if (seen_.size() > kMaxNamedFiles) {
+            tooMany_ = true;
+            return;
+        }
         const AssetName checked = checkAssetName(name);
         if (!checked.refusal.isEmpty()) {
             refs_.refused.push_back(
@@ -72,46 +76,60 @@ public:
         add(name, "sound/", {hasExtension ? QByteArray() : QByteArray(".wav")});
     }
 
+    // More distinct names were given than are taken.
+    bool full() const { return tooMany_; }
+
 private:
     MapReferences& refs_;
     std::set<QByteArray> seen_;
+    bool tooMany_ = false;
 };
+
+// The references cleared, with why.
+void fail(MapReferences& refs, const QString& problem)
+{
+    refs.files.clear();
+    refs.refused.clear();
+    refs.problem = problem;
+}
 
 } // namespace
 
-MapReferences readMapReferences(BspReader& reader)
+MapReferences readMapReferences(BspReader& reader, const std::atomic<bool>* stop)
 {
     MapReferences refs;
     const MapGame game = reader.header().game;
     QString problem;
-    const QByteArray entityLump = reader.lump(bsplump::kEntities, kMaxLumpBytes, problem);
+    const QByteArray entityLump = reader.lump(bsplump::kEntities, kMaxLumpBytes, problem, stop);
+    if (stop && stop->load()) {
+        refs.stopped = true;
+        return refs;
+    }
     if (!problem.isEmpty()) {
         refs.problem = problem;
         return refs;
     }
-    const EntityText text = parseEntities(entityLump);
-    if (!text.problem.isEmpty()) {
-        refs.problem = QCoreApplication::translate("MapReferences", "its entity lump cannot be read: %1")
-                           .arg(QCoreApplication::translate("EntityText", text.problem.constData()));
-        return refs;
-    }
-    std::vector<QByteArray> textures;
+    // The textures come first in the list, so they are taken before the
+    // entity text is read; a fault in the entity text still counts first.
+    QString texInfoProblem;
+    Collector collect(refs);
     if (game == MapGame::Quake2) {
-        const QByteArray texInfo = reader.lump(bsplump::kQ2TexInfo, kMaxLumpBytes, problem);
-        const TexInfoNames names = problem.isEmpty() ? q2TextureNames(texInfo) : TexInfoNames{};
-        if (!problem.isEmpty() || !names.problem.isEmpty()) {
-            refs.problem
-                = problem.isEmpty() ? QCoreApplication::translate("TexInfo", names.problem.constData()) : problem;
+        const QByteArray texInfo = reader.lump(bsplump::kQ2TexInfo, kMaxLumpBytes, texInfoProblem, stop);
+        if (stop && stop->load()) {
+            refs.stopped = true;
             return refs;
         }
-        textures = names.names;
+        const TexInfoNames names = texInfoProblem.isEmpty() ? q2TextureNames(texInfo) : TexInfoNames{};
+        if (texInfoProblem.isEmpty() && !names.problem.isEmpty())
+            texInfoProblem = QCoreApplication::translate("TexInfo", names.problem.constData());
+        if (texInfoProblem.isEmpty())
+            for (const QByteArray& t : names.names)
+                collect.add(t, "textures/", {".wal", ".tga", ".png", ".jpg"});
     }
 
-    Collector collect(refs);
-    for (const QByteArray& t : textures)
-        collect.add(t, "textures/", {".wal", ".tga", ".png", ".jpg"});
-    for (std::size_t i = 0; i < text.entities.size(); ++i) {
-        const EntityKeys& entity = text.entities[i];
+    EntityLimits limits;
+    limits.stop = stop;
+    const EntityScan scan = scanEntities(entityLump, limits, [&](std::size_t i, const EntityKeys& entity) {
         // The worldspawn is the first entity.
         if (i == 0)
             collect.sky(entityValue(entity, "sky"), game == MapGame::Quake2 ? "env/" : "gfx/env/");
@@ -121,6 +139,40 @@ MapReferences readMapReferences(BspReader& reader)
             if (!model.isEmpty() && !model.startsWith('*'))
                 collect.add(model, "", {QByteArray()});
         }
+        return !collect.full();
+    });
+    switch (scan.end) {
+    case EntityScanEnd::Stopped:
+        fail(refs, {});
+        refs.stopped = true;
+        return refs;
+    case EntityScanEnd::NotEntities:
+        fail(refs,
+             QCoreApplication::translate("MapReferences", "its entity lump cannot be read: %1")
+                 .arg(QCoreApplication::translate("EntityText", scan.problem.constData())));
+        return refs;
+    case EntityScanEnd::TooMany:
+        fail(refs,
+             QCoreApplication::translate("MapReferences",
+                                         "its entity lump holds more than %L1 entities, more than any game reads")
+                 .arg(limits.maxEntities));
+        return refs;
+    case EntityScanEnd::TooManyKeys:
+        fail(refs,
+             QCoreApplication::translate(
+                 "MapReferences", "an entity of its entity lump holds more than %L1 keys, more than any game reads")
+                 .arg(limits.maxKeys));
+        return refs;
+    case EntityScanEnd::Whole:
+        break;
     }
+    if (collect.full()) {
+        fail(refs,
+             QCoreApplication::translate("MapReferences", "it names more than %L1 files, more than any game loads")
+                 .arg(kMaxNamedFiles));
+        return refs;
+    }
+    if (!texInfoProblem.isEmpty())
+        fail(refs, texInfoProblem);
     return refs;
 }

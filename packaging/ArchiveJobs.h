@@ -30,6 +30,7 @@
 // "-sfxwindows.sfx" (Windows, made only by Trelvik's own archiver).
 
 #include "packaging/JobOutcome.h"
+#include "packaging/JobPlan.h"
 #include "packaging/PackEnvironment.h"
 
 // Stages mapPath and, with env.companions, its companions and the loose
@@ -55,3 +56,13 @@ JobOutcome PackQ1Mod(const PathString& name, const PathString& parent, const Pat
 // <name>.exe: the archive holds the MOD folder itself.
 JobOutcome PackQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env);
+
+// What each job would do, by the very checks it makes before it stages
+// anything (the MOD's links, the archive name in the output folder, the
+// target's names and sizes, the map's contents), without staging or running
+// anything: for a dry run.
+JobPlan planMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env);
+JobPlan planQ1Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
+                  const PackEnvironment& env);
+JobPlan planQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
+                  const PackEnvironment& env);

@@ -27,6 +27,7 @@
 // written stops as if asked to, and says so once (BatchResult::stopReason).
 
 #include "packaging/JobOutcome.h"
+#include "packaging/JobPlan.h"
 #include "packaging/PackEnvironment.h"
 
 #include <QString>
@@ -53,6 +54,9 @@ struct BatchItem {
     std::function<JobOutcome(const PackEnvironment&)> pack;
     PathString source;       // the map file or MOD folder, for the report; may be empty
     PathString outputFolder; // where the archive goes, watched while the batch runs; may be empty
+    // What pack would do, by its own checks, without doing it (JobPlan.h);
+    // may be empty.
+    std::function<JobPlan(const PackEnvironment&)> plan;
 };
 
 struct BatchHooks {

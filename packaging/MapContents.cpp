@@ -124,7 +124,7 @@ void addNamedFiles(LooseFiles& loose, const std::vector<NamedFile>& named, const
 
 } // namespace
 
-MapContents mapContents(const PathString& mapPath, bool withCompanions)
+MapContents mapContents(const PathString& mapPath, bool withCompanions, const std::atomic<bool>* stop)
 {
     MapContents c;
     const fs::path map(mapPath);
@@ -162,7 +162,11 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions)
         files.add(mapPath, archiveMaps + fileName, mapFolder, fileName);
     if (!withCompanions)
         return c;
-    const MapReferences refs = readMapReferences(reader);
+    const MapReferences refs = readMapReferences(reader, stop);
+    if (refs.stopped) {
+        c.stopped = true;
+        return c;
+    }
     if (!refs.problem.isEmpty()) {
         c.packedAlone = refs.problem;
         return c;

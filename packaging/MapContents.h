@@ -23,12 +23,15 @@
 //   found as Windows finds them, without regard to letter case; each goes at
 //   the same place relative to the folder the map goes under. A file named
 //   but not loose is taken to be in the game's .pak files and left out.
-// A map whose lumps cannot be read goes in alone; packedAlone says why.
+// A map whose lumps cannot be read, or whose text is past the bounds of what
+// a map is worth reading (MapReferences.h), goes in alone; packedAlone says
+// why.
 
 #include "platform/NativePath.h"
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <vector>
 
 struct ArchiveFile {
@@ -48,9 +51,13 @@ struct MapContents {
     QStringList leftOut;            // names and files refused, one phrase each
     int inPaks = 0;                 // files named that are not loose
     int notLookedFor = 0;           // files named, for a map in no "maps" folder
+    bool stopped = false;           // the stop was raised while the map was read
 };
 
-MapContents mapContents(const PathString& mapPath, bool withCompanions);
+// stop, when given, is looked at while the map's text is read (several
+// times a second however large it is); once it is raised, the contents are
+// the map alone and stopped is set.
+MapContents mapContents(const PathString& mapPath, bool withCompanions, const std::atomic<bool>* stop = nullptr);
 
 // What comes along beyond the map and why something does not, one line
 // each, for the tooltip and the dry run: "packed alone: …", "left out: …",

@@ -1,11 +1,13 @@
 #include "packaging/ModTreeCheck.h"
 
 #include "archiver/WindowsArchiveLimits.h"
+#include "archiver/WindowsArchiveNames.h"
 #include "packaging/MessagePath.h"
 #include "platform/PathRules.h"
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -49,7 +51,7 @@ QString checkWindowsSizes(const PathString& folder, const std::vector<PathString
     std::vector<SizedFile> files;
     for (const PathString& relative : relativeFiles) {
         const PathString path = folder.empty() || folder.back() == kPathSeparator ? folder + relative
-                                                                                : folder + kPathSeparator + relative;
+                                                                                  : folder + kPathSeparator + relative;
         std::error_code ec;
         if (!fs::is_regular_file(fs::path(path), ec))
             continue; // not a file: the archiver tells what it is
@@ -84,6 +86,62 @@ QString checkWindowsSizes(const std::vector<SizedFile>& files)
                    "\"%2\", %3. ")
                    .arg(sizeInWords(total), messagePath(largest), sizeInWords(largestBytes))
             + useLinux();
+    return {};
+}
+
+QString checkWindowsNames(const std::vector<PathString>& archivePaths)
+{
+    using windowsnames::Problem;
+    // Every path and every folder on its way, as Windows compares them; the
+    // folders first met stand for the name.
+    std::unordered_map<std::u32string, PathString> folded;
+    for (const PathString& path : archivePaths) {
+        for (std::size_t from = 0; from <= path.size();) {
+            const std::size_t slash = std::min(path.find('/', from), path.size());
+            const PathString upTo = path.substr(0, slash);
+            const std::string name = path.substr(from, slash - from);
+            from = slash + 1;
+            if (name.empty())
+                continue;
+            const windowsnames::NameCheck check = windowsnames::checkName(name);
+            QString why;
+            switch (check.problem) {
+            case Problem::None:
+                break;
+            case Problem::NotUtf8:
+                why = QCoreApplication::translate("ModTreeCheck", "the name is not UTF-8 text");
+                break;
+            case Problem::ControlCharacter:
+                why = QCoreApplication::translate("ModTreeCheck", "the name holds a control character");
+                break;
+            case Problem::ForbiddenCharacter:
+                why = QCoreApplication::translate("ModTreeCheck", "the name holds \"%1\", which Windows does not allow")
+                          .arg(QLatin1Char(check.character));
+                break;
+            case Problem::EndsInDotOrSpace:
+                why = QCoreApplication::translate("ModTreeCheck",
+                                                  "the name ends in a dot or space, which Windows drops");
+                break;
+            case Problem::ReservedDevice:
+                why = QCoreApplication::translate("ModTreeCheck", "Windows reserves the name %1 for a device")
+                          .arg(QString::fromStdString(check.device));
+                break;
+            }
+            if (!why.isEmpty())
+                return QCoreApplication::translate("ModTreeCheck",
+                                                   "\"%1\" cannot be carried in a Windows archive: %2. ")
+                           .arg(messagePath(upTo), why)
+                    + useLinux();
+            const auto [taken, isNew] = folded.emplace(windowsnames::caseFolded(upTo), upTo);
+            if (!isNew && taken->second != upTo)
+                return QCoreApplication::translate("ModTreeCheck",
+                                                   "\"%1\" and \"%2\" differ only in letter case: Windows would "
+                                                   "unpack them as one, so they cannot be carried in a Windows "
+                                                   "archive. ")
+                           .arg(messagePath(taken->second), messagePath(upTo))
+                    + useLinux();
+        }
+    }
     return {};
 }
 

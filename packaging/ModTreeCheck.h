@@ -35,3 +35,10 @@ QString checkModTree(const PathString& modFolder, const PathString& prefix, std:
 QString checkWindowsSizes(const PathString& folder, const std::vector<PathString>& relativeFiles);
 // The same for files whose sizes are known (as they were staged).
 QString checkWindowsSizes(const std::vector<SizedFile>& files);
+
+// Why the paths cannot be carried into a Windows archive by name (see
+// WindowsArchiveNames.h): a file or folder name Windows cannot hold, or two
+// that differ only in letter case. archivePaths are "/"-separated, as the
+// archive would hold them. Empty when they can; else one sentence naming
+// the first such path and suggesting the Linux target. Reads nothing.
+QString checkWindowsNames(const std::vector<PathString>& archivePaths);

@@ -32,27 +32,40 @@ JobOutcome failedWith(const QString& reason)
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
-} // namespace
+// The checks a map job makes before it stages anything, and what it packs.
+struct PlannedMap {
+    QString refusal; // empty when the job goes on
+    PathString base;
+    MapContents contents;
+};
 
-JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
-                   const PathString& searchedFolder)
+PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
+                         const PathString& searchedFolder)
 {
+    PlannedMap p;
     const PathString fileName = paths::fileNamePart(mapPath, sep);
-    const PathString base = paths::baseUpToFirstDot(fileName);
-    if (base.empty())
-        return failedWith(QCoreApplication::translate(
-                              "PackMap", "The map \"%1\" has no name before its first \".\" to name its archive.")
-                              .arg(toDisplay(mapPath)));
-    if (!fileops::isFile(mapPath))
-        return failedWith(
-            QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath)));
-    if (auto taken = nameTakenReason(outputFolder, archiveFileName(base)); !taken.isEmpty())
-        return failedWith(taken);
+    p.base = paths::baseUpToFirstDot(fileName);
+    if (p.base.empty()) {
+        p.refusal = QCoreApplication::translate(
+                        "PackMap", "The map \"%1\" has no name before its first \".\" to name its archive.")
+                        .arg(toDisplay(mapPath));
+        return p;
+    }
+    if (!fileops::isFile(mapPath)) {
+        p.refusal = QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath));
+        return p;
+    }
+    if (p.refusal = nameTakenReason(outputFolder, archiveFileName(p.base)); !p.refusal.isEmpty())
+        return p;
 
     // Where the map unpacks, and what goes with it; read from the map now,
     // when its job runs.
-    MapContents contents = mapContents(mapPath, env.companions);
-    ArchiveFile& map = contents.files.front();
+    p.contents = mapContents(mapPath, env.companions, env.stop);
+    if (p.contents.stopped) {
+        p.refusal = QCoreApplication::translate("PackMap", "Stopped while the map was being read.");
+        return p;
+    }
+    ArchiveFile& map = p.contents.files.front();
     if (map.root.empty() && !searchedFolder.empty()) {
         // A found map that is a link: what it leads to is opened below the
         // searched folder, following links only while they stay in it.
@@ -62,14 +75,43 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
             map.belowRoot = mapPath.substr(start.size());
         }
     }
-    // Known before a byte is copied: what is too large for the target fails at once.
+    // Known before a byte is copied: what the target cannot carry fails at once.
     if (env.target == ArchiveTarget::Windows) {
-        std::vector<PathString> sources;
-        for (const ArchiveFile& f : contents.files)
+        std::vector<PathString> sources, inArchive;
+        for (const ArchiveFile& f : p.contents.files) {
             sources.push_back(f.source);
-        if (auto refused = checkWindowsSizes({}, sources); !refused.isEmpty())
-            return failedWith(refused);
+            inArchive.push_back(f.inArchive);
+        }
+        p.refusal = checkWindowsNames(inArchive);
+        if (p.refusal.isEmpty())
+            p.refusal = checkWindowsSizes({}, sources);
     }
+    return p;
+}
+
+} // namespace
+
+JobPlan planMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env)
+{
+    const PlannedMap p = plannedMapJob(mapPath, outputFolder, env, {});
+    JobPlan plan;
+    plan.refusal = p.refusal;
+    if (!p.refusal.isEmpty())
+        return plan;
+    for (const ArchiveFile& f : p.contents.files)
+        plan.inArchive.push_back(f.inArchive);
+    plan.notes = mapContentsNotes(p.contents);
+    return plan;
+}
+
+JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
+                   const PathString& searchedFolder)
+{
+    const PlannedMap planned = plannedMapJob(mapPath, outputFolder, env, searchedFolder);
+    if (!planned.refusal.isEmpty())
+        return failedWith(planned.refusal);
+    const PathString& base = planned.base;
+    const MapContents& contents = planned.contents;
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     // A fresh folder per job: "m" with no file list moves everything in its
     // working folder, so it must hold this map's files and nothing else.

@@ -1,6 +1,7 @@
 #include "packaging/ArchiveJobs.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "packaging/ArchiveNames.h"
 #include "packaging/ArchiverRun.h"
@@ -36,6 +37,43 @@ enum class ModKind { Q1, Q2 };
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
+// The checks a MOD job makes before it stages anything: empty when it goes
+// on, with expected holding what its archive will hold.
+QString plannedModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+                      const PackEnvironment& env, std::vector<PathString>& expected)
+{
+    const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
+    if (!isPlainName(name))
+        return QCoreApplication::translate("PackMods", "\"%1\" is not a MOD folder name.").arg(toDisplay(name));
+    if (!fileops::isFolder(modFolder))
+        return QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder));
+
+    // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
+    const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
+    if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
+        return refused;
+    if (auto taken = nameTakenReason(outputFolder, archiveFileName(name)); !taken.isEmpty())
+        return taken;
+    if (env.target == ArchiveTarget::Windows) {
+        if (auto refused = checkWindowsNames(expected); !refused.isEmpty())
+            return refused;
+        if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
+            return refused;
+    }
+    return {};
+}
+
+JobPlan planModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+                   const PackEnvironment& env)
+{
+    JobPlan plan;
+    plan.refusal = plannedModJob(kind, name, parent, outputFolder, env, plan.inArchive);
+    if (!plan.refusal.isEmpty())
+        plan.inArchive.clear();
+    std::sort(plan.inArchive.begin(), plan.inArchive.end());
+    return plan;
+}
+
 // Both MOD jobs: the MOD folder is only read. Its files are staged into the
 // job's private folder in the staging folder (StagedTree.h), and the
 // archiver packs those copies there, writing the archive beside them (its
@@ -45,25 +83,10 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
                      const PackEnvironment& env)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
-    if (!isPlainName(name))
-        return failedWith(
-            QCoreApplication::translate("PackMods", "\"%1\" is not a MOD folder name.").arg(toDisplay(name)));
-    if (!fileops::isFolder(modFolder))
-        return failedWith(
-            QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder)));
-
-    // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
     const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
-    if (env.target == ArchiveTarget::Windows) {
-        // What is too large for the target fails before a byte is copied.
-        StagedTree walked;
-        if (auto refused = stageModTree(modFolder, prefix, {}, walked); !refused.isEmpty())
-            return failedWith(refused);
-        if (auto refused = checkWindowsSizes(walked.sources); !refused.isEmpty())
-            return failedWith(refused);
-    }
-    if (auto taken = nameTakenReason(outputFolder, archiveFileName(name)); !taken.isEmpty())
-        return failedWith(taken);
+    std::vector<PathString> expected;
+    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected); !refused.isEmpty())
+        return failedWith(refused);
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;
@@ -113,4 +136,16 @@ JobOutcome PackQ2Mod(const PathString& name, const PathString& parent, const Pat
                      const PackEnvironment& env)
 {
     return runModJob(ModKind::Q2, name, parent, outputFolder, env);
+}
+
+JobPlan planQ1Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
+                  const PackEnvironment& env)
+{
+    return planModJob(ModKind::Q1, name, parent, outputFolder, env);
+}
+
+JobPlan planQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
+                  const PackEnvironment& env)
+{
+    return planModJob(ModKind::Q2, name, parent, outputFolder, env);
 }

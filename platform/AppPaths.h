@@ -41,8 +41,10 @@ bool usesSettingsBesideProgram(const PathString& programFolder);
 // The settings file to read, the first that is there of: "Omvard.ini" beside
 // the program (when usesSettingsBesideProgram), then "trelvik/Omvard.ini" in
 // each of configFolders, in order. Only a regular file (or a link to one)
-// counts as being there. When there is none at all, the first of those
-// places, which then reads as empty. The folders can be given, so that tests
+// counts as being there. When there is none, the first of those places
+// where something else lies (a folder, a pipe, a dangling link: reading it
+// tells why it is not used); when there is nothing at all, the first of
+// those places, which then reads as empty. The folders can be given, so that tests
 // need not touch the real ones.
 PathString settingsFile(const PathString& programFolder = executableFolder(),
                         const std::vector<PathString>& configFolders = ::configFolders());

@@ -111,6 +111,13 @@ PathString settingsFile(const PathString& programFolder, const std::vector<PathS
     for (const PathString& candidate : candidates)
         if (isRegularFile(candidate))
             return candidate;
+    // Something else where a settings file is looked for (a folder, a pipe,
+    // a link that leads nowhere) is the one read, so that reading it says
+    // why it is not used rather than passing it over without a word.
+    struct stat st;
+    for (const PathString& candidate : candidates)
+        if (::lstat(candidate.c_str(), &st) == 0)
+            return candidate;
     return candidates.empty() ? PathString() : candidates.front();
 }
 

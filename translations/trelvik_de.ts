@@ -630,6 +630,14 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>a key has no value</source>
         <translation>ein Schlüssel hat keinen Wert</translation>
     </message>
+    <message>
+        <source>it holds more entities than any game reads</source>
+        <translation>er enthält mehr Entitäten, als irgendein Spiel liest</translation>
+    </message>
+    <message>
+        <source>an entity holds more keys than any game reads</source>
+        <translation>eine Entität enthält mehr Schlüssel, als irgendein Spiel liest</translation>
+    </message>
 </context>
 <context>
     <name>EntrySearch</name>
@@ -724,6 +732,18 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>it holds a NUL byte (at byte %1)</source>
         <translation>sie enthält ein NUL-Byte (bei Byte %1)</translation>
+    </message>
+    <message>
+        <source>it is a link that leads nowhere</source>
+        <translation>sie ist ein Verweis, der ins Leere führt</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>sie ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a named pipe, socket or device, not a file</source>
+        <translation>sie ist eine benannte Pipe, ein Socket oder ein Gerät, keine Datei</translation>
     </message>
 </context>
 <context>
@@ -834,6 +854,18 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>its entity lump cannot be read: %1</source>
         <translation>ihr Entitäten-Lump kann nicht gelesen werden: %1</translation>
     </message>
+    <message>
+        <source>its entity lump holds more than %L1 entities, more than any game reads</source>
+        <translation>ihr Entitäten-Lump enthält mehr als %L1 Entitäten, mehr als irgendein Spiel liest</translation>
+    </message>
+    <message>
+        <source>an entity of its entity lump holds more than %L1 keys, more than any game reads</source>
+        <translation>eine Entität ihres Entitäten-Lumps enthält mehr als %L1 Schlüssel, mehr als irgendein Spiel liest</translation>
+    </message>
+    <message>
+        <source>it names more than %L1 files, more than any game loads</source>
+        <translation>sie nennt mehr als %L1 Dateien, mehr als irgendein Spiel lädt</translation>
+    </message>
 </context>
 <context>
     <name>MapToolTip</name>
@@ -912,6 +944,34 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>The folder &quot;%1&quot; in the MOD cannot be read: %2; nothing was packed.</source>
         <translation>Der Ordner „%1“ im MOD kann nicht gelesen werden: %2; nichts wurde gepackt.</translation>
+    </message>
+    <message>
+        <source>the name is not UTF-8 text</source>
+        <translation>der Name ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the name holds a control character</source>
+        <translation>der Name enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the name holds &quot;%1&quot;, which Windows does not allow</source>
+        <translation>der Name enthält „%1“, was Windows nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>the name ends in a dot or space, which Windows drops</source>
+        <translation>der Name endet auf einen Punkt oder ein Leerzeichen, was Windows weglässt</translation>
+    </message>
+    <message>
+        <source>Windows reserves the name %1 for a device</source>
+        <translation>Windows behält den Namen %1 einem Gerät vor</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be carried in a Windows archive: %2. </source>
+        <translation>„%1“ kann nicht in einem Windows-Archiv mitgenommen werden: %2. </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and &quot;%2&quot; differ only in letter case: Windows would unpack them as one, so they cannot be carried in a Windows archive. </source>
+        <translation>„%1“ und „%2“ unterscheiden sich nur in Groß- und Kleinschreibung: Windows würde sie als eines entpacken, daher können sie nicht in einem Windows-Archiv mitgenommen werden. </translation>
     </message>
 </context>
 <context>
@@ -1055,6 +1115,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>writing &quot;%1&quot; and moving the map into it</source>
         <translation>„%1“ zu schreiben und die Karte hineinzuverschieben</translation>
+    </message>
+    <message>
+        <source>Stopped while the map was being read.</source>
+        <translation>Angehalten, während die Karte gelesen wurde.</translation>
     </message>
 </context>
 <context>

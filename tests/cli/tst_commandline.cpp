@@ -609,11 +609,18 @@ private slots:
         QCOMPARE(dry.exitCode, 0);
         // Said as text (a byte that is no text shows as a replacement mark).
         // Then the archive's files, each on a line of its own.
+        // A line end in a name is shown as "\n": one line stays one line.
         const QString said = QString::fromUtf8(dry.out);
-        const QString first = QStringLiteral("would write: %1 from %2\n")
-                                  .arg(toDisplay(f.box.path("out/" + n + ".exe")), toDisplay(mapPath.toStdString()));
+        const auto shown = [](QString s) { return s.replace(QLatin1Char('\n'), QLatin1String("\\n")); };
+        const QString first
+            = QStringLiteral("would write: %1 from %2\n")
+                  .arg(shown(toDisplay(f.box.path("out/" + n + ".exe"))), shown(toDisplay(mapPath.toStdString())));
         QVERIFY2(said.startsWith(first), qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("\n    baseq2/maps/%1.bsp\n").arg(QString::fromUtf8(name))), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("\n    baseq2/maps/%1.bsp\n").arg(shown(QString::fromUtf8(name)))),
+                 qPrintable(said));
+        for (const QString& line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(line.startsWith(QLatin1String("would write: ")) || line.startsWith(QLatin1String("    ")),
+                     qPrintable(line));
         if (!packs)
             return;
 
@@ -633,6 +640,89 @@ private slots:
         QVERIFY(unpack.waitForFinished(60000));
         QVERIFY2(unpack.exitCode() == 0, unpack.readAllStandardError().constData());
         QVERIFY(treeOf(into) == (Tree{{"baseq2/maps/" + n + ".bsp", map}}));
+    }
+
+    // The dry run foretells the real run item by item on a hostile tree, for
+    // Windows archives (whose names and links are refused before staging)
+    // and Linux ones:
+    //   h/maps/good.bsp, h/maps/con.bsp, h/maps/new<LF>line.bsp, h/maps/caf<E9>.bsp
+    //   h/maps/away.bsp -> <box>/secret.bsp       (outside the searched folder)
+    //   h/a/dup.bsp, h/b/dup.bsp                  (one archive name)
+    //   h/a/twin.bsp -> <box>/secret.bsp, h/b/twin.bsp  (the first fails, the second writes)
+    //   h/maps/taken.bsp, with out/taken.exe there already
+    //   m/fine/progs.dat; m/leaks/progs.dat, secret -> <box>/secret.bsp;
+    //   m/device/progs.dat, aux.cfg; m/cased/progs.dat, A.cfg, a.cfg
+    void dryRunForetellsTheRealRun_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("searched");
+        QTest::addColumn<QStringList>("written"); // what the real run writes
+        QTest::newRow("maps, Windows") << "maps" << "windows" << "h"
+                                       << QStringList{"dup.exe", "good.exe", "twin.exe"};
+        QTest::newRow("maps, Linux") << "maps" << "linux" << "h"
+                                     << QStringList{"caf\ufffd.exe", "con.exe", "dup.exe", "good.exe",
+                                                    "new\\nline.exe", "twin.exe"};
+        QTest::newRow("MODs, Windows") << "q1mods" << "windows" << "m" << QStringList{"fine.exe"};
+        QTest::newRow("MODs, Linux") << "q1mods" << "linux" << "m"
+                                     << QStringList{"cased.exe", "device.exe", "fine.exe"};
+    }
+    void dryRunForetellsTheRealRun()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, target);
+        QFETCH(QString, searched);
+        QFETCH(QStringList, written);
+        CliFixture f;
+        const QByteArray map = BspBuilder{MapGame::Quake1, {{0, "{ classname worldspawn }"}}}.build();
+        f.box.writeFile("secret.bsp", map + "secret");
+        for (const char* name : {"good", "con", "new\nline", "caf\xe9", "taken"})
+            f.box.writeFile(std::string("h/maps/") + name + ".bsp", map);
+        fs::create_symlink(f.box.path("secret.bsp"), f.box.path("h/maps/away.bsp"));
+        f.box.writeFile("h/a/dup.bsp", map);
+        f.box.writeFile("h/b/dup.bsp", map);
+        f.box.makeDir("h/a");
+        fs::create_symlink(f.box.path("secret.bsp"), f.box.path("h/a/twin.bsp"));
+        f.box.writeFile("h/b/twin.bsp", map);
+        f.box.writeFile("out/taken.exe", "the user's own");
+        for (const char* mod : {"fine", "leaks", "device", "cased"})
+            f.box.writeFile(std::string("m/") + mod + "/progs.dat", noise(300, 14));
+        fs::create_symlink(f.box.path("secret.bsp"), f.box.path("m/leaks/secret"));
+        f.box.writeFile("m/device/aux.cfg", "x");
+        f.box.writeFile("m/cased/A.cfg", "x");
+        f.box.writeFile("m/cased/a.cfg", "y");
+        const QStringList words{"pack", mode, "--target", target, "-o", "{box}/out", "--find", "{box}/" + searched};
+
+        const Run dry = f.run(QStringList(words) << QStringLiteral("--dry-run"));
+        QStringList wouldWrite;
+        int wouldFail = 0;
+        const QString outPrefix = f.expand(QStringLiteral("{box}/out/"));
+        for (const QString& line : QString::fromUtf8(dry.out).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("would fail: ")))
+                ++wouldFail;
+            if (!line.startsWith(QLatin1String("would write: ") + outPrefix))
+                continue;
+            const QString rest = line.mid(QStringLiteral("would write: ").size() + outPrefix.size());
+            wouldWrite << rest.left(rest.indexOf(QLatin1String(" from ")));
+        }
+        wouldWrite.sort();
+
+        const Run real = f.run(words);
+        QStringList wrote;
+        for (const auto& e : fs::directory_iterator(f.box.path("out")))
+            if (e.path().filename() != "taken.exe")
+                wrote << QString::fromUtf8(QByteArray::fromStdString(e.path().filename().native()))
+                             .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        wrote.sort();
+
+        QCOMPARE(wrote, written);
+        QCOMPARE(wouldWrite, written);
+        const int items = mode == QLatin1String("maps") ? 10 : 4;
+        QCOMPARE(wouldFail, items - int(written.size()));
+        QVERIFY2(real.err.contains(QStringLiteral("%1 failed.").arg(wouldFail).toUtf8()), real.err.constData());
+        QCOMPARE(dry.exitCode, 1);
+        QCOMPARE(real.exitCode, 1);
+        QCOMPARE(int(f.bin.calls().size()) == 0, target == QLatin1String("windows"));
     }
 
     // A folder that cannot be read (a damaged one on a disk image) is named

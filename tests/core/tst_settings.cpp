@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 
 #include <QtTest>
+#include <filesystem>
 #include <sys/stat.h>
 
 class TestSettings : public QObject {
@@ -52,23 +53,35 @@ private slots:
     void noFile_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("folder of that name") << "folder";
-        QTest::newRow("fifo of that name") << "fifo";
+        QTest::addColumn<QString>("problem"); // the end of it; empty: none
+        QTest::newRow("missing") << "missing" << QString();
+        QTest::newRow("folder of that name") << "folder" << "is not used: it is a folder, not a file.";
+        QTest::newRow("fifo of that name") << "fifo" << "is not used: it is a named pipe, socket or device, not a file.";
+        QTest::newRow("dangling link of that name") << "dangling" << "is not used: it is a link that leads nowhere.";
     }
+    // Nothing there is no problem; anything else but a file is named, and
+    // never read.
     void noFile()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, problem);
         Sandbox box;
         const PathString file = box.path("Omvard.ini");
         if (kind == "folder") {
             box.makeDir("Omvard.ini/[Quake 1]");
         } else if (kind == "fifo") {
             QVERIFY(::mkfifo(file.c_str(), 0600) == 0); // reading it would block forever
+        } else if (kind == "dangling") {
+            std::filesystem::create_symlink(box.path("gone.ini"), file);
         }
-        QString problem;
-        QVERIFY(!IniFile::load(file, &problem).has_value());
-        QCOMPARE(problem, QString()); // no file is no problem
+        QString said;
+        QVERIFY(!IniFile::load(file, &said).has_value());
+        if (problem.isEmpty())
+            QCOMPARE(said, QString());
+        else
+            QVERIFY2(said.startsWith(QStringLiteral("The settings file \"%1\" ").arg(toDisplay(file)))
+                         && said.endsWith(problem),
+                     qPrintable(said));
     }
 
     void surrogatePairNotSplit()

@@ -153,6 +153,8 @@ private slots:
         QTest::newRow("none under /usr: the user's, reads as empty") << true << "f" << "-" << "-" << "-" << "user";
         QTest::newRow("a folder is no file") << false << "d" << "d" << "-" << "f" << "dirs2";
         QTest::newRow("a link to a file counts") << false << "l" << "f" << "-" << "-" << "program";
+        // Read so that it is named as not used, not passed over in silence.
+        QTest::newRow("no file: the first folder") << false << "-" << "d" << "d" << "-" << "user";
     }
     // box/prog/Omvard.ini  box/conf/trelvik/Omvard.ini
     // box/etc1/trelvik/Omvard.ini  box/etc2/trelvik/Omvard.ini

@@ -1,13 +1,22 @@
 // The map-file reader on whole, cut-off and lying maps: the lump directory
 // checked against the file, the entity text and texture-info records parsed,
-// and every name a map gives checked before it becomes a path.
+// and every name a map gives checked before it becomes a path. A hostile
+// entity lump of tens of megabytes costs about its own size in memory, is
+// read within its bounds and stops when asked.
 #include "BspBuilder.h"
 #include "mapfile/AssetName.h"
 #include "mapfile/EntityText.h"
 #include "mapfile/MapReferences.h"
 
+#include "Sandbox.h"
+#include "packaging/MapContents.h"
+
+#include <QElapsedTimer>
 #include <QtTest>
+#include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -52,6 +61,40 @@ const QByteArray kQ2World = "{ \"classname\" \"worldspawn\" \"sky\" \"unit1_\" }
                             "{ \"classname\" \"target_speaker\" \"noise\" \"world/amb1\" }\n"
                             "{ \"classname\" \"misc_explobox\" \"model\" \"models/objects/barrel/tris.md2\" }\n"
                             "{ \"classname\" \"func_wall\" \"model\" \"*3\" }";
+
+// A Quake 1 map at path whose entity lump is piece repeated to about
+// lumpBytes, written a megabyte at a time so the test never holds it.
+void writeHostileMap(const PathString& path, const QByteArray& piece, qint64 lumpBytes)
+{
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20))
+        chunk += piece;
+    const qint64 chunks = lumpBytes / chunk.size();
+    const quint32 length = quint32(chunks * chunk.size());
+    const int headerBytes = 4 + 15 * 8;
+    QByteArray head = le32(29) + le32(quint32(headerBytes)) + le32(length);
+    for (int i = 1; i < 15; ++i)
+        head += le32(quint32(headerBytes) + length) + le32(0);
+    std::ofstream out(path, std::ios::binary);
+    out.write(head.constData(), head.size());
+    for (qint64 i = 0; i < chunks; ++i)
+        out.write(chunk.constData(), chunk.size());
+}
+
+// The most memory this process has held so far, in bytes.
+qint64 peakMemory()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return qint64(u.ru_maxrss) * 1024;
+}
+
+MapReferences readFile(const PathString& path, const std::atomic<bool>* stop = nullptr)
+{
+    std::ifstream in(path, std::ios::binary);
+    BspReader reader(in);
+    return readMapReferences(reader, stop);
+}
 
 } // namespace
 
@@ -180,6 +223,9 @@ private slots:
         QTest::newRow("absolute") << QByteArray("/etc/x") << QByteArray() << QByteArray("is an absolute path");
         QTest::newRow("absolute, Windows") << QByteArray("\\x") << QByteArray() << QByteArray("is an absolute path");
         QTest::newRow("drive") << QByteArray("C:x") << QByteArray() << QByteArray("names a drive");
+        QTest::newRow("drive after a dot") << QByteArray("./c:/x") << QByteArray() << QByteArray("names a drive");
+        QTest::newRow("drive after slashes and dots")
+            << QByteArray(".\\.//C:x") << QByteArray() << QByteArray("names a drive");
         QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray() << QByteArray("holds a control character");
         QTest::newRow("line end") << QByteArray("a\nb") << QByteArray() << QByteArray("holds a control character");
         QTest::newRow("255 bytes") << QByteArray(255, 'a') << QByteArray(255, 'a') << QByteArray();
@@ -195,6 +241,88 @@ private slots:
         const AssetName a = checkAssetName(name);
         QCOMPARE(a.path, path);
         QCOMPARE(a.refusal, refusal);
+    }
+
+    // 60 MB of "{a b}": twelve million entities, read no further than the
+    // bound, in memory about the lump's own size (the whole lump is read
+    // first); the map is packed alone with why.
+    void hostileLumpOfTinyEntities()
+    {
+        Sandbox box;
+        const PathString map = box.path("maps/hostile.bsp");
+        box.makeDir("maps");
+        constexpr qint64 kLump = 60 << 20;
+        writeHostileMap(map, "{a b}", kLump);
+        const qint64 before = peakMemory();
+
+        const MapReferences refs = readFile(map);
+
+        const qint64 grown = peakMemory() - before;
+        qInfo("peak memory grew by %lld MB for a %lld MB lump", grown >> 20, kLump >> 20);
+        QVERIFY2(grown < 3 * kLump, qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
+        QVERIFY2(refs.problem.contains(QLatin1String("entities")), qPrintable(refs.problem));
+        QVERIFY(refs.files.empty());
+        const MapContents contents = mapContents(map, true);
+        QCOMPARE(contents.files.size(), std::size_t(1));
+        QCOMPARE(contents.packedAlone, refs.problem);
+    }
+
+    // The other bounds: keys in one entity, distinct names; the map just
+    // within them is read whole.
+    void entityBounds_data()
+    {
+        QTest::addColumn<QByteArray>("entities");
+        QTest::addColumn<QString>("problem"); // a part of it; empty: none
+        QByteArray manyKeys = "{";
+        for (int i = 0; i < 1025; ++i)
+            manyKeys += " k" + QByteArray::number(i) + " v";
+        QByteArray manyNames, enoughNames;
+        for (int i = 0; i < 8193; ++i)
+            (i < 8192 ? enoughNames : manyNames) += "{ noise n" + QByteArray::number(i) + ".wav }";
+        manyNames.prepend(enoughNames);
+        QTest::newRow("1,025 keys") << manyKeys + " }"
+                                    << "keys";
+        QTest::newRow("1,024 keys") << manyKeys.left(manyKeys.lastIndexOf(" k")) + " }" << QString();
+        QTest::newRow("8,193 names") << manyNames << "names more than";
+        QTest::newRow("8,192 names") << enoughNames << QString();
+    }
+    void entityBounds()
+    {
+        QFETCH(QByteArray, entities);
+        QFETCH(QString, problem);
+        const Read r = readBytes(q1Map(entities));
+        if (problem.isEmpty())
+            QCOMPARE(r.problem, QString());
+        else
+            QVERIFY2(r.problem.contains(problem), qPrintable(r.problem));
+        QCOMPARE(r.candidates.isEmpty(), !problem.isEmpty() || !entities.contains("noise"));
+    }
+
+    // The costliest text within the bounds (60 MB of entities of 1,024
+    // short keys): the stop ends the reading within a second, not at its end.
+    void stopWhileReadingALump()
+    {
+        Sandbox box;
+        box.makeDir("maps");
+        const PathString map = box.path("maps/keys.bsp");
+        QByteArray entity = "{";
+        for (int i = 0; i < 1024; ++i)
+            entity += " a b";
+        writeHostileMap(map, entity + " }\n", 60 << 20);
+
+        std::atomic<bool> stop{false};
+        MapContents contents;
+        QElapsedTimer sinceStop;
+        std::thread reader([&] { contents = mapContents(map, true, &stop); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop = true;
+        sinceStop.start();
+        reader.join();
+        const qint64 ms = sinceStop.elapsed();
+        qInfo("the reading ended %lld ms after the stop (%s)", ms, contents.stopped ? "stopped" : "at its end");
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY(contents.stopped || !contents.packedAlone.isEmpty() || contents.files.size() == 1);
+        QCOMPARE(contents.files.size(), std::size_t(1));
     }
 
     // Bare words, a NUL ending the text, the last of two equal keys.

@@ -2,7 +2,8 @@
 // each kind runs under Wine (64-bit) in an empty folder and unpacks its items
 // byte for byte, with their dates; "7zz x" unpacks the same. Names with
 // spaces, non-ASCII letters and NSIS's own "$" and quotes come through as
-// they are; a name Windows cannot carry fails its item with the reason, as do
+// they are, and so does every form NSIS would expand ("${NSISDIR}",
+// "$%PATH%", "$R0"); a name Windows cannot carry fails its item with the reason, as do
 // files too large for the format and names that differ only in letter case.
 // An archive never replaces a file that is there without asking: with "/S"
 // it keeps it and exits with 2, without it asks (answered with the keyboard
@@ -282,6 +283,51 @@ private slots:
         QVERIFY(outcome.archive.empty());
         QVERIFY(fs::is_empty(box.path("out")));
         QVERIFY(!fs::exists(box.path("staging")) || fs::is_empty(box.path("staging")));
+    }
+
+    // Nothing in a name is read as NSIS script: defines, built-in defines,
+    // the packer's environment, code points, variables, language strings,
+    // quote signs. (NSIS's escapes, "$\\n" and the like, need a "\\", which
+    // no Windows name holds.) Each name is packed in a folder named the same,
+    // so SetOutPath is tried too, and comes out as spelt under Wine and from
+    // 7-Zip.
+    void namesPackedAsSpelt_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("define") << QByteArray("${NSISDIR}");
+        QTest::newRow("built-in define") << QByteArray("${__FILE__}.cfg");
+        QTest::newRow("environment") << QByteArray("$%PATH%");
+        QTest::newRow("code point") << QByteArray("${U+41}");
+        QTest::newRow("two dollars") << QByteArray("$$");
+        QTest::newRow("dollar after dollar before brace") << QByteArray("$${NSISDIR}");
+        QTest::newRow("variable") << QByteArray("$R0 $INSTDIR $0");
+        QTest::newRow("language string") << QByteArray("$(^Name)");
+        QTest::newRow("lone dollar at the end") << QByteArray("cost$");
+        QTest::newRow("comment signs") << QByteArray("; # x !define");
+        QTest::newRow("other quotes") << QByteArray("it's `$x`");
+        QTest::newRow("braces and percents") << QByteArray("{a} %b% ${");
+    }
+    void namesPackedAsSpelt()
+    {
+        QFETCH(QByteArray, name);
+        Sandbox box;
+        const std::string n = name.toStdString();
+        box.writeFile("Quake/odd/progs.dat", "progs");
+        box.writeFile("Quake/odd/" + n + "/" + n, "the file called " + name);
+        box.makeDir("out");
+        const Tree expected = treeOf(box.path("Quake/odd"));
+
+        const JobOutcome outcome = PackQ1Mod("odd", box.path("Quake"), box.path("out"), windowsTarget(box));
+
+        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        const PathString unpacked = box.makeDir("7zz x");
+        QCOMPARE(run(QStringLiteral("7zz"), {"x", "-y", "--", toDisplay(outcome.archive)}, unpacked), 0);
+        QCOMPARE(treeOf(unpacked), expected);
+        const PathString folder = box.makeDir("wine run");
+        const PathString copy = folder + "/odd.exe";
+        fs::copy_file(outcome.archive, copy);
+        QCOMPARE(runUnderWine(copy, {QStringLiteral("/S")}), 0);
+        QCOMPARE(treeOf(folder, "odd.exe"), expected);
     }
 
     // Too large for the format: refused before anything is staged or built,
