@@ -1,6 +1,7 @@
 #pragma once
 // The batch items of each mode: what the window's lists and the command line
-// hand to runBatch.
+// hand to runBatch, each with its size (a map's file, every file below a MOD
+// folder) for the order the batch starts them in.
 
 #include "packaging/Batch.h"
 
