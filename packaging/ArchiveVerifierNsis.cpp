@@ -408,7 +408,7 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     const std::optional<FirstHeader> fh = findFirstHeader(in, fileSize);
     if (!fh)
         return cannotRead();
-    const QString cutOff = QCoreApplication::translate("ArchiveVerifier", "it is cut off");
+    const QString cutOff = QCoreApplication::translate("ArchiveVerifier", "its data ends early");
     if (fh->end > fileSize)
         return damaged(cutOff);
 

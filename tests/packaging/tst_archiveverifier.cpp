@@ -169,7 +169,7 @@ private slots:
                                                 : "it is damaged (7-Zip bad CRC");
             // NSIS's header lies before its data, so a cut-off one still opens.
             row("cut off") << QByteArray() << QByteArray() << QByteArray("w") << "truncate" << both
-                           << (windows ? "it is damaged (it is cut off)" : "cannot open it");
+                           << (windows ? "it is damaged (its data ends early)" : "cannot open it");
             row("a folder counts for what lies in it")
                 << QByteArray() << QByteArray() << QByteArray("w") << "" << QByteArrayList{"w/f.txt", "w/sub"} << "";
             // An empty folder is carried too, and must be there.
