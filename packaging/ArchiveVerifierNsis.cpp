@@ -29,7 +29,8 @@ namespace verifier {
 namespace {
 
 // The first header's signature after its flags: 0xDEADBEEF, "NullsoftInst".
-constexpr unsigned char kSignature[] = {0xEF, 0xBE, 0xAD, 0xDE, 'N', 'u', 'l', 'l', 's', 'o', 'f', 't', 'I', 'n', 's', 't'};
+constexpr unsigned char kSignature[]
+    = {0xEF, 0xBE, 0xAD, 0xDE, 'N', 'u', 'l', 'l', 's', 'o', 'f', 't', 'I', 'n', 's', 't'};
 constexpr qint64 kFirstHeaderSize = 28;
 // The first header lies on a 512-byte boundary; the CRC covers everything
 // after the first 512 bytes up to itself.
@@ -39,7 +40,7 @@ constexpr quint32 kFlagNoCrc = 4;
 constexpr quint32 kFlagForceCrc = 8;
 // A header larger than this is no installer Trelvik made.
 constexpr quint32 kMaxHeaderBytes = 64u << 20;
-constexpr quint32 kMaxDictionaryBytes = 1u << 30;
+constexpr quint32 kMaxDictionaryBytes = 256u << 20; // the archiver uses up to 64 MB
 constexpr std::size_t kBlock = 64 * 1024;
 
 // The header's layout (64-bit Unicode installers): flags, then eight blocks
@@ -49,14 +50,17 @@ constexpr std::size_t kBlockRecord = 12;
 enum BlockIndex { kPages, kSections, kEntries, kStrings, kLangTables };
 constexpr std::size_t kEntrySize = 28;
 constexpr std::size_t kSectionHead = 24; // name, install types, flags, code, code size, size in KB
-constexpr quint32 kCreateDir = 11;        // CreateDirectory, SetOutPath: path, "update $OUTDIR"
-constexpr quint32 kExtractFile = 20;      // File: flags, name, data offset, time, time, ...
+constexpr quint32 kCreateDir = 11;       // CreateDirectory, SetOutPath: path, "update $OUTDIR"
+constexpr quint32 kExtractFile = 20;     // File: flags, name, data offset, time, time, ...
 // Codes in a string: a language string, a shell folder, a variable, a
 // literal next character.
 constexpr char16_t kLangCode = 1, kShellCode = 2, kVarCode = 3, kSkipCode = 4;
 constexpr int kInstDirVar = 21, kOutDirVar = 22;
 
-quint32 le32(const unsigned char* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
+quint32 le32(const unsigned char* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
 
 quint64 le64(const unsigned char* p) { return quint64(le32(p)) | quint64(le32(p + 4)) << 32; }
 
@@ -130,7 +134,8 @@ public:
         if (!rawRead(props, sizeof props) || props[0] >= 9 * 5 * 5)
             return false;
         const quint32 dictionary = le32(props + 1);
-        // makensis writes a whole power of two, or 2^n + 2^(n-1).
+        // A dictionary is at least 4 KB; one far larger than the 64 MB the
+        // archiver writes is another maker's, and memory not to be taken.
         if (dictionary < 4096 || dictionary > kMaxDictionaryBytes)
             return false;
         lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
@@ -178,8 +183,7 @@ public:
     bool finish()
     {
         std::vector<unsigned char> sink(kBlock);
-        while (!ended_ && !failed_ && read(sink.data(), sink.size()) > 0) {
-        }
+        while (!ended_ && !failed_ && read(sink.data(), sink.size()) > 0) {}
         while (left_ > 0)
             if (!rawRead(raw_.get(), std::size_t(std::min<qint64>(left_, qint64(kBlock)))))
                 return false;
@@ -474,6 +478,8 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
             return cannotRead(); // blocks that overlap: not what makensis writes
         const std::string& name = names.front().first;
         for (quint64 skip = offset - at; skip > 0 && !brokenOff;) {
+            if (stopRaised(limits))
+                return stopped();
             const auto n = std::size_t(std::min<quint64>(skip, kBlock));
             brokenOff = !stream.exact(chunk.get(), n);
             skip -= n;
@@ -552,8 +558,8 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     if (!cause.isEmpty()) {
         if (where.empty())
             return damaged(cause);
-        return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1, in %2)")
-                          .arg(cause, inQuotes(where)));
+        return failed(
+            QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1, in %2)").arg(cause, inQuotes(where)));
     }
     if (problem)
         return *problem;

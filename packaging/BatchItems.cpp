@@ -1,8 +1,8 @@
 #include "packaging/BatchItems.h"
 
 #include "packaging/ArchiveJobs.h"
-#include "packaging/MapLinkRule.h"
 #include "packaging/FileSizeOf.h"
+#include "packaging/MapLinkRule.h"
 #include "platform/PathRules.h"
 
 #include <filesystem>
