@@ -27,8 +27,9 @@
 //
 // More threads are not better: each time the scanner closes the gate it
 // waits for the slowest read under way, and the more reads are under way the
-// longer that is, while each thread reads less of a batch. So their number
-// stays as it starts (see TreeScan.cpp for how many), and a batch is large.
+// longer that tends to be, while each thread reads less of a batch. So their
+// number stays as it starts (see TreeScan.cpp for how many), and a batch is
+// large.
 
 #include "platform/NativePath.h"
 #include "scanner/FolderContents.h"

@@ -45,7 +45,8 @@ namespace {
 // Reads at once: enough to keep a disk's queue busy, few enough that the
 // slowest of them, which the walk waits for whenever it closes the gate,
 // stays short. Measured on a cold tree of 20,000 folders (virtual disk, 8
-// cores): 8 threads read it as fast as fd, 4 and 16 more slowly.
+// cores, a busy machine): 8 threads read it faster than 4, and 16 to 64 no
+// faster than 8.
 constexpr unsigned kReadAheadThreads = 8;
 
 // TRELVIK_READ_AHEAD_THREADS=N reads with N threads instead (for measuring
