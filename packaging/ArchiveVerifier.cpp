@@ -149,11 +149,11 @@ QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits
         return failed(problem).reason;
     if (stopRaised(limits))
         return stopped().reason;
-    // A Windows archive is NSIS's, which only 7-Zip reads.
-    if (expected.target == ArchiveTarget::Linux) {
-        const Result read = readInProcess(expected, limits);
-        if (read.verdict != Verdict::CannotRead)
-            return read.reason;
-    }
+    // Both targets' archives as Trelvik's archiver writes them are read here;
+    // 7-Zip judges the rest (a real RAR's, or an installer of another make).
+    const Result read
+        = expected.target == ArchiveTarget::Linux ? readInProcess(expected, limits) : readNsis(expected, limits);
+    if (read.verdict != Verdict::CannotRead)
+        return read.reason;
     return testWithSevenZip(expected, limits).reason;
 }

@@ -3,12 +3,14 @@
 // target (an executable header), its data is sound, and it holds exactly what
 // the job put into it, file by file, with the same sizes and content.
 //
-// A Linux archive (7-Zip's or a RAR's data after an ELF program) is read in
-// this process, every entry's data through, so every stored checksum is
-// checked and every byte compared with its source. What cannot be read here
-// (a Windows archive, made with NSIS) is tested by 7-Zip (`7zz t`), started
-// like an archiver: in its own process group, dying with Trelvik, stopped when
-// it stalls or when a stop is raised.
+// Both targets' archives are read in this process, every file's data through,
+// so every stored checksum is checked and every byte compared with its
+// source: a Linux archive (7-Zip's or a RAR's data after an ELF program) with
+// libarchive, a Windows archive (NSIS's solid LZMA installer) by its own
+// header and blocks with liblzma. What neither reader knows (an installer
+// packed another way, a real RAR's Windows archive) is tested by 7-Zip
+// (`7zz t`), started like an archiver: in its own process group, dying with
+// Trelvik, stopped when it stalls or when a stop is raised.
 
 #include "core/ArchiveSettings.h"
 #include "platform/NativePath.h"

@@ -63,6 +63,9 @@ bool stopRaised(const CheckLimits& limits);
 
 // The readers, each on an archive that passed its header check.
 Result readInProcess(const ExpectedArchive& expected, const CheckLimits& limits);
+// A Windows archive (NSIS's, solid LZMA), read here: its header names what
+// it unpacks where, and each file's data is compared with its source.
+Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits);
 Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limits);
 
 } // namespace verifier

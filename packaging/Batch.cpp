@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -129,8 +130,28 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
     std::vector<Slot> itemStates(static_cast<std::size_t>(count));
     auto slot = [&](int i) -> Slot& { return itemStates[std::size_t(i)]; };
     QString stopReason; // under the lock
-    int next = 0;       // under the lock: the next item to start
-    int reported = 0;   // under the lock: items before it have been handed to `finished`
+    int started = 0;    // under the lock: items claimed so far
+    int running = 0;    // under the lock: items under way
+    int reported = 0;   // under the lock: items before it have been handed on
+
+    // The order items start in: the largest first, equal ones in display
+    // order; and for each item the one before it in display order with the
+    // same archive name (-1 for none), which must have ended first.
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return items[std::size_t(a)].size > items[std::size_t(b)].size; });
+    std::vector<int> namesake(static_cast<std::size_t>(count), -1);
+    {
+        std::map<PathString, int> last;
+        for (int i = 0; i < count; ++i) {
+            auto [it, isNew] = last.try_emplace(items[std::size_t(i)].outputName, i);
+            if (!isNew)
+                namesake[std::size_t(i)] = std::exchange(it->second, i);
+        }
+    }
+    std::size_t firstWaiting = 0; // under the lock: in order, no item before it waits
 
     // Under the lock: whether the batch is stopping, by either of the
     // caller's flags or by its own.
@@ -150,17 +171,26 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
         raiseStop();
     };
     // Under the lock: no item is left for a worker to start.
-    auto nothingLeft = [&] { return stopping() || next >= count; };
-    // Under the lock: the next item, in display order, unless an earlier item
-    // of the same archive name still runs (it goes first, so the earlier one
-    // gets the name in the output folder); -1 then.
+    auto nothingLeft = [&] { return stopping() || started >= count; };
+    // Under the lock: the next item in the start order whose namesake before
+    // it has ended (it goes first, so the earlier one gets the name in the
+    // output folder); -1 when every item left waits for one.
     auto claim = [&]() -> int {
-        const PathString& name = items[std::size_t(next)].outputName;
-        for (int i = reported; i < next; ++i)
-            if (slot(i).state == State::running && items[std::size_t(i)].outputName == name)
-                return -1;
-        slot(next).state = State::running;
-        return next++;
+        while (firstWaiting < order.size() && slot(order[firstWaiting]).state != State::waiting)
+            ++firstWaiting;
+        for (std::size_t k = firstWaiting; k < order.size(); ++k) {
+            const int i = order[k];
+            if (slot(i).state != State::waiting)
+                continue;
+            if (const int before = namesake[std::size_t(i)];
+                before >= 0 && (slot(before).state == State::waiting || slot(before).state == State::running))
+                continue;
+            slot(i).state = State::running;
+            ++started;
+            ++running;
+            return i;
+        }
+        return -1;
     };
 
     // One of the pool's workers: it packs first (when not -1), then one item
@@ -217,6 +247,7 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
             s.endedByStop = !outcome.delivered && stopping();
             s.outcome = std::move(outcome);
             s.state = State::done;
+            --running;
             itemEnded.notify_all();
             mayClaim.notify_all(); // a namesake may start now
         }
@@ -240,10 +271,20 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
         for (int w = 0; w < workers; ++w)
             pool.emplace_back(work, nothingLeft() ? -1 : claim());
         while (reported < count) {
-            // Hand over what is done, in display order only.
-            while (reported < count && slot(reported).state == State::done) {
-                const int i = reported++;
+            // Hand over what is done, in display order only; once a stop has
+            // ended every job, what never started is passed over.
+            while (reported < count) {
+                const int i = reported;
                 Slot& s = slot(i);
+                if (s.state == State::waiting && stopping() && running == 0) {
+                    result.notStarted << items[std::size_t(i)].display;
+                    s.state = State::reported;
+                    ++reported;
+                    continue;
+                }
+                if (s.state != State::done)
+                    break;
+                ++reported;
                 s.state = State::reported;
                 const bool byStop = s.endedByStop;
                 const JobOutcome outcome = std::move(s.outcome);
@@ -263,15 +304,12 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                 break;
             if (stopping()) {
                 mayClaim.notify_all();
-                if (reported == next) {
-                    for (int i = next; i < count; ++i)
-                        result.notStarted << items[std::size_t(i)].display;
-                    break;
-                }
+                if (running == 0)
+                    continue; // what is left never started: passed over above
             }
 
             std::vector<int> underway;
-            for (int i = reported; i < next; ++i)
+            for (int i = reported; i < count; ++i)
                 if (slot(i).state == State::running)
                     underway.push_back(i);
             if (underway != shown && !underway.empty()) {
@@ -326,7 +364,7 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
             // A job that ended while events ran is seen at once; otherwise wait
             // a little for one to end.
             bool anyDone = false;
-            for (int i = reported; i < next && !anyDone; ++i)
+            for (int i = reported; i < count && !anyDone; ++i)
                 anyDone = slot(i).state == State::done;
             if (!anyDone)
                 itemEnded.wait_for(lock, kEventPass);

@@ -3,15 +3,19 @@
 //
 // A fixed pool of `jobs` worker threads (never more than there are items),
 // started when the batch begins and joined before it returns, packs the
-// items; each worker takes the next item in display order as soon as it is
-// free, or waits while an earlier item of that archive name still runs. No
-// thread is started per item. The calling thread only hands on what the workers did, through the
+// items; each worker takes the next item as soon as it is free, the largest
+// first (by BatchItem::size; equal ones in display order), so that the last
+// job to end is a small one, skipping an item while an earlier item of that
+// archive name (in display order) has not ended. No thread is started per
+// item. The calling thread only hands on what the workers did, through the
 // hooks, and may keep an event loop going through hooks.processEvents; it
 // may be any thread, a window's or one of its own. Whatever the jobs'
 // timing, everything the caller sees is as if they ran one after another in
 // display order: `finished` is called on the calling thread for item 0, then
 // 1, and so on; two items with the same archive name never run at the same
-// time, so the earlier one always gets the name in the output folder.
+// time, and the earlier one always runs first, so it gets the name in the
+// output folder. When a stop keeps items from starting, `finished` skips
+// them (they are BatchResult::notStarted).
 //
 // Stopping: the jobs watch one switch, the batch's own (their env.stop). It
 // is raised when the caller's `stop` or env.stop is raised (either is enough;
@@ -57,6 +61,7 @@ struct BatchItem {
     // What pack would do, by its own checks, without doing it (JobPlan.h);
     // may be empty.
     std::function<JobPlan(const PackEnvironment&)> plan;
+    std::uint64_t size = 0;  // how many bytes it packs, as far as known beforehand: the largest start first
 };
 
 struct BatchHooks {

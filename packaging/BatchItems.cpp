@@ -4,8 +4,29 @@
 #include "core/Modes.h"
 #include "packaging/ArchiveJobs.h"
 #include "packaging/ArchiveNames.h"
+#include "packaging/FileSizeOf.h"
 #include "packaging/MapLinkRule.h"
 #include "platform/PathRules.h"
+
+#include <filesystem>
+
+namespace {
+
+// The bytes of the files below folder, for the order the batch starts its
+// items in: links are not followed and what cannot be read counts nothing.
+std::uint64_t bytesBelow(const PathString& folder)
+{
+    namespace fs = std::filesystem;
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            total += it->file_size(ec);
+    return total;
+}
+
+} // namespace
 
 BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder,
                        const PathString& searchedFolder)
@@ -23,6 +44,7 @@ BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const 
         refused.refusal = refusedMapLink(mapPath, searchedFolder);
         return refused.refusal.isEmpty() ? planMap(mapPath, outputFolder, env) : refused;
     };
+    item.size = FileSizeOf(mapPath);
     return item;
 }
 
@@ -33,6 +55,7 @@ BatchItem q1ModBatchItem(const QString& display, const PathString& name, const P
                    [=](const PackEnvironment& env) { return PackQ1Mod(name, parent, outputFolder, env); },
                    paths::withTrailingSeparator(parent, kPathSeparator) + name, outputFolder};
     item.plan = [=](const PackEnvironment& env) { return planQ1Mod(name, parent, outputFolder, env); };
+    item.size = bytesBelow(item.source);
     return item;
 }
 
@@ -43,6 +66,7 @@ BatchItem q2ModBatchItem(const QString& display, const PathString& name, const P
                    [=](const PackEnvironment& env) { return PackQ2Mod(name, parent, outputFolder, env); },
                    paths::withTrailingSeparator(parent, kPathSeparator) + name, outputFolder};
     item.plan = [=](const PackEnvironment& env) { return planQ2Mod(name, parent, outputFolder, env); };
+    item.size = bytesBelow(item.source);
     return item;
 }
 

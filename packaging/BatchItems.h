@@ -1,7 +1,8 @@
 #pragma once
 // The batch items of each mode: what the window's lists and the command line
-// hand to runBatch. An entry's is ModeInfo::batchItemOf (core/Modes.h),
-// defined here.
+// hand to runBatch, each with its size (a map's file, every file below a MOD
+// folder) for the order the batch starts them in. An entry's is
+// ModeInfo::batchItemOf (core/Modes.h), defined here.
 
 #include "packaging/Batch.h"
 

@@ -12,8 +12,9 @@ namespace {
 
 // Once the scanner waits for a folder, it waits until this many listings are
 // ready (or nothing more can be read): each time it closes the gate the
-// threads stop, so it should have plenty to report before that.
-constexpr std::size_t kBatch = 64;
+// threads stop and it waits for the reads under way, so it should have
+// plenty to report before that (half of what may wait to be taken).
+constexpr std::size_t kBatch = 256;
 
 bool isBelow(const FolderReadAhead::Place& candidate, const FolderReadAhead::Place& place)
 {
@@ -123,13 +124,6 @@ std::optional<FolderContents> FolderReadAhead::take(const Place& place)
     if (slot.state != State::Ready) {
         // Everything before this folder has been taken, so a queued one is
         // the next a thread picks up: wait for it with the rest of a batch.
-        // The threads do not keep up; when that is because their reads all
-        // wait for the disk, more reads at once shorten the wait.
-        const auto running = unsigned(threads_.size());
-        if (running < kMaxThreads && diskReadsInARow_ >= 2 * running) {
-            addThreadsLocked(std::min(running, kMaxThreads - running));
-            diskReadsInARow_ = 0;
-        }
         gateOpen_ = true;
         awaited_ = &place;
         workerWake_.notify_all();
@@ -218,7 +212,6 @@ void FolderReadAhead::run()
             fastReadsInARow_.store(0, std::memory_order_relaxed);
 
         lock.lock();
-        diskReadsInARow_ = fast ? 0 : diskReadsInARow_ + 1;
         if (--holdingFolders_ == 0 && !gateOpen_)
             scannerWake_.notify_all();
         lock.unlock();

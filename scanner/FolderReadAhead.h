@@ -25,9 +25,11 @@
 // - The destructor stops and joins the threads, also when a handler's
 //   exception unwinds the search.
 //
-// More reads in flight pay while the reads wait for the disk: when the
-// scanner has to wait for a listing and the threads' recent reads all waited,
-// their number doubles, up to kMaxThreads.
+// More threads are not better: each time the scanner closes the gate it
+// waits for the slowest read under way, and the more reads are under way the
+// longer that tends to be, while each thread reads less of a batch. So their
+// number stays as it starts (see TreeScan.cpp for how many), and a batch is
+// large.
 
 #include "platform/NativePath.h"
 #include "scanner/FolderContents.h"
@@ -52,10 +54,10 @@ public:
     static constexpr std::size_t kMaxReady = 512;
     static constexpr std::size_t kMaxReadyBytes = 2 * 1024 * 1024;
     static constexpr std::size_t kMaxQueued = 1 << 16;
-    static constexpr unsigned kMaxThreads = 16;
+    static constexpr unsigned kMaxThreads = 64;
 
     // masks must outlive this object. The gate starts closed; threads is
-    // the number the reading starts with.
+    // the number that read (at most kMaxThreads).
     FolderReadAhead(const std::vector<WildcardMatch>& masks, const QLocale& locale, unsigned threads);
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
@@ -110,7 +112,6 @@ private:
     std::atomic<bool> recursive_{true};
     std::atomic<bool> hiddenFolders_{false};
     std::atomic<unsigned> fastReadsInARow_{0};
-    unsigned diskReadsInARow_ = 0; // under the lock
 
     std::mutex mutex_;
     std::condition_variable workerWake_;

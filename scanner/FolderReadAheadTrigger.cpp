@@ -1,5 +1,7 @@
 #include "scanner/FolderReadAheadTrigger.h"
 
+#include <utility>
+
 bool FolderReadAheadTrigger::wentToDisk(std::chrono::steady_clock::duration took, long waitsBefore, long waitsAfter)
 {
     if (waitsBefore < 0 || waitsAfter < 0)
@@ -9,6 +11,8 @@ bool FolderReadAheadTrigger::wentToDisk(std::chrono::steady_clock::duration took
 
 bool FolderReadAheadTrigger::startsAfter(bool wentToDisk)
 {
+    if (std::exchange(first_, false) && wentToDisk)
+        return true;
     coldReads_ += wentToDisk;
     if (coldReads_ >= kColdReadsToStart) {
         coldReads_ = reads_ = 0;

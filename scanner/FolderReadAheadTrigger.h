@@ -1,8 +1,9 @@
 #pragma once
 // When reading ahead pays: on a cold disk, whatever else keeps the processor
 // busy. The walk's own folder reads are watched while no threads read ahead;
-// once kColdReadsToStart of a window of kReadWindow reads had to wait for
-// the disk, the threads start.
+// when the very first one (the start folder's) had to wait for the disk, or
+// later kColdReadsToStart of a window of kReadWindow reads did, the threads
+// start: a tree cold from its start is read ahead from its start.
 //
 // A read waited when its thread gave up the processor of its own accord
 // during it (threadWaitCount went up): that is what a read from the disk
@@ -30,4 +31,5 @@ public:
 private:
     int coldReads_ = 0;
     int reads_ = 0;
+    bool first_ = true;
 };

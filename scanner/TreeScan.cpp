@@ -48,9 +48,21 @@ struct TTreeScanner::Subfolder {
 
 namespace {
 
-// Enough folders being read at once to keep a disk's queue busy, few enough
-// to cost nothing worth mentioning on a warm cache.
-constexpr unsigned kReadAheadThreads = 4;
+// Reads at once: enough to keep a disk's queue busy, few enough that the
+// slowest of them, which the walk waits for whenever it closes the gate,
+// stays short. Measured on a cold tree of 20,000 folders (virtual disk, 8
+// cores, a busy machine): 8 threads read it faster than 4, and 16 to 64 no
+// faster than 8.
+constexpr unsigned kReadAheadThreads = 8;
+
+// TRELVIK_READ_AHEAD_THREADS=N reads with N threads instead (for measuring
+// what a disk rewards).
+std::unique_ptr<FolderReadAhead> newReadAhead(const std::vector<WildcardMatch>& masks)
+{
+    bool ok = false;
+    const int chosen = qEnvironmentVariableIntValue("TRELVIK_READ_AHEAD_THREADS", &ok);
+    return std::make_unique<FolderReadAhead>(masks, QLocale(), ok && chosen > 0 ? unsigned(chosen) : kReadAheadThreads);
+}
 
 TTreeScanner::ReadAheadMode defaultReadAheadMode()
 {
@@ -134,7 +146,7 @@ void TTreeScanner::StartSearch()
     if (insideOne)
         search.passedBy.clear();
     if (search.readAheadMode == ReadAheadMode::Always)
-        search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
+        search.readAhead = newReadAhead(search.masks);
 
     FolderReadAhead::Place place;
     ScanDirectory(InitialDirectory_, place, search);
@@ -237,7 +249,7 @@ std::error_code TTreeScanner::ListDirectory(const PathString& dir, const std::ve
     if (timed
         && search.trigger.startsAfter(FolderReadAheadTrigger::wentToDisk(std::chrono::steady_clock::now() - started,
                                                                          waitsBefore, threadWaitCount()))) {
-        search.readAhead = std::make_unique<FolderReadAhead>(search.masks, QLocale(), kReadAheadThreads);
+        search.readAhead = newReadAhead(search.masks);
         readAhead = search.readAhead.get();
         readAhead->setSwitches(Recursive_, FindHiddenFolders_);
     }

@@ -19,7 +19,7 @@ TRELVIK_PACKAGES=(
   openbox xdotool
   dpkg-dev lintian desktop-file-utils appstream
   fd-find bash-completion
-  libarchive-dev zlib1g-dev
+  libarchive-dev liblzma-dev zlib1g-dev
   exfat-fuse exfatprogs btrfs-progs
   g++-mingw-w64-x86-64-posix
 )

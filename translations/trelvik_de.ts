@@ -115,6 +115,18 @@
         <source>the content of the files it holds differs from the files packed</source>
         <translation>der Inhalt der Dateien darin weicht von den gepackten Dateien ab</translation>
     </message>
+    <message>
+        <source>its data ends early</source>
+        <translation>seine Daten enden zu früh</translation>
+    </message>
+    <message>
+        <source>its checksum does not match its data</source>
+        <translation>seine Prüfsumme passt nicht zu seinen Daten</translation>
+    </message>
+    <message>
+        <source>its compressed data cannot be decoded</source>
+        <translation>seine komprimierten Daten lassen sich nicht entpacken</translation>
+    </message>
 </context>
 <context>
     <name>ArchiverRun</name>

@@ -1,4 +1,4 @@
-// convert [maps [N] | mods | player]: batches through the real main window
+// convert [maps [N] | mods | player | parallel]: batches through the real main window
 // offscreen, with the stand-in archiver and 7-Zip, against running the
 // archiver alone, one run after another, on the same input. "maps": N small
 // maps (default 100); "mods": three 10 MB Quake MODs. With no argument, both.
@@ -10,6 +10,12 @@
 // against the stand-in alone on the same maps staged as the jobs stage them;
 // then the same command again into the same output folder, which must build
 // nothing and leave nothing in the cache.
+//
+// "parallel": `trelvik pack` against its fair peer, the archiver alone run
+// as many at once as there are processors (`xargs -P $(nproc)`) on the same
+// maps, staged beforehand as the jobs stage them (not timed): for both
+// targets, on the player's 30 maps and on 100 small maps. Both sides run in
+// turn, five rounds; prints the medians and their ratio (target <= 1.0).
 #include "core/ArchiveSettings.h"
 #include "core/EntryListModel.h"
 #include "packaging/Batch.h"
@@ -19,11 +25,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -355,6 +363,108 @@ int benchPlayer()
     return made == kMaps && failedRuns == 0 && rerunRc == 1 && cachedAfterRerun == cachedAfterFirst ? 0 : 1;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Runs words (a program and its arguments) to its end; its wall time in ms,
+// or -1 when it did not exit with 0.
+double timedRun(const QStringList& words)
+{
+    QProcess p;
+    p.setProgram(words.first());
+    p.setArguments(words.mid(1));
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start();
+    p.waitForFinished(-1);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
+}
+
+int benchParallel()
+{
+    struct Map {
+        fs::path path;
+        fs::path stagedAs; // below a job's folder, as the job stages it
+    };
+    QTemporaryDir tmp;
+    const fs::path root = fromDisplay(tmp.path());
+    // The player's maps, of 0.2 to 2 MB, Quake and Quake 2 in one list, and
+    // 100 small maps of 24 KB that no game claims (they unpack in baseq2).
+    std::vector<Map> player, small;
+    for (int i = 0; i < 30; ++i) {
+        const std::size_t size = 200 * 1024 + std::size_t((i * 7) % 30) * (1800 * 1024) / 29;
+        const bool quake2 = i % 2 == 1;
+        const std::string name = (quake2 ? "q2map" : "q1map") + std::to_string(i) + ".bsp";
+        const fs::path file = root / "player" / (quake2 ? "quake2/baseq2/maps" : "quake/id1/maps") / name;
+        writePlayerMap(file, quake2, size, quint32(1000 + i));
+        player.push_back({file, fs::path(quake2 ? "baseq2" : "id1") / "maps" / name});
+    }
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "map" + std::to_string(i) + ".bsp";
+        writeMap(root / "small" / name, quint32(i + 1));
+        small.push_back({root / "small" / name, fs::path("baseq2") / "maps" / name});
+    }
+    const QString jobs = QString::number(batchJobCount(0));
+    int rc = 0;
+    for (const ArchiveTarget target : {ArchiveTarget::Windows, ArchiveTarget::Linux}) {
+        const bool windows = target == ArchiveTarget::Windows;
+        const QString archiver = toDisplay(standInFolder() + (windows ? "/winrar95" : "/rar"));
+        const QString sfx = toDisplay(sfxSwitch(target));
+        for (const auto* set : {&player, &small}) {
+            std::vector<double> peerMs, packMs;
+            int failed = 0;
+            constexpr int kRounds = 5;
+            for (int r = 0; r < kRounds; ++r) {
+                // The peer: every map staged in a folder of its own, then the
+                // archiver run in each, $(nproc) at once.
+                const fs::path peer = root / "peer";
+                fs::remove_all(peer);
+                QByteArray folders;
+                for (const Map& m : *set) {
+                    const fs::path job = peer / m.path.stem();
+                    fs::create_directories((job / m.stagedAs).parent_path());
+                    fs::copy_file(m.path, job / m.stagedAs);
+                    folders += QFile::encodeName(toDisplay(job.native())) + '\0';
+                }
+                const fs::path list = root / "folders";
+                std::ofstream(list, std::ios::binary) << folders.toStdString();
+                const double peerRun = timedRun(
+                    {"xargs", "-0", "-a", toDisplay(list.native()), "-P", jobs, "-n", "1", "sh", "-c",
+                     "cd \"$2\" && exec \"$0\" m -r \"$1\" \"$(basename \"$2\")\"", archiver, sfx});
+                // Trelvik, into an empty output folder.
+                const fs::path out = root / "out";
+                fs::remove_all(out);
+                fs::create_directories(out);
+                QStringList words{QStringLiteral(TRELVIK_PROGRAM), "pack", "maps", "-q", "--target",
+                                  windows ? "windows" : "linux", "-o", toDisplay(out.native())};
+                for (const Map& m : *set)
+                    words << toDisplay(m.path.native());
+                const double packRun = timedRun(words);
+                if (peerRun < 0 || packRun < 0 || delivered(out) != int(set->size()))
+                    ++failed;
+                peerMs.push_back(peerRun);
+                packMs.push_back(packRun);
+            }
+            const double peer = median(peerMs), pack = median(packMs);
+            std::printf("%s archives, %zu %s, %s at once: trelvik pack %.0f ms, archiver alone %.0f ms, ratio %.3f "
+                        "(medians of %d; target <= 1.0)%s\n",
+                        windows ? "Windows" : "Linux", set->size(),
+                        set == &player ? "player's maps of 0.2-2 MB" : "small maps of 24 KB", qPrintable(jobs), pack,
+                        peer, pack / peer, kRounds, failed ? " FAILED RUNS" : "");
+            std::fflush(stdout);
+            rc |= failed ? 1 : 0;
+        }
+    }
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -374,8 +484,10 @@ int main(int argc, char** argv)
         rc |= benchMods();
     if (part == "player")
         rc |= benchPlayer();
-    if (!part.empty() && part != "maps" && part != "mods" && part != "player") {
-        std::fprintf(stderr, "usage: convert [maps [N] | mods | player]\n");
+    if (part == "parallel")
+        rc |= benchParallel();
+    if (!part.empty() && part != "maps" && part != "mods" && part != "player" && part != "parallel") {
+        std::fprintf(stderr, "usage: convert [maps [N] | mods | player | parallel]\n");
         return 2;
     }
     return rc;

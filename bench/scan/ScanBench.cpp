@@ -8,7 +8,8 @@
 // TRELVIK_READ_AHEAD=always or =off in the environment changes that.
 //
 // scan --compare [--cold] [--load N] DIR [ROUNDS]: the scanner against
-// `fdfind --no-ignore -t f -i -g '*.bsp' DIR`, `find DIR -iname '*.bsp'` and
+// `fdfind --no-ignore -t f -i -g '*.bsp' DIR`, `find` (told to skip hidden
+// names, as the scanner and fd do by default) and
 // itself without read-ahead, all four in every round, their order turning from round to round so that
 // load changes fall on each of them alike. With --cold the page cache is
 // dropped before every run (needs root). With --load N, N busy loops (child
@@ -159,7 +160,11 @@ int compare(const char* dir, int rounds, bool cold, int load)
     }
     // The pattern, then DIR as fd's only search path.
     const std::vector<std::string> fd = {"fdfind", "--no-ignore", "-t", "f", "-i", "-g", "*.bsp", dir};
-    const std::vector<std::string> find = {"find", dir, "-iname", "*.bsp"};
+    // find is told what the scanner and fd leave out by default: hidden
+    // files and folders (and, as the scanner does, it counts links to files;
+    // only the names that match are looked up for that).
+    const std::vector<std::string> find
+        = {"find", dir, "-mindepth", "1", "-name", ".*", "-prune", "-o", "-iname", "*.bsp", "-xtype", "f", "-print"};
     // The scanner without read-ahead runs too, so that one run shows what
     // the read-ahead gains under the same load.
     constexpr int kSides = 4;
@@ -196,7 +201,10 @@ int compare(const char* dir, int rounds, bool cold, int load)
                 "scanner without read-ahead %.3f s\n",
                 cold ? "cold" : "warm", busy.count(), rounds, m[0], m[1], m[2], m[3]);
     if (counts[0] != counts[1] || counts[0] != counts[2] || counts[0] != counts[3])
-        std::printf("WARNING: they found different numbers of files\n");
+        std::printf("WARNING: they found different numbers of files (scanner %ld, fd %ld, find %ld, scanner "
+                    "without read-ahead %ld): links to files count for the scanner and find, not for fd; a name "
+                    "holding a line break counts twice for fd and find\n",
+                    counts[0], counts[1], counts[2], counts[3]);
     if (cold) {
         std::printf("scanner / fd   = %.2f  (target at most 0.90)\n", m[0] / m[1]);
         std::printf("scanner / find = %.2f\n", m[0] / m[2]);

@@ -874,16 +874,19 @@ private slots:
     void killedConversionLeavesNoProcess_data()
     {
         QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("program"); // what the stand-in starts, which hangs
         QTest::addColumn<QByteArray>("mode");
-        QTest::newRow("the archiver's 7-Zip") << "linux" << QByteArray("standin\nas 7zz hang\n");
-        QTest::newRow("the check's 7-Zip") << "windows" << QByteArray("as 7zz hang\n");
+        QTest::newRow("the archiver's 7-Zip") << "linux" << "7zz" << QByteArray("standin\nas 7zz hang\n");
+        QTest::newRow("the archiver's makensis")
+            << "windows" << "makensis" << QByteArray("standin\nas makensis hang\n");
     }
     void killedConversionLeavesNoProcess()
     {
         QFETCH(QString, target);
+        QFETCH(QString, program);
         QFETCH(QByteArray, mode);
         CliFixture f;
-        f.bin.addName("7zz");
+        f.bin.addName(program.toStdString());
         f.bin.setMode(mode);
         const QByteArray home = "HOME=" + QFile::encodeName(f.root()) + "/home";
         // The processes now running with the run's HOME.
@@ -898,15 +901,15 @@ private slots:
             }
             return pids;
         };
-        auto sevenZipRuns = [&] {
+        auto hangingRuns = [&] {
             for (const ArchiverCall& call : f.bin.calls())
-                if (call.program == "7zz")
+                if (call.program == program.toUtf8())
                     return true;
             return false;
         };
         QProcess p;
         f.start(p, {"pack", "q1mods", "--target", target, "-o", "{box}/out", "{box}/games/quake/ctf"});
-        QTRY_VERIFY_WITH_TIMEOUT(sevenZipRuns(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(hangingRuns(), 60000);
         QVERIFY(startedByTheRun().size() >= 2); // Trelvik and what it started
 
         ::kill(pid_t(p.processId()), SIGKILL);

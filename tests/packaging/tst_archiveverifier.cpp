@@ -1,7 +1,8 @@
 // The check before delivery on real archives made by the stand-in, damaged or
-// compared against other sources than they were made from, and on a 7-Zip
-// that never ends (the fake archiver standing in for it), alone, in a job and
-// in a batch.
+// compared against other sources than they were made from; on a 7-Zip that
+// never ends (the fake archiver standing in for it), for what only 7-Zip
+// reads; and stopped while it reads an archive, alone, in a job and in a
+// batch.
 #include "ArchiverBin.h"
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
@@ -94,6 +95,28 @@ bool isOpenHere(const PathString& file)
     return false;
 }
 
+// True while this process has an archive below folder open: a job's check
+// reading it.
+bool isArchiveOpenBelow(const PathString& folder)
+{
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkEc;
+        const PathString target = fs::read_symlink(fd.path(), linkEc).native();
+        if (target.starts_with(folder + "/") && target.ends_with(".exe"))
+            return true;
+    }
+    return false;
+}
+
+// A map whose Windows archive takes a while to check: 16 MB of zeros.
+PathString bigMap(const Sandbox& box)
+{
+    const PathString map = box.writeFile("maps/e1m1.bsp");
+    fs::resize_file(map, 16 * 1024 * 1024);
+    return map;
+}
+
 } // namespace
 
 class TestArchiveVerifier : public QObject {
@@ -130,29 +153,37 @@ private slots:
             row("an entry shorter than its source")
                 << QByteArray() << QByteArray() << QByteArray("w") << ""
                 << QByteArrayList{"w/f.txt<longer.bin", "w/sub/g.txt"}
-                << (windows ? "\"w/f.txt\" is shorter than the file packed (70000 bytes, not 70004)"
-                            : "\"w/f.txt\" is shorter than the file packed (70000 of 70004 bytes)");
+                << "\"w/f.txt\" is shorter than the file packed (70000 of 70004 bytes)";
             row("an entry longer than its source")
                 << QByteArray() << QByteArray() << QByteArray("w") << ""
                 << QByteArrayList{"w/f.txt<shorter.bin", "w/sub/g.txt"} << "\"w/f.txt\" is longer than the file packed";
             row("same size, other content")
                 << QByteArray() << QByteArray() << QByteArray("w") << ""
-                << QByteArrayList{"w/f.txt<other.bin", "w/sub/g.txt"}
-                << (windows ? "the content of the files it holds differs" : "its \"w/f.txt\" differs from the file");
+                << QByteArrayList{"w/f.txt<other.bin", "w/sub/g.txt"} << "its \"w/f.txt\" differs from the file";
             // Read as it is, a pipe would hold the check for ever.
             row("a source that became a pipe")
                 << QByteArray() << QByteArray() << QByteArray("w") << ""
                 << QByteArrayList{"w/f.txt<fifo", "w/sub/g.txt"} << "cannot be read to compare";
             row("a corrupted byte") << QByteArray() << QByteArray() << QByteArray("w") << "flip" << both
-                                    << (windows ? "7-Zip finds it damaged (Data Error : w/f.txt)"
+                                    << (windows ? "it is damaged (its checksum does not match its data, in \"w/f.txt\")"
                                                 : "it is damaged (7-Zip bad CRC");
             // NSIS's header lies before its data, so a cut-off one still opens.
             row("cut off") << QByteArray() << QByteArray() << QByteArray("w") << "truncate" << both
-                           << (windows ? "7-Zip finds it damaged" : "cannot open it");
+                           << (windows ? "it is damaged (its data ends early)" : "cannot open it");
+            row("a folder counts for what lies in it")
+                << QByteArray() << QByteArray() << QByteArray("w") << "" << QByteArrayList{"w/f.txt", "w/sub"} << "";
+            // An empty folder is carried too, and must be there.
+            row("an empty folder") << QByteArray("w/empty/") << QByteArray() << QByteArray("w") << ""
+                                   << (QByteArrayList(both) << "w/empty") << "";
+            // Two files of the same content, each its own entry.
+            row("two equal files") << QByteArray("w/sub/f copy.txt") << QByteArray() << QByteArray("w") << ""
+                                   << (QByteArrayList(both) << "w/sub/f copy.txt") << "";
         }
+        // NSIS's CRC covers its program too (after its first 512 bytes).
+        QTest::newRow("Windows: a corrupted byte in the program")
+            << true << QByteArray() << QByteArray() << QByteArray("w") << "flip the program" << both
+            << "it is damaged (its checksum does not match its data)";
         auto linux = [](const char* name) -> QTestData& { return QTest::newRow(name) << false; };
-        linux("a folder counts for what lies in it")
-            << QByteArray() << QByteArray() << QByteArray("w") << "" << QByteArrayList{"w/f.txt", "w/sub"} << "";
         linux("other target") << QByteArray() << QByteArray() << QByteArray("w") << "windows" << both
                               << "not a Windows program";
         linux("a program, no archive") << QByteArray() << QByteArray() << QByteArray("w") << "strip" << both
@@ -182,8 +213,11 @@ private slots:
         box.writeFile("shorter.bin", f.left(60000));
         box.writeFile("other.bin", noise(70000, 7));
         QCOMPARE(::mkfifo(box.path("fifo").c_str(), 0600), 0);
-        if (!extra.isEmpty())
-            box.writeFile(extra.toStdString(), "extra");
+        // A name ending in "/" is a folder; a "copy" holds what f.txt holds.
+        if (extra.endsWith('/'))
+            box.makeDir(extra.toStdString());
+        else if (!extra.isEmpty())
+            box.writeFile(extra.toStdString(), extra.contains("copy") ? f : QByteArray("extra"));
         const PathString folder = box.path(packIn.toStdString());
         QCOMPARE(runStandIn({"a", windows ? "-sfxwindows.sfx" : "-sfx", "arc", packed}, folder), 0);
         const PathString archive = folder + "/arc.exe";
@@ -192,6 +226,8 @@ private slots:
             content.chop(30000);
         if (damage == "flip") // in f.txt's data, which noise leaves uncompressed
             content[content.size() - 20000] = char(content[content.size() - 20000] ^ 0x55);
+        if (damage == "flip the program")
+            content[2000] = char(content[2000] ^ 0x55);
         if (damage == "strip")
             content = content.left(4000); // an ELF program 7-Zip cannot read as an archive
         fs::remove(archive);
@@ -295,12 +331,13 @@ private slots:
         QVERIFY(took >= 0 && took < 1000);
     }
 
-    // A map job for Windows whose check never ends: the job's stop ends the
-    // check, and the archive is not delivered.
+    // A map job for Windows stopped while its archive is checked (in this
+    // process: the 7-Zip on PATH, which would never end, is not started):
+    // the check ends, and the archive is not delivered.
     void stopDuringAJobsCheckDeliversNothing()
     {
         Sandbox box;
-        const PathString map = box.writeFile("maps/e1m1.bsp", noise(24 * 1024));
+        const PathString map = bigMap(box);
         const PathString out = box.makeDir("out");
         const ArchiverBin sevenZip = hangingSevenZip(box);
         const PathFirst onPath(box.path("bin"));
@@ -313,11 +350,11 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         std::atomic<qint64> stoppedAt{-1};
-        // The stop comes once the check has started 7-Zip.
+        // The stop comes once the check has the archive open.
         std::atomic<bool> done{false};
         std::thread stopper([&] {
-            while (!done && firstPid(sevenZip) <= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!done && !isArchiveOpenBelow(env.stagingFolder))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!done) {
                 stoppedAt = timer.elapsed();
                 stopFlag = true;
@@ -335,7 +372,7 @@ private slots:
                  qPrintable(outcome.reason));
         QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
-        QVERIFY(!processAlive(firstPid(sevenZip)));
+        QCOMPARE(firstPid(sevenZip), 0);
     }
 
     // The same in a batch, stopped through either of its switches: the batch
@@ -350,7 +387,7 @@ private slots:
     {
         QFETCH(bool, throughEnvironment);
         Sandbox box;
-        const PathString map = box.writeFile("maps/e1m1.bsp", noise(24 * 1024));
+        const PathString map = bigMap(box);
         const PathString out = box.makeDir("out");
         const ArchiverBin sevenZip = hangingSevenZip(box);
         const PathFirst onPath(box.path("bin"));
@@ -366,8 +403,8 @@ private slots:
         std::atomic<qint64> stoppedAt{-1};
         std::atomic<bool> done{false};
         std::thread stopper([&] {
-            while (!done && firstPid(sevenZip) <= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!done && !isArchiveOpenBelow(env.stagingFolder))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!done) {
                 stoppedAt = timer.elapsed();
                 stopFlag = true;
@@ -391,7 +428,7 @@ private slots:
             qPrintable(result.stopped[0].outcome.reason));
         QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
-        QVERIFY(!processAlive(firstPid(sevenZip)));
+        QCOMPARE(firstPid(sevenZip), 0);
     }
 };
 

@@ -26,10 +26,12 @@ struct Overlap {
     int most = 0;
     std::vector<std::pair<int, int>> together; // pairs of items seen running at once
     std::vector<int> now;
+    std::vector<int> started; // in the order they started
 
     void enter(int i)
     {
         std::lock_guard lock(mutex);
+        started.push_back(i);
         for (int j : now)
             together.emplace_back(j, i);
         now.push_back(i);
@@ -133,6 +135,43 @@ private slots:
         for (const auto& [a, b] : overlap.together)
             QVERIFY2(!((a == 0 && b == 2) || (a == 2 && b == 0)), "the two dm1 ran at once");
         QVERIFY(!overlap.together.empty());
+    }
+
+    // Items start the largest first, equal ones in display order, but never
+    // before an earlier item of the same name has ended; results still come
+    // in display order.
+    void largestStartFirst_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<QList<int>>("started"); // one job at a time
+        QTest::newRow("largest first") << QStringList{"a", "b", "c", "d"} << QList<int>{1, 30, 20, 30}
+                                       << QList<int>{1, 3, 2, 0};
+        QTest::newRow("no sizes: display order") << QStringList{"a", "b", "c"} << QList<int>{0, 0, 0}
+                                                 << QList<int>{0, 1, 2};
+        QTest::newRow("a large namesake waits for the earlier one")
+            << QStringList{"a", "b", "a"} << QList<int>{1, 5, 9} << QList<int>{1, 0, 2};
+    }
+    void largestStartFirst()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, sizes);
+        QFETCH(QList<int>, started);
+        Overlap overlap;
+        std::vector<BatchItem> items;
+        for (int i = 0; i < names.size(); ++i) {
+            items.push_back(timedItem(overlap, i, names[i].toStdString(), 5));
+            items.back().size = std::uint64_t(sizes[i]);
+        }
+        std::vector<int> finished;
+        BatchHooks hooks;
+        hooks.finished = [&](int i, const JobOutcome&) { finished.push_back(i); };
+
+        runBatch(items, {}, 1, hooks);
+
+        QCOMPARE(QList<int>(overlap.started.begin(), overlap.started.end()), started);
+        QVERIFY(std::is_sorted(finished.begin(), finished.end()));
+        QCOMPARE(int(finished.size()), names.size());
     }
 
     // More items than workers, and names that come again (whose items must

@@ -44,9 +44,10 @@ private slots:
         QTest::newRow("a warm tree") << QByteArray(200, '.') << QList<int>{};
         QTest::newRow("one disk read now and then") << (QByteArray(window, '.') + 'D').repeated(6) << QList<int>{};
         QTest::newRow("two disk reads close together") << QByteArray("..D..D....") << QList<int>{5};
-        QTest::newRow("a cold tree, again after a start") << QByteArray("DDDD") << QList<int>{1, 3};
+        QTest::newRow("a cold tree, again after a start") << QByteArray("DDDD") << QList<int>{0, 2};
+        QTest::newRow("a cold start folder") << QByteArray("D......") << QList<int>{0};
         QTest::newRow("two disk reads a window apart")
-            << QByteArray("D") + QByteArray(window, '.') + QByteArray("D") << QList<int>{};
+            << QByteArray(".D") + QByteArray(window, '.') + QByteArray("D") << QList<int>{};
     }
     void startsAfter()
     {
