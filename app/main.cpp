@@ -7,6 +7,8 @@
 #include "cli/CommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "core/Translations.h"
+#include "platform/AppPaths.h"
+#include "platform/Console.h"
 #include "platform/StopSignals.h"
 #include "ui/Unit1.h"
 #include "ui/assets/SkinAssets.h"
@@ -33,6 +35,9 @@ const char* platformOption(const std::vector<char*>& qtArgs)
 
 int main(int argc, char* argv[])
 {
+    // Before Qt or anything else opens a file that could take a closed
+    // standard descriptor's number.
+    console::openClosedStandardStreams();
     if (argc > 1 && !asksForWindow(argv[1]))
         return runCommandLine(argc, argv);
 
@@ -63,6 +68,9 @@ int main(int argc, char* argv[])
                              skinassets::kIcon128, skinassets::kIcon256})
         icon.addFile(QLatin1String(file));
     QApplication::setWindowIcon(icon);
+    // Earlier versions kept the window's state among the settings.
+    if (const QString problem = moveOldWindowState(); !problem.isEmpty())
+        std::fprintf(stderr, "trelvik: %s\n", qPrintable(problem));
     TForm1 Form1;
     // SIGTERM, SIGINT and SIGHUP end Trelvik as closing its window does: a
     // batch under way stops its archivers and cleans up first.

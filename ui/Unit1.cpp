@@ -392,11 +392,18 @@ void TForm1::showSearchAsStop(bool stopping)
 void TForm1::LoadSettings()
 {
     // One read of the file serves both parts; no file leaves the defaults.
-    const std::optional<IniFile> ini = IniFile::load(settingsFile(programFolder_), &settingsProblem_);
-    if (!settingsProblem_.isEmpty())
-        std::fprintf(stderr, "trelvik: %s\n", qPrintable(settingsProblem_));
+    const PathString file = settingsFile(programFolder_);
+    const std::optional<IniFile> ini = IniFile::load(file, &settingsProblem_);
     suggestions_ = ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
     const ArchiveSettings archive = ini ? readArchiveSettings(*ini) : ArchiveSettings{};
+    // A value that cannot be used is told with the file's own problems, in
+    // the same first message.
+    QStringList told = unusableSettingsMessages(file, archive);
+    if (!settingsProblem_.isEmpty())
+        told.prepend(settingsProblem_);
+    for (const QString& line : told)
+        std::fprintf(stderr, "trelvik: %s\n", qPrintable(line));
+    settingsProblem_ = told.join(QLatin1Char('\n'));
     settings_ = conversionSettings(archive);
     mCompanions->setChecked(settings_.env.companions);
     showTarget();

@@ -570,34 +570,46 @@ private slots:
         QCOMPARE(f.form->badd->isEnabled(), addEnabled);
     }
 
-    // A settings file that cannot be used: the window's first message, once
-    // it is on screen, says which file and why; the defaults are used.
+    // A settings file that cannot be used, or values in it that cannot: the
+    // window's first message, once it is on screen, says which file and why;
+    // the defaults are used.
     void unusableSettingsFileTold_data()
     {
         QTest::addColumn<QByteArray>("settings");
-        QTest::addColumn<QString>("why"); // empty: no message
-        QTest::newRow("good") << QByteArray("[Quake 1]\nMaps=/q1\n") << QString();
-        QTest::newRow("a NUL byte") << QByteArray("[Quake 1]\nMaps=/q1\0\n", 20) << "it holds a NUL byte (at byte 18)";
+        QTest::addColumn<QString>("told"); // %1: the file; empty: no message
+        QTest::addColumn<QString>("q1Maps");
+        const QString notUsed = QStringLiteral("The settings file \"%1\" is not used: %2.");
+        QTest::newRow("good") << QByteArray("[Quake 1]\nMaps=/q1\n") << QString() << "/q1";
+        QTest::newRow("a NUL byte") << QByteArray("[Quake 1]\nMaps=/q1\0\n", 20)
+                                    << notUsed.arg("%1", "it holds a NUL byte (at byte 18)") << "";
         QTest::newRow("over 4 MB") << QByteArray("[Quake 1]\nMaps=/q1\n") + QByteArray(4 * 1024 * 1024, ' ')
-                                   << "it is larger than 4 MB";
+                                   << notUsed.arg("%1", "it is larger than 4 MB") << "";
+        QTest::newRow("a target that is none")
+            << QByteArray("[Quake 1]\nMaps=/q1\n[Archive]\nTarget=Solaris\n")
+            << "%1: Target=Solaris is not a target; Windows archives are made." << "/q1";
+        QTest::newRow("two values, one message")
+            << QByteArray("[Archive]\nJobs=abc\nStallSeconds=0\n")
+            << "%1: StallSeconds=0 is not a whole number of seconds from 1 up; an archiver silent for 60 seconds "
+               "is stopped.\n%1: Jobs=abc is not a whole number from 0 up; one archiver runs per processor."
+            << "";
     }
     void unusableSettingsFileTold()
     {
         QFETCH(QByteArray, settings);
-        QFETCH(QString, why);
+        QFETCH(QString, told);
+        QFETCH(QString, q1Maps);
         MainWindowFixture f(settings);
         QVERIFY(f.messages.empty());
         f.form->show();
-        if (why.isEmpty()) {
+        QCOMPARE(f.form->packEnvironment().target, ArchiveTarget::Windows);
+        QCOMPARE(f.form->suggestions().Q1MapsDir, q1Maps);
+        if (told.isEmpty()) {
             QTest::qWait(50);
             QVERIFY(f.messages.empty());
-            QCOMPARE(f.form->suggestions().Q1MapsDir, QStringLiteral("/q1"));
             return;
         }
         QTRY_COMPARE(f.messages.size(), std::size_t(1));
-        QCOMPARE(f.messages[0].text,
-                 QStringLiteral("The settings file \"%1\" is not used: %2.").arg(f.at("Omvard.ini"), why));
-        QCOMPARE(f.form->suggestions().Q1MapsDir, QString());
+        QCOMPARE(f.messages[0].text, told.arg(f.at("Omvard.ini")));
         f.form->hide();
         f.form->show();
         QTest::qWait(50);
