@@ -1,8 +1,9 @@
 // Start-up. With arguments Trelvik is a command line that needs no display,
 // unless the first is --window: then the rest are Qt's own options (such as
-// -platform xcb) and the window opens as it does without arguments: the
-// application, the main window (which reads the settings and makes the prompt
-// window), then the event loop until the window is closed.
+// -platform xcb) and maps or MOD folders for the found list (as a file
+// manager's "Open with" gives them), and the window opens as it does without
+// arguments: the application, the main window (which reads the settings and
+// makes the prompt window), then the event loop until the window is closed.
 #include "GraphicalSession.h"
 #include "cli/CommandLine.h"
 #include "cli/RunCommandLine.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -56,10 +58,21 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, qtArgs.data());
     guard.release();
     installTranslations();
-    // Qt takes its own options out; anything left is a mistake.
-    if (qtArgc > 1) {
-        std::fprintf(stderr, "trelvik: %s\n", qPrintable(windowWordError(QString::fromLocal8Bit(qtArgs[1]))));
-        return 2;
+    // Qt takes its own options out; what is left are maps or MOD folders to
+    // list ("--" ends the options, for a name that begins with "-"), and any
+    // other option is a mistake.
+    QStringList paths;
+    bool optionsEnded = false;
+    for (int i = 1; i < qtArgc; ++i) {
+        const QString word = QString::fromLocal8Bit(qtArgs[i]);
+        if (!optionsEnded && word == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && word.startsWith(QLatin1Char('-')) && word.size() > 1) {
+            std::fprintf(stderr, "trelvik: %s\n", qPrintable(windowWordError(word)));
+            return 2;
+        } else {
+            paths << word;
+        }
     }
     QApplication::setApplicationName(QStringLiteral("trelvik"));
     QApplication::setApplicationDisplayName(kApplicationTitle);
@@ -83,6 +96,7 @@ int main(int argc, char* argv[])
         Form1.close();
     });
     Form1.show();
+    Form1.openPaths(paths);
     const int rc = QApplication::exec();
     return signalled ? 128 + signalled : rc;
 }

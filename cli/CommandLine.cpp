@@ -136,7 +136,9 @@ bool asksForWindow(const char* firstWord)
 
 QString windowWordError(const QString& word)
 {
-    return Text::tr("\"%1\" is not one of Qt's options: after --window only those may follow.").arg(word);
+    return Text::tr("\"%1\" is not one of Qt's options: after --window only those, and maps or MOD folders, may "
+                    "follow.")
+        .arg(word);
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
@@ -350,7 +352,7 @@ QString wrapped(const QString& text, int indent, int firstIndent, int width = kH
     return out + line + QLatin1Char('\n');
 }
 
-// "-o, --output=DIR", "    --find=DIR", "    --window [QT-OPTION]..."
+// "-o, --output=DIR", "    --find=DIR", "    --window [QT-OPTION]... [PATH]..."
 QString helpLabel(const OptionSpec& s)
 {
     QString label = s.shortName ? QStringLiteral("-%1, ").arg(QLatin1Char(s.shortName)) : QStringLiteral("    ");
@@ -358,7 +360,7 @@ QString helpLabel(const OptionSpec& s)
     if (!s.valueName.empty())
         label += QLatin1Char('=') + latin(s.valueName);
     if (s.scope == OptionScope::first)
-        label += QStringLiteral(" [QT-OPTION]...");
+        label += QStringLiteral(" [QT-OPTION]... [PATH]...");
     return label;
 }
 
@@ -409,7 +411,7 @@ QString helpText()
             + helpOptions(c.scope);
     }
     return Text::tr("Usage: trelvik\n"
-                    "       trelvik --window [QT-OPTION]...\n"
+                    "       trelvik --window [QT-OPTION]... [PATH]...\n"
                     "       trelvik find MODE [OPTION]... [DIR]...\n"
                     "       trelvik pack MODE [OPTION]... [PATH]...\n"
                     "       trelvik --help | --version\n")

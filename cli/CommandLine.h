@@ -4,7 +4,7 @@
 // valid text still reaches the file system unchanged.
 //
 //   trelvik
-//   trelvik --window [QT-OPTION]...
+//   trelvik --window [QT-OPTION]... [PATH]...
 //   trelvik find MODE [OPTION]... [DIR]...
 //   trelvik pack MODE [OPTION]... [PATH]...
 //   trelvik --help | --version | -V
@@ -53,7 +53,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words);
 // Whether the first word after the program name asks for the window
 // (--window, or a start of it), so that the rest goes to Qt.
 bool asksForWindow(const char* firstWord);
-// The error for a word Qt left over after --window.
+// The error for an option Qt left over after --window.
 QString windowWordError(const QString& word);
 
 // The whole help text, each line at most 80 columns; the one line shown

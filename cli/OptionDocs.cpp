@@ -45,7 +45,7 @@ QString manLabel(const OptionSpec& s)
             + (value.isEmpty() ? QString() : QLatin1Char('=') + value);
     QString label = forms.join(QStringLiteral(", "));
     if (s.scope == OptionScope::first)
-        label += QStringLiteral(" [\\fIQT\\-OPTION\\fR]...");
+        label += QStringLiteral(" [\\fIQT\\-OPTION\\fR]... [\\fIPATH\\fR]...");
     return label;
 }
 

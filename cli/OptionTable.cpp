@@ -20,12 +20,16 @@ constexpr std::array<OptionSpec, 12> kOptions{{
      QT_TRANSLATE_NOOP("CommandLine", "Prints the version, the copyright and the licence, and exits. It is "
                                       "given alone.")},
     {OptionId::window, '\0', "window", {}, OptionValue::none, {}, OptionScope::first, false,
-     QT_TRANSLATE_NOOP("CommandLine", "open the window; Qt's own options may follow (-platform xcb)"),
+     QT_TRANSLATE_NOOP("CommandLine", "open the window; Qt's own options (-platform xcb) and maps or MOD "
+                                      "folders for the found list may follow"),
      QT_TRANSLATE_NOOP("CommandLine", "Opens the window, as starting trelvik without arguments does, and "
                                       "hands the words after it to Qt, which takes its own options from "
-                                      "them (for example -platform xcb, -style Fusion, -reverse). It comes "
-                                      "first; any other word with it is an error. Without it, any argument "
-                                      "makes trelvik a command line that needs no display.")},
+                                      "them (for example -platform xcb, -style Fusion, -reverse). The words "
+                                      "left are maps or MOD folders: the mode becomes that of the first one, "
+                                      "and those of that mode are put into the found list (the menu entry "
+                                      "starts it so, for Open with). It comes first; any other option with "
+                                      "it is an error. Without it, any argument makes trelvik a command line "
+                                      "that needs no display.")},
     {OptionId::print0, '0', "print0", {}, OptionValue::none, {}, OptionScope::commands, false,
      QT_TRANSLATE_NOOP("CommandLine", "end each path printed with a NUL byte instead of a newline"),
      QT_TRANSLATE_NOOP("CommandLine", "Ends each path printed on standard output (what find finds, the "

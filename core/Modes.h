@@ -62,3 +62,8 @@ const ModeInfo* findModeByWord(std::string_view word);
 
 // The modes in the order the mode box lists them.
 QStringList modeNames();
+
+// The mode whose kind of entry path is, as a search would take it: a file
+// its mask matches (Maps), or a folder holding a file that marks a MOD of
+// that mode (Q1 MODs before Q2 MODs); nullptr for anything else.
+const ModeInfo* modeOfPath(const PathString& path);

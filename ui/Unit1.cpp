@@ -191,7 +191,7 @@ void TForm1::buildControls()
     bs = makeButton(this, "bs", skin::kSearchButton, skinassets::kSearch);
     bgo = makeButton(this, "bgo", skin::kConvertButton, skinassets::kConvert);
     bl = makeButton(this, "bl", skin::kLeftButton, skinassets::kLeft);
-    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version 1.0"), skin::kVersionLabel, 11);
+    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version %1").arg(QStringLiteral(TRELVIK_VERSION)), skin::kVersionLabel, 11);
     badd = makeButton(this, "badd", skin::kAddButton, skinassets::kAdd);
     badd->setEnabled(false);
 
@@ -814,6 +814,41 @@ void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryLi
                        maps ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
                             : tr("Only MOD folders can be added in this mode; these were left out:"),
                        refused.join(QLatin1Char('\n')));
+}
+
+void TForm1::openPaths(const QStringList& paths)
+{
+    QStringList full;
+    const ModeInfo* mode = nullptr;
+    for (const QString& path : paths) {
+        full << QFileInfo(path).absoluteFilePath();
+        if (!mode)
+            mode = modeOfPath(fromDisplay(full.back()));
+    }
+    if (full.isEmpty())
+        return;
+    if (!mode) {
+        showMessageBox(this, kApplicationTitle, tr("These are neither maps nor MOD folders, so they were not added:"),
+                       full.join(QLatin1Char('\n')));
+        return;
+    }
+    cbmode->setCurrentIndex(cbmode->findText(mode->name));
+    cbmodeClick();
+    // A Quake 2 MOD among Quake ones is no entry of this mode.
+    QStringList others;
+    full.removeIf([&](const QString& path) {
+        const bool other = modeOfPath(fromDisplay(path)) != mode;
+        if (other)
+            others << path;
+        return other;
+    });
+    addDropped(full, *found_, lbf);
+    if (!others.isEmpty())
+        showMessageBox(this, kApplicationTitle,
+                       mode->entryKind == EntryKind::map
+                           ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
+                           : tr("Only MOD folders can be added in this mode; these were left out:"),
+                       others.join(QLatin1Char('\n')));
 }
 
 void TForm1::lbsDropFiles(const QStringList& paths) { addDropped(paths, *selected_, lbs); }

@@ -582,11 +582,28 @@ private slots:
         QCOMPARE(f.written(), QStringList());
     }
 
-    // After --window only Qt's own options may follow: Qt takes -platform
-    // offscreen (so no display is needed here), and the word left over is
-    // told before any window opens.
+    // After --window only Qt's own options and paths may follow: Qt takes
+    // -platform offscreen (so no display is needed here), and an option left
+    // over is told before any window opens. A path opens the window (which
+    // a SIGTERM then closes).
+    void windowTakesOnlyQtsOptions_data()
+    {
+        QTest::addColumn<QStringList>("after"); // the words after -platform offscreen
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errHas");
+        QTest::newRow("an option Qt does not know")
+            << QStringList{"-nonsense"} << 2 << "trelvik: \"-nonsense\" is not one of Qt's options";
+        QTest::newRow("an option after a path")
+            << QStringList{"{box}/games/quake/id1/maps/dm1.bsp", "--frob"} << 2 << "\"--frob\" is not one of";
+        QTest::newRow("a map: the window opens") << QStringList{"{box}/games/quake/id1/maps/dm1.bsp"}
+                                                 << 128 + SIGTERM << "";
+        QTest::newRow("after --, a name with a dash") << QStringList{"--", "-dm1.bsp"} << 128 + SIGTERM << "";
+    }
     void windowTakesOnlyQtsOptions()
     {
+        QFETCH(QStringList, after);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errHas);
         CliFixture f;
         // Qt wants a runtime folder of its own, else it makes one in /tmp.
         const PathString runtime = f.box.makeDir("runtime");
@@ -596,13 +613,19 @@ private slots:
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(f.root());
-        p.start(QStringLiteral(TRELVIK_PROGRAM),
-                {QStringLiteral("--window"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                 QStringLiteral("nonsense")});
+        QStringList words{QStringLiteral("--window"), QStringLiteral("-platform"), QStringLiteral("offscreen")};
+        for (const QString& w : after)
+            words << f.expand(w);
+        p.start(QStringLiteral(TRELVIK_PROGRAM), words);
+        if (exitCode == 128 + SIGTERM) {
+            // Up and running, the window shown: then it is told to end.
+            QVERIFY(!p.waitForFinished(1500));
+            ::kill(pid_t(p.processId()), SIGTERM);
+        }
         QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 2);
         const QByteArray err = p.readAllStandardError();
-        QVERIFY2(err.contains("trelvik: \"nonsense\" is not one of Qt's options"), err.constData());
+        QVERIFY2(p.exitCode() == exitCode, err.constData());
+        QVERIFY2(err.contains(errHas.toUtf8()), err.constData());
     }
 
     // A name that is not valid text is printed as its own bytes and packed

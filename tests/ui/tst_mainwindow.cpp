@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(form.CoolForm1->picture().size(), QSize(424, 324));
         QCOMPARE(form.LabelEffect1->text(), QStringLiteral("found:"));
         QCOMPARE(form.LabelEffect2->text(), QStringLiteral("selected:"));
-        QCOMPARE(form.LabelEffect3->text(), QStringLiteral("Version 1.0"));
+        // The build's version, as --version says it.
+        QCOMPARE(form.LabelEffect3->text(), QStringLiteral("Version " TRELVIK_VERSION_TEXT));
         QCOMPARE(form.LabelEffect1->font().pixelSize(), 15);
         QCOMPARE(form.LabelEffect3->font().pixelSize(), 11);
         QCOMPARE(form.br->glyphStrip().size(), QSize(99, 43));
@@ -434,7 +435,7 @@ private slots:
         QTest::newRow("cbmode") << "cbmode" << int(QAccessible::ComboBox) << "Mode";
         QTest::newRow("cbod") << "cbod" << int(QAccessible::ComboBox) << "Output folder";
         QTest::newRow("LabelEffect1") << "LabelEffect1" << int(QAccessible::StaticText) << "found:";
-        QTest::newRow("LabelEffect3") << "LabelEffect3" << int(QAccessible::StaticText) << "Version 1.0";
+        QTest::newRow("LabelEffect3") << "LabelEffect3" << int(QAccessible::StaticText) << "Version " TRELVIK_VERSION_TEXT;
     }
     void accessibleControls()
     {
@@ -614,6 +615,69 @@ private slots:
         f.form->show();
         QTest::qWait(50);
         QCOMPARE(f.messages.size(), std::size_t(1)); // once only
+    }
+
+    // Paths given with trelvik --window: the mode is the first one's kind,
+    // and those of that kind join the found list; the rest are named.
+    //   maps/a.bsp, maps/B.BSP, maps/notes.txt, q1/ctf/progs.dat,
+    //   q2/rogue/gamex86.dll, empty/
+    void openPaths_data()
+    {
+        QTest::addColumn<QStringList>("paths"); // relative to the sandbox
+        QTest::addColumn<QString>("mode");      // empty: none chosen
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("told"); // the message's first line; empty: none
+        const QString onlyMaps = QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:");
+        const QString onlyMods = QStringLiteral("Only MOD folders can be added in this mode; these were left out:");
+        const QString neither = QStringLiteral("These are neither maps nor MOD folders, so they were not added:");
+        QTest::newRow("maps, any letter case")
+            << QStringList{"maps/B.BSP", "maps/a.bsp"} << "Maps" << QStringList{"a.bsp", "B.BSP"} << "";
+        QTest::newRow("a Quake MOD") << QStringList{"q1/ctf"} << "Q1 MODs" << QStringList{"ctf"} << "";
+        QTest::newRow("a Quake 2 MOD, with a trailing separator")
+            << QStringList{"q2/rogue/"} << "Q2 MODs" << QStringList{"rogue"} << "";
+        QTest::newRow("the first usable one sets the mode")
+            << QStringList{"maps/notes.txt", "q2/rogue", "maps/a.bsp", "q1/ctf"} << "Q2 MODs"
+            << QStringList{"rogue"} << onlyMods;
+        QTest::newRow("a map among MODs is left out")
+            << QStringList{"maps/a.bsp", "q1/ctf"} << "Maps" << QStringList{"a.bsp"} << onlyMaps;
+        QTest::newRow("nothing usable") << QStringList{"empty", "maps/notes.txt", "nowhere.bsp"} << ""
+                                        << QStringList{} << neither;
+    }
+    void openPaths()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, mode);
+        QFETCH(QStringList, found);
+        QFETCH(QString, told);
+        MainWindowFixture f;
+        for (const char* file : {"maps/a.bsp", "maps/B.BSP", "maps/notes.txt", "q1/ctf/progs.dat",
+                                 "q2/rogue/gamex86.dll"})
+            f.box.writeFile(file, "x");
+        f.box.makeDir("empty");
+        QStringList given;
+        for (const QString& p : paths)
+            given << f.at(p.toStdString());
+        f.form->openPaths(given);
+        QCOMPARE(f.form->cbmode->currentIndex(), mode.isEmpty() ? -1 : f.form->cbmode->findText(mode));
+        QCOMPARE(MainWindowFixture::displays(f.form->foundList()), found);
+        if (told.isEmpty()) {
+            QVERIFY(f.messages.empty());
+        } else {
+            QCOMPARE(f.messages.size(), std::size_t(1));
+            QVERIFY2(f.messages[0].text.startsWith(told), qPrintable(f.messages[0].text));
+        }
+    }
+
+    // A relative path is taken from the current folder.
+    void openPathsRelative()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("maps/a.bsp", "x");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(f.at("maps"));
+        f.form->openPaths({QStringLiteral("a.bsp")});
+        QDir::setCurrent(before);
+        QCOMPARE(MainWindowFixture::pathsOf(f.form->foundList()), QStringList{f.at("maps/a.bsp")});
     }
 
     void modeSwitchDisablesAdd()
