@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -96,7 +97,10 @@ int main(int argc, char* argv[])
         Form1.close();
     });
     Form1.show();
-    Form1.openPaths(paths);
+    // From the event loop, so that a message about them is a window like
+    // any other that a stop signal closes.
+    if (!paths.isEmpty())
+        QTimer::singleShot(0, &Form1, [&Form1, paths] { Form1.openPaths(paths); });
     const int rc = QApplication::exec();
     return signalled ? 128 + signalled : rc;
 }

@@ -267,10 +267,18 @@ int runPack(const CliOptions& options)
     // and every item before it in the list has ended, so that the paths
     // come in the list's order and a reader (xargs) can start on them while
     // the rest are packed.
+    // On a terminal they are the terminal's lines too: the bar steps aside.
     WrittenArchives written(entries.size(), options.nulSeparated ? '\0' : '\n');
+    const bool sharedTerminal = console::isTerminal(stdout) && console::isTerminal(stderr);
     QObject::connect(
         &conversion, &ConversionWorker::itemFinished, &conversion,
-        [&](int index, const JobOutcome& outcome) { written.finished(index, outcome); }, Qt::QueuedConnection);
+        [&](int index, const JobOutcome& outcome) {
+            if (sharedTerminal)
+                progress.aside([&] { written.finished(index, outcome); });
+            else
+                written.finished(index, outcome);
+        },
+        Qt::QueuedConnection);
     if (!options.quiet) {
         QObject::connect(&conversion, &ConversionWorker::progress, &conversion,
                          [&](const QString& text) { progress.underway(text); }, Qt::QueuedConnection);
@@ -287,8 +295,8 @@ int runPack(const CliOptions& options)
     loop.exec();
     conversion.wait();
     const BatchResult& result = conversion.result();
-    written.printRest();
     progress.close();
+    written.printRest();
 
     // Quiet, a stop is one line: the items it cut short or kept from
     // starting are counted there, not named one by one.

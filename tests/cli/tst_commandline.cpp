@@ -39,7 +39,7 @@ struct Run {
 //   quake/ctf/progs.dat, ctf/maps/ctf1.bsp, ctf/docs/read me.txt
 //   quake/zz/able.bsp             (found last, listed first)
 //   quake/.hidden/maps/secret.bsp (hidden folders are not searched,
-//   quake/id1/maps/.dot.bsp        nor hidden files taken, but with -H)
+//   quake/zz/.dot.bsp              nor hidden files taken, but with -H)
 //   .yq2/gamex86.dll               (a hidden Q2 MOD)
 //   quake2/baseq2/gamex86.dll
 //   quake2/ctf/gamex86.dll, ctf/pak0.pak
@@ -58,7 +58,7 @@ struct CliFixture {
         box.writeFile("games/quake/ctf/docs/read me.txt", QByteArray(400, 'r'));
         box.writeFile("games/quake/zz/able.bsp", noise(300, 7));
         box.writeFile("games/quake/.hidden/maps/secret.bsp", noise(200, 8));
-        box.writeFile("games/quake/id1/maps/.dot.bsp", noise(250, 11));
+        box.writeFile("games/quake/zz/.dot.bsp", noise(250, 11));
         box.writeFile("games/.yq2/gamex86.dll", noise(300, 12));
         box.writeFile("games/quake2/baseq2/gamex86.dll", noise(900, 9));
         box.writeFile("games/quake2/ctf/gamex86.dll", noise(800, 10));
@@ -205,7 +205,7 @@ private slots:
         // -H: hidden folders and files too, as fd -H finds them.
         QTest::newRow("find -H maps")
             << QStringList{"find", "-H", "maps", "{box}/games/quake"} << "here" << none << 0
-            << QByteArray("{box}/games/quake/id1/maps/.dot.bsp\n"
+            << QByteArray("{box}/games/quake/zz/.dot.bsp\n"
                           "{box}/games/quake/zz/able.bsp\n"
                           "{box}/games/quake/ctf/maps/ctf1.bsp\n"
                           "{box}/games/quake/id1/maps/dm1.bsp\n"
