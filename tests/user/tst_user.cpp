@@ -483,7 +483,7 @@ private slots:
             QCOMPARE(QDir(d->path(QStringLiteral("out2/%1").arg(i))).entryList(QDir::Files).size(), qsizetype(3));
         QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files).size(), qsizetype(3));
         const QString left = d->run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                                                 QStringLiteral("ls -A \"$XDG_CACHE_HOME/omvd.tmp\" 2>&1")});
+                                                                 QStringLiteral("ls -A \"$XDG_CACHE_HOME/trelvik\" 2>&1")});
         USER_VERIFY(left.contains(QLatin1String("No such file")), QStringLiteral("left in the cache: ") + left);
     }
 
