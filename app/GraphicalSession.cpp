@@ -21,6 +21,14 @@ std::vector<HeldMessage>& held()
     return messages;
 }
 
+// Said before (or instead of) the application object: in the user's
+// language all the same.
+void tell(const char* text)
+{
+    std::fprintf(stderr, "trelvik: %s\n", translatedBeforeStart("GraphicalSession", text).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 void guardHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg) {
@@ -33,13 +41,6 @@ void guardHandler(QtMsgType type, const QMessageLogContext&, const QString& text
 
 bool set(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
 
-// Said before (or instead of) the application object: in the user's
-// language all the same.
-void tell(const char* text)
-{
-    std::fprintf(stderr, "trelvik: %s\n", translatedBeforeStart("GraphicalSession", text).toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 } // namespace
 
