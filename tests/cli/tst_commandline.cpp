@@ -585,7 +585,7 @@ private slots:
     // After --window only Qt's own options and paths may follow: Qt takes
     // -platform offscreen (so no display is needed here), and an option left
     // over is told before any window opens. A path opens the window (which
-    // a SIGTERM then closes).
+    // is then ended).
     void windowTakesOnlyQtsOptions_data()
     {
         QTest::addColumn<QStringList>("after"); // the words after -platform offscreen
@@ -595,9 +595,9 @@ private slots:
             << QStringList{"-nonsense"} << 2 << "trelvik: \"-nonsense\" is not one of Qt's options";
         QTest::newRow("an option after a path")
             << QStringList{"{box}/games/quake/id1/maps/dm1.bsp", "--frob"} << 2 << "\"--frob\" is not one of";
-        QTest::newRow("a map: the window opens") << QStringList{"{box}/games/quake/id1/maps/dm1.bsp"}
-                                                 << 128 + SIGTERM << "";
-        QTest::newRow("after --, a name with a dash") << QStringList{"--", "-dm1.bsp"} << 128 + SIGTERM << "";
+        // -1: no mistake; the window opens and stays until it is ended.
+        QTest::newRow("a map: the window opens") << QStringList{"{box}/games/quake/id1/maps/dm1.bsp"} << -1 << "";
+        QTest::newRow("after --, a name with a dash") << QStringList{"--", "-dm1.bsp"} << -1 << "";
     }
     void windowTakesOnlyQtsOptions()
     {
@@ -617,10 +617,16 @@ private slots:
         for (const QString& w : after)
             words << f.expand(w);
         p.start(QStringLiteral(TRELVIK_PROGRAM), words);
-        if (exitCode == 128 + SIGTERM) {
-            // Up and running, the window shown: then it is told to end.
-            QVERIFY(!p.waitForFinished(1500));
-            ::kill(pid_t(p.processId()), SIGTERM);
+        if (exitCode < 0) {
+            // Still up after a while, no mistake told: then it is ended.
+            const bool ended = p.waitForFinished(1500);
+            if (!ended)
+                ::kill(pid_t(p.processId()), SIGTERM);
+            QVERIFY(ended || p.waitForFinished(30000));
+            const QByteArray err = p.readAllStandardError();
+            QVERIFY2(!ended, err.constData());
+            QVERIFY2(!err.contains("is not one of Qt's options"), err.constData());
+            return;
         }
         QVERIFY(p.waitForFinished(30000));
         const QByteArray err = p.readAllStandardError();
