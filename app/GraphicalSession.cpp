@@ -41,7 +41,6 @@ void guardHandler(QtMsgType type, const QMessageLogContext&, const QString& text
 
 bool set(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
 
-
 } // namespace
 
 bool chooseGraphicalSession()

@@ -9,13 +9,15 @@
 
 // The one line printed when there is no graphical session (untranslated; it
 // is said in the user's language, after "trelvik: ").
-inline constexpr const char* kNoGraphicalSession = QT_TRANSLATE_NOOP(
-    "GraphicalSession", "Trelvik needs a graphical session (an X11 or Wayland desktop) and found none to open its "
+inline constexpr const char* kNoGraphicalSession
+    = QT_TRANSLATE_NOOP("GraphicalSession",
+                        "Trelvik needs a graphical session (an X11 or Wayland desktop) and found none to open its "
                         "window on.");
 // The line for a Wayland session that Qt cannot use: no XWayland to fall
 // back on, and no Wayland plugin for Qt.
-inline constexpr const char* kNoUsableWayland = QT_TRANSLATE_NOOP(
-    "GraphicalSession", "Trelvik needs a graphical session it can use: this Wayland session has no XWayland, and "
+inline constexpr const char* kNoUsableWayland
+    = QT_TRANSLATE_NOOP("GraphicalSession",
+                        "Trelvik needs a graphical session it can use: this Wayland session has no XWayland, and "
                         "Qt's Wayland plugin (Debian package qt6-wayland) is not installed.");
 
 // Picks the window system and says whether one can be tried. On a Wayland

@@ -77,8 +77,9 @@ QStringList unusableSettingsMessages(const PathString& settingsFile, const Archi
         QString text;
         switch (u.key) {
         case ArchiveKey::target:
-            text = QCoreApplication::translate("ArchiveSettings", "%1: Target=%2 is not a target; %3 archives are "
-                                                                  "made.")
+            text = QCoreApplication::translate("ArchiveSettings",
+                                               "%1: Target=%2 is not a target; %3 archives are "
+                                               "made.")
                        .arg(toDisplay(settingsFile), u.value, archiveTargetName(defaults.target));
             break;
         case ArchiveKey::stallSeconds:
@@ -89,13 +90,15 @@ QStringList unusableSettingsMessages(const PathString& settingsFile, const Archi
                        .arg(defaults.stallSeconds);
             break;
         case ArchiveKey::jobs:
-            text = QCoreApplication::translate("ArchiveSettings", "%1: Jobs=%2 is not a whole number from 0 up; one "
-                                                                  "archiver runs per processor.")
+            text = QCoreApplication::translate("ArchiveSettings",
+                                               "%1: Jobs=%2 is not a whole number from 0 up; one "
+                                               "archiver runs per processor.")
                        .arg(toDisplay(settingsFile), u.value);
             break;
         case ArchiveKey::companions:
-            text = QCoreApplication::translate("ArchiveSettings", "%1: Companions=%2 is neither Yes nor No; maps are "
-                                                                  "packed with their companions.")
+            text = QCoreApplication::translate("ArchiveSettings",
+                                               "%1: Companions=%2 is neither Yes nor No; maps are "
+                                               "packed with their companions.")
                        .arg(toDisplay(settingsFile), u.value);
             break;
         }

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <set>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 

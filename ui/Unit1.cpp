@@ -191,7 +191,8 @@ void TForm1::buildControls()
     bs = makeButton(this, "bs", skin::kSearchButton, skinassets::kSearch);
     bgo = makeButton(this, "bgo", skin::kConvertButton, skinassets::kConvert);
     bl = makeButton(this, "bl", skin::kLeftButton, skinassets::kLeft);
-    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version %1").arg(QStringLiteral(TRELVIK_VERSION)), skin::kVersionLabel, 11);
+    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version %1").arg(QStringLiteral(TRELVIK_VERSION)),
+                             skin::kVersionLabel, 11);
     badd = makeButton(this, "badd", skin::kAddButton, skinassets::kAdd);
     badd->setEnabled(false);
 

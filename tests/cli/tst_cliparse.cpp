@@ -78,8 +78,7 @@ Reading readingOf(const CliOptions& o)
     r.jobs = o.jobs.value_or(-1);
     r.stall = o.stallSeconds.value_or(-1);
     r.flags = QString(o.nulSeparated ? QStringLiteral("0") : QString()) + (o.hidden ? QStringLiteral("H") : QString())
-        + (o.dryRun ? QStringLiteral("n") : QString())
-        + (o.quiet ? QStringLiteral("q") : QString());
+        + (o.dryRun ? QStringLiteral("n") : QString()) + (o.quiet ? QStringLiteral("q") : QString());
     return r;
 }
 

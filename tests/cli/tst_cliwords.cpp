@@ -81,28 +81,29 @@ private slots:
     void parserTakesEveryOption()
     {
         for (const OptionSpec& s : optionTable()) {
-          for (const OptionScope command : {OptionScope::find, OptionScope::pack}) {
-            if (s.scope == OptionScope::anywhere || !optionAllowedFor(s, command))
-                continue;
-            const bool find = command == OptionScope::find;
-            const std::string value = s.value == OptionValue::folder ? "d"
-                : s.value == OptionValue::choice ? std::string(s.choices.substr(0, s.choices.find(' ')))
-                                                 : "1";
-            std::vector<std::vector<PathString>> lines;
-            const PathString longForm = "--" + PathString(s.longName);
-            lines.push_back({longForm});
-            if (s.shortName)
-                lines.push_back({PathString("-") + s.shortName});
-            for (auto& line : lines) {
-                if (!s.valueName.empty())
-                    line.push_back(value);
-                line.insert(line.begin(), {find ? "find" : "pack", "maps"});
-                line.push_back("a.bsp");
-                const ParsedCommandLine parsed = parseCommandLine(line);
-                QVERIFY2(parsed.errors.isEmpty(),
-                         qPrintable(latin(s.longName) + QLatin1String(": ") + parsed.errors.join(QLatin1Char(' '))));
+            for (const OptionScope command : {OptionScope::find, OptionScope::pack}) {
+                if (s.scope == OptionScope::anywhere || !optionAllowedFor(s, command))
+                    continue;
+                const bool find = command == OptionScope::find;
+                const std::string value = s.value == OptionValue::folder ? "d"
+                    : s.value == OptionValue::choice ? std::string(s.choices.substr(0, s.choices.find(' ')))
+                                                     : "1";
+                std::vector<std::vector<PathString>> lines;
+                const PathString longForm = "--" + PathString(s.longName);
+                lines.push_back({longForm});
+                if (s.shortName)
+                    lines.push_back({PathString("-") + s.shortName});
+                for (auto& line : lines) {
+                    if (!s.valueName.empty())
+                        line.push_back(value);
+                    line.insert(line.begin(), {find ? "find" : "pack", "maps"});
+                    line.push_back("a.bsp");
+                    const ParsedCommandLine parsed = parseCommandLine(line);
+                    QVERIFY2(
+                        parsed.errors.isEmpty(),
+                        qPrintable(latin(s.longName) + QLatin1String(": ") + parsed.errors.join(QLatin1Char(' '))));
+                }
             }
-          }
         }
     }
 
@@ -213,8 +214,8 @@ private slots:
         QTest::newRow("a shortened option's value is skipped")
             << QStringList{"trelvik", "pack", "--out", "alpha", ""} << QStringList{"maps", "q1mods", "q2mods"};
         QTest::newRow("folders for find") << QStringList{"trelvik", "find", "maps", ""} << QStringList{"alpha", "beta"};
-        QTest::newRow("maps and folders for pack maps") << QStringList{"trelvik", "pack", "maps", ""}
-                                                        << QStringList{"C.Bsp", "Y.BSP", "alpha", "beta", "x.bsp"};
+        QTest::newRow("maps and folders for pack maps")
+            << QStringList{"trelvik", "pack", "maps", ""} << QStringList{"C.Bsp", "Y.BSP", "alpha", "beta", "x.bsp"};
         QTest::newRow("maps in any letter case, begun")
             << QStringList{"trelvik", "pack", "maps", "C"} << QStringList{"C.Bsp"};
         QTest::newRow("folders for pack q1mods")

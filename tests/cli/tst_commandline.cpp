@@ -203,28 +203,26 @@ private slots:
         QTest::newRow("find nothing") << QStringList{"find", "q2mods", "{box}/games/quake"} << "here" << none << 0
                                       << QByteArray() << none << true << none << 0;
         // -H: hidden folders and files too, as fd -H finds them.
-        QTest::newRow("find -H maps")
-            << QStringList{"find", "-H", "maps", "{box}/games/quake"} << "here" << none << 0
-            << QByteArray("{box}/games/quake/zz/.dot.bsp\n"
-                          "{box}/games/quake/zz/able.bsp\n"
-                          "{box}/games/quake/ctf/maps/ctf1.bsp\n"
-                          "{box}/games/quake/id1/maps/dm1.bsp\n"
-                          "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
-                          "{box}/games/quake/.hidden/maps/secret.bsp\n"
-                          "{box}/games/quake/id1/maps/Zed.bsp\n")
+        QTest::newRow("find -H maps") << QStringList{"find", "-H", "maps", "{box}/games/quake"} << "here" << none << 0
+                                      << QByteArray("{box}/games/quake/zz/.dot.bsp\n"
+                                                    "{box}/games/quake/zz/able.bsp\n"
+                                                    "{box}/games/quake/ctf/maps/ctf1.bsp\n"
+                                                    "{box}/games/quake/id1/maps/dm1.bsp\n"
+                                                    "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
+                                                    "{box}/games/quake/.hidden/maps/secret.bsp\n"
+                                                    "{box}/games/quake/id1/maps/Zed.bsp\n")
+                                      << none << true << none << 0;
+        QTest::newRow("find --hidden q2mods")
+            << QStringList{"find", "q2mods", "--hidden", "{box}/games"} << "here" << none << 0
+            << QByteArray("{box}/games/.yq2\n{box}/games/quake2/baseq2\n"
+                          "{box}/games/quake2/ctf\n")
             << none << true << none << 0;
-        QTest::newRow("find --hidden q2mods") << QStringList{"find", "q2mods", "--hidden", "{box}/games"} << "here"
-                                              << none << 0
-                                              << QByteArray("{box}/games/.yq2\n{box}/games/quake2/baseq2\n"
-                                                            "{box}/games/quake2/ctf\n")
-                                              << none << true << none << 0;
         QTest::newRow("find q2mods leaves hidden ones out")
             << QStringList{"find", "q2mods", "{box}/games"} << "here" << none << 0
             << QByteArray("{box}/games/quake2/baseq2\n{box}/games/quake2/ctf\n") << none << true << none << 0;
         QTest::newRow("pack -H --find")
             << QStringList{"pack", "maps", "-qH", "-o", "{box}/out", "--find", "{box}/games/quake/.hidden"} << "here"
-            << none << 0 << QByteArray("{box}/out/secret.exe\n") << none << true << QStringList{"out/secret.exe"}
-            << 1;
+            << none << 0 << QByteArray("{box}/out/secret.exe\n") << none << true << QStringList{"out/secret.exe"} << 1;
 
         // pack, with the fake archiver.
         QTest::newRow("pack maps -o") << QStringList{"pack",
@@ -233,8 +231,7 @@ private slots:
                                                      "{box}/out",
                                                      "{box}/games/quake/id1/maps/e1m1.new.bsp",
                                                      "{box}/games/quake/id1/maps/dm1.bsp"}
-                                      << "here" << none << 0
-                                      << QByteArray("{box}/out/dm1.exe\n{box}/out/e1m1.exe\n")
+                                      << "here" << none << 0 << QByteArray("{box}/out/dm1.exe\n{box}/out/e1m1.exe\n")
                                       << QStringList{"Packing 1", "2 archives written, 0 failed."} << false
                                       << QStringList{"out/dm1.exe", "out/e1m1.exe"} << 2;
         QTest::newRow("pack maps into the current folder")
@@ -244,8 +241,8 @@ private slots:
             << QStringList{"here/dm1.exe"} << 1;
         QTest::newRow("pack q1mods --find, relative -o")
             << QStringList{"pack", "q1mods", "--find", "games", "-o", "out"} << "." << none << 0
-            << QByteArray("{box}/out/ctf.exe\n{box}/out/id1.exe\n")
-            << QStringList{"2 archives written, 0 failed."} << false << QStringList{"out/ctf.exe", "out/id1.exe"} << 2;
+            << QByteArray("{box}/out/ctf.exe\n{box}/out/id1.exe\n") << QStringList{"2 archives written, 0 failed."}
+            << false << QStringList{"out/ctf.exe", "out/id1.exe"} << 2;
         QTest::newRow("pack q2mods, a folder with a trailing separator")
             << QStringList{"pack", "q2mods", "--output={box}/out", "--target", "linux", "{box}/games/quake2/ctf/"}
             << "here" << none << 0 << QByteArray("{box}/out/ctf.exe\n") << QStringList{"1 archive written, 0 failed."}
@@ -253,8 +250,8 @@ private slots:
         QTest::newRow("pack, GNU forms: -qoDIR, --target=LINUX, -j1, --stall=")
             << QStringList{"pack", "maps",       "-qo{box}/out", "--target=LINUX",
                            "-j1",  "--stall=30", "--",           "{box}/games/quake/id1/maps/dm1.bsp"}
-            << "here" << none << 0 << QByteArray("{box}/out/dm1.exe\n") << none << true
-            << QStringList{"out/dm1.exe"} << 1;
+            << "here" << none << 0 << QByteArray("{box}/out/dm1.exe\n") << none << true << QStringList{"out/dm1.exe"}
+            << 1;
         QTest::newRow("pack -q") << QStringList{"pack", "-q",        "maps",
                                                 "-o",   "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"}
                                  << "here" << none << 0 << QByteArray("{box}/out/dm1.exe\n") << none << true
@@ -768,15 +765,14 @@ private slots:
         QTest::addColumn<QString>("archive");   // what the archive begins with: "MZ" Windows, "\x7f" Linux
         const QString target = QStringLiteral("trelvik: %1: Target=Solaris is not a target; Windows archives are "
                                               "made.");
-        const QString jobs = QStringLiteral(
-            "trelvik: %1: Jobs=abc is not a whole number from 0 up; one archiver runs per processor.");
+        const QString jobs
+            = QStringLiteral("trelvik: %1: Jobs=abc is not a whole number from 0 up; one archiver runs per processor.");
         const QString stall = QStringLiteral("trelvik: %1: StallSeconds=0 is not a whole number of seconds from 1 "
                                              "up; an archiver silent for 60 seconds is stopped.");
         QTest::newRow("Target=Solaris: Windows")
             << QByteArray("[Archive]\nTarget=Solaris\n") << QStringList{} << QStringList{target} << "MZ";
-        QTest::newRow("Jobs and StallSeconds")
-            << QByteArray("[Archive]\nTarget=Linux\nJobs=abc\nStallSeconds=0\n") << QStringList{}
-            << QStringList{stall, jobs} << "\x7f";
+        QTest::newRow("Jobs and StallSeconds") << QByteArray("[Archive]\nTarget=Linux\nJobs=abc\nStallSeconds=0\n")
+                                               << QStringList{} << QStringList{stall, jobs} << "\x7f";
         QTest::newRow("what the command line overrides is not told")
             << QByteArray("[Archive]\nTarget=Solaris\nJobs=abc\nStallSeconds=0\n")
             << QStringList{"--target", "linux", "-j2"} << QStringList{stall} << "\x7f";

@@ -31,7 +31,10 @@ QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString collapsed(QString text) { return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
+QString collapsed(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
 
 // A macro's arguments, a quoted one as one.
 QStringList roffArguments(const QString& line)
@@ -80,7 +83,8 @@ QString manText(const QString& roff)
 QString packageDescription()
 {
     const QString cmake = readText(QStringLiteral(TRELVIK_PACKAGING_CMAKE));
-    static const QRegularExpression description(QStringLiteral("set\\(CPACK_DEBIAN_PACKAGE_DESCRIPTION\\s+\"([^\"]*)\""));
+    static const QRegularExpression description(
+        QStringLiteral("set\\(CPACK_DEBIAN_PACKAGE_DESCRIPTION\\s+\"([^\"]*)\""));
     return collapsed(description.match(cmake).captured(1));
 }
 
@@ -176,7 +180,8 @@ private slots:
                        && s.Q1PatchDir == QLatin1String("\"/q1/mods\"");
                });
         QTest::newRow("values: cut to 1023 characters")
-            << "man" << "and is cut to 1023 characters; folders are taken as they are then, without a check."
+            << "man"
+            << "and is cut to 1023 characters; folders are taken as they are then, without a check."
             << std::function<bool()>([] {
                    const QByteArray ini = "[Quake 2]\nMaps=/nowhere/" + QByteArray(2000, 'x') + "\n";
                    return readDestinationSuggestions(IniFile::parse(ini)).Q2MapsDir.size() == 1023;
@@ -214,12 +219,13 @@ private slots:
             << "how many archivers run at once (a whole number; default 0: one per processor Trelvik may run on; "
                "more than 64 is taken as 64;"
             << std::function<bool()>([] {
-                   return archiveOf("[Archive]\nJobs=0\n").jobs == 0 && archiveOf("[Archive]\nJobs=0\n").unusable.empty()
+                   return archiveOf("[Archive]\nJobs=0\n").jobs == 0
+                       && archiveOf("[Archive]\nJobs=0\n").unusable.empty()
                        && archiveOf("[Archive]\nJobs=65\n").jobs == 64;
                });
         QTest::newRow("Target and Companions in any letter case")
-            << "man" << "Target=Windows|Linux, in any letter case:"
-            << std::function<bool()>([] {
+            << "man"
+            << "Target=Windows|Linux, in any letter case:" << std::function<bool()>([] {
                    return archiveOf("[Archive]\nTarget=lINUX\n").target == ArchiveTarget::Linux
                        && !archiveOf("[Archive]\nCompanions=nO\n").companions;
                });
@@ -233,9 +239,9 @@ private slots:
             box.writeFile("q/.yq2/gamex86.dll");
             const PathString q = box.path("q");
             return found(ModeKind::Maps, q, HiddenEntries::skipped) == QStringList{"id1/maps/dm1.bsp"}
-                && found(ModeKind::Maps, q, HiddenEntries::searched)
+            && found(ModeKind::Maps, q, HiddenEntries::searched)
                 == QStringList{".hidden/maps/secret.bsp", "id1/maps/.dot.bsp", "id1/maps/dm1.bsp"}
-                && found(ModeKind::Q2Mods, q, HiddenEntries::skipped).isEmpty()
+            && found(ModeKind::Q2Mods, q, HiddenEntries::skipped).isEmpty()
                 && found(ModeKind::Q2Mods, q, HiddenEntries::searched) == QStringList{".yq2"};
         });
         QTest::newRow("hidden folders and files left out, but with -H")
@@ -251,11 +257,11 @@ private slots:
             << "a Linux archive unpacks into the current folder of the shell that runs it, not beside itself"
             << linuxIntoCurrent;
         QTest::newRow("package: a Linux archive into the current folder")
-            << "package" << "an archive for Linux into the current folder of the shell that runs it."
-            << linuxIntoCurrent;
+            << "package"
+            << "an archive for Linux into the current folder of the shell that runs it." << linuxIntoCurrent;
         QTest::newRow("metainfo: a Linux archive into the current folder")
-            << "metainfo" << "an archive for Linux unpacks into the current folder of the shell that runs it."
-            << linuxIntoCurrent;
+            << "metainfo"
+            << "an archive for Linux unpacks into the current folder of the shell that runs it." << linuxIntoCurrent;
     }
 
     void claims()

@@ -131,22 +131,21 @@ private slots:
             << QByteArray("[Archive]\nStallSeconds=999999\nJobs=65\n") << none << none;
         QTest::newRow("empty values say nothing")
             << QByteArray("[Archive]\nTarget=\nStallSeconds=\nJobs=\nCompanions=\n") << none << none;
-        QTest::newRow("an unknown target") << QByteArray("[Archive]\nTarget=Solaris\n") << none
-                                           << QStringList{target.arg("%1", "Solaris")};
+        QTest::newRow("an unknown target")
+            << QByteArray("[Archive]\nTarget=Solaris\n") << none << QStringList{target.arg("%1", "Solaris")};
         QTest::newRow("quoted: told as read")
             << QByteArray("[Archive]\n target = \"Linux 64\" \n") << none << QStringList{target.arg("%1", "Linux 64")};
         QTest::newRow("no stall at all") << QByteArray("[Archive]\nStallSeconds=0\n") << none
                                          << QStringList{stall.arg("%1", "0")};
         QTest::newRow("jobs as words") << QByteArray("[Archive]\nJobs=abc\n") << none
                                        << QStringList{jobs.arg("%1", "abc")};
-        QTest::newRow("a negative job count") << QByteArray("[Archive]\nJobs=-2\n") << none
-                                              << QStringList{jobs.arg("%1", "-2")};
-        QTest::newRow("companions maybe") << QByteArray("[Archive]\nCompanions=maybe\n") << none
-                                          << QStringList{companions.arg("%1", "maybe")};
+        QTest::newRow("a negative job count")
+            << QByteArray("[Archive]\nJobs=-2\n") << none << QStringList{jobs.arg("%1", "-2")};
+        QTest::newRow("companions maybe")
+            << QByteArray("[Archive]\nCompanions=maybe\n") << none << QStringList{companions.arg("%1", "maybe")};
         QTest::newRow("all four, each once, target first")
             << QByteArray("[Archive]\nCompanions=x\nJobs=x\nStallSeconds=x\nTarget=x\n") << none
-            << QStringList{target.arg("%1", "x"), stall.arg("%1", "x"), jobs.arg("%1", "x"),
-                           companions.arg("%1", "x")};
+            << QStringList{target.arg("%1", "x"), stall.arg("%1", "x"), jobs.arg("%1", "x"), companions.arg("%1", "x")};
         QTest::newRow("what the command line gives is left out")
             << QByteArray("[Archive]\nTarget=x\nStallSeconds=x\nJobs=x\n") << QStringList{"target", "jobs"}
             << QStringList{stall.arg("%1", "x")};

@@ -41,10 +41,10 @@ private slots:
         QTest::addColumn<QByteArray>("xdg"); // "-": unset
         QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QByteArray>("staging");
-        QTest::newRow("cache folder set") << QByteArray("/c/\xc3\xa6 cache") << QByteArray("/h")
-                                          << QByteArray("/c/\xc3\xa6 cache/trelvik/omvd.tmp");
-        QTest::newRow("trailing separator") << QByteArray("/c/") << QByteArray("/h")
-                                            << QByteArray("/c/trelvik/omvd.tmp");
+        QTest::newRow("cache folder set")
+            << QByteArray("/c/\xc3\xa6 cache") << QByteArray("/h") << QByteArray("/c/\xc3\xa6 cache/trelvik/omvd.tmp");
+        QTest::newRow("trailing separator")
+            << QByteArray("/c/") << QByteArray("/h") << QByteArray("/c/trelvik/omvd.tmp");
         QTest::newRow("unset") << QByteArray("-") << QByteArray("/h") << QByteArray("/h/.cache/trelvik/omvd.tmp");
         QTest::newRow("empty") << QByteArray("") << QByteArray("/h") << QByteArray("/h/.cache/trelvik/omvd.tmp");
         QTest::newRow("relative is ignored")
@@ -227,8 +227,8 @@ private slots:
     // empty.
     void oldWindowStateMoves_data()
     {
-        QTest::addColumn<QString>("before"); // what is at the old place: "file", "folder", "none"
-        QTest::addColumn<bool>("newThere");  // a state file at the new place already
+        QTest::addColumn<QString>("before");      // what is at the old place: "file", "folder", "none"
+        QTest::addColumn<bool>("newThere");       // a state file at the new place already
         QTest::addColumn<bool>("settingsBeside"); // an Omvard.ini in the old folder
         QTest::addColumn<QByteArray>("newContent");
         QTest::addColumn<bool>("oldFolderStays");
@@ -276,7 +276,7 @@ private slots:
     // does whatever holds anything.
     void cleanUpLeavesNothingEmpty_data()
     {
-        QTest::addColumn<bool>("cacheThere");   // before Trelvik named it
+        QTest::addColumn<bool>("cacheThere");    // before Trelvik named it
         QTest::addColumn<bool>("othersInCache"); // a file of another program in the cache
         QTest::addColumn<bool>("othersInOwn");   // a file in cache/trelvik
         QTest::addColumn<bool>("cacheStays");

@@ -435,7 +435,8 @@ private slots:
         QTest::newRow("cbmode") << "cbmode" << int(QAccessible::ComboBox) << "Mode";
         QTest::newRow("cbod") << "cbod" << int(QAccessible::ComboBox) << "Output folder";
         QTest::newRow("LabelEffect1") << "LabelEffect1" << int(QAccessible::StaticText) << "found:";
-        QTest::newRow("LabelEffect3") << "LabelEffect3" << int(QAccessible::StaticText) << "Version " TRELVIK_VERSION_TEXT;
+        QTest::newRow("LabelEffect3") << "LabelEffect3" << int(QAccessible::StaticText)
+                                      << "Version " TRELVIK_VERSION_TEXT;
     }
     void accessibleControls()
     {
@@ -585,9 +586,9 @@ private slots:
                                     << notUsed.arg("%1", "it holds a NUL byte (at byte 18)") << "";
         QTest::newRow("over 4 MB") << QByteArray("[Quake 1]\nMaps=/q1\n") + QByteArray(4 * 1024 * 1024, ' ')
                                    << notUsed.arg("%1", "it is larger than 4 MB") << "";
-        QTest::newRow("a target that is none")
-            << QByteArray("[Quake 1]\nMaps=/q1\n[Archive]\nTarget=Solaris\n")
-            << "%1: Target=Solaris is not a target; Windows archives are made." << "/q1";
+        QTest::newRow("a target that is none") << QByteArray("[Quake 1]\nMaps=/q1\n[Archive]\nTarget=Solaris\n")
+                                               << "%1: Target=Solaris is not a target; Windows archives are made."
+                                               << "/q1";
         QTest::newRow("two values, one message")
             << QByteArray("[Archive]\nJobs=abc\nStallSeconds=0\n")
             << "%1: StallSeconds=0 is not a whole number of seconds from 1 up; an archiver silent for 60 seconds "
@@ -627,7 +628,8 @@ private slots:
         QTest::addColumn<QString>("mode");      // empty: none chosen
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("told"); // the message's first line; empty: none
-        const QString onlyMaps = QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:");
+        const QString onlyMaps
+            = QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:");
         const QString onlyMods = QStringLiteral("Only MOD folders can be added in this mode; these were left out:");
         const QString neither = QStringLiteral("These are neither maps nor MOD folders, so they were not added:");
         QTest::newRow("maps, any letter case")
@@ -636,12 +638,12 @@ private slots:
         QTest::newRow("a Quake 2 MOD, with a trailing separator")
             << QStringList{"q2/rogue/"} << "Q2 MODs" << QStringList{"rogue"} << "";
         QTest::newRow("the first usable one sets the mode")
-            << QStringList{"maps/notes.txt", "q2/rogue", "maps/a.bsp", "q1/ctf"} << "Q2 MODs"
-            << QStringList{"rogue"} << onlyMods;
+            << QStringList{"maps/notes.txt", "q2/rogue", "maps/a.bsp", "q1/ctf"} << "Q2 MODs" << QStringList{"rogue"}
+            << onlyMods;
         QTest::newRow("a map among MODs is left out")
             << QStringList{"maps/a.bsp", "q1/ctf"} << "Maps" << QStringList{"a.bsp"} << onlyMaps;
-        QTest::newRow("nothing usable") << QStringList{"empty", "maps/notes.txt", "nowhere.bsp"} << ""
-                                        << QStringList{} << neither;
+        QTest::newRow("nothing usable") << QStringList{"empty", "maps/notes.txt", "nowhere.bsp"} << "" << QStringList{}
+                                        << neither;
     }
     void openPaths()
     {
@@ -650,8 +652,8 @@ private slots:
         QFETCH(QStringList, found);
         QFETCH(QString, told);
         MainWindowFixture f;
-        for (const char* file : {"maps/a.bsp", "maps/B.BSP", "maps/notes.txt", "q1/ctf/progs.dat",
-                                 "q2/rogue/gamex86.dll"})
+        for (const char* file :
+             {"maps/a.bsp", "maps/B.BSP", "maps/notes.txt", "q1/ctf/progs.dat", "q2/rogue/gamex86.dll"})
             f.box.writeFile(file, "x");
         f.box.makeDir("empty");
         QStringList given;
