@@ -1,5 +1,7 @@
 #include "GraphicalSession.h"
 
+#include "core/Translations.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdio>
@@ -19,12 +21,19 @@ std::vector<HeldMessage>& held()
     return messages;
 }
 
+// Said before (or instead of) the application object: in the user's
+// language all the same.
+void tell(const char* text)
+{
+    std::fprintf(stderr, "trelvik: %s\n", translatedBeforeStart("GraphicalSession", text).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 void guardHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg) {
         const bool wayland = qgetenv("QT_QPA_PLATFORM").startsWith("wayland");
-        std::fprintf(stderr, "%s\n", wayland ? kNoUsableWayland : kNoGraphicalSession);
-        std::fflush(stderr);
+        tell(wayland ? kNoUsableWayland : kNoGraphicalSession);
         std::_Exit(1);
     }
     held().push_back({type, text});
@@ -50,7 +59,7 @@ bool chooseGraphicalSession()
         qputenv("QT_QPA_PLATFORM", "wayland");
         return true;
     }
-    std::fprintf(stderr, "%s\n", kNoGraphicalSession);
+    tell(kNoGraphicalSession);
     return false;
 }
 

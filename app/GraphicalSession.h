@@ -5,14 +5,20 @@
 
 #include <QtGlobal>
 
-// The one line printed when there is no graphical session.
+#include <QCoreApplication>
+
+// The one line printed when there is no graphical session (untranslated; it
+// is said in the user's language, after "trelvik: ").
 inline constexpr const char* kNoGraphicalSession
-    = "trelvik needs a graphical session (an X11 or Wayland desktop) and found none to open its window on";
+    = QT_TRANSLATE_NOOP("GraphicalSession",
+                        "Trelvik needs a graphical session (an X11 or Wayland desktop) and found none to open its "
+                        "window on.");
 // The line for a Wayland session that Qt cannot use: no XWayland to fall
 // back on, and no Wayland plugin for Qt.
 inline constexpr const char* kNoUsableWayland
-    = "trelvik needs a graphical session it can use: this Wayland session has no XWayland, and Qt's Wayland "
-      "plugin (Debian package qt6-wayland) is not installed";
+    = QT_TRANSLATE_NOOP("GraphicalSession",
+                        "Trelvik needs a graphical session it can use: this Wayland session has no XWayland, and "
+                        "Qt's Wayland plugin (Debian package qt6-wayland) is not installed.");
 
 // Picks the window system and says whether one can be tried. On a Wayland
 // session with XWayland (DISPLAY set too) the X11 one is chosen: Wayland lets

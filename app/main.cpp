@@ -1,12 +1,15 @@
 // Start-up. With arguments Trelvik is a command line that needs no display,
 // unless the first is --window: then the rest are Qt's own options (such as
-// -platform xcb) and the window opens as it does without arguments: the
-// application, the main window (which reads the settings and makes the prompt
-// window), then the event loop until the window is closed.
+// -platform xcb) and maps or MOD folders for the found list (as a file
+// manager's "Open with" gives them), and the window opens as it does without
+// arguments: the application, the main window (which reads the settings and
+// makes the prompt window), then the event loop until the window is closed.
 #include "GraphicalSession.h"
 #include "cli/CommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "core/Translations.h"
+#include "platform/AppPaths.h"
+#include "platform/Console.h"
 #include "platform/StopSignals.h"
 #include "ui/Unit1.h"
 #include "ui/assets/ArtworkCheck.h"
@@ -14,6 +17,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -34,6 +39,9 @@ const char* platformOption(const std::vector<char*>& qtArgs)
 
 int main(int argc, char* argv[])
 {
+    // Before Qt or anything else opens a file that could take a closed
+    // standard descriptor's number.
+    console::openClosedStandardStreams();
     if (argc > 1 && !asksForWindow(argv[1]))
         return runCommandLine(argc, argv);
 
@@ -52,10 +60,21 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, qtArgs.data());
     guard.release();
     installTranslations();
-    // Qt takes its own options out; anything left is a mistake.
-    if (qtArgc > 1) {
-        std::fprintf(stderr, "trelvik: %s\n", qPrintable(windowWordError(QString::fromLocal8Bit(qtArgs[1]))));
-        return 2;
+    // Qt takes its own options out; what is left are maps or MOD folders to
+    // list ("--" ends the options, for a name that begins with "-"), and any
+    // other option is a mistake.
+    QStringList paths;
+    bool optionsEnded = false;
+    for (int i = 1; i < qtArgc; ++i) {
+        const QString word = QString::fromLocal8Bit(qtArgs[i]);
+        if (!optionsEnded && word == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && word.startsWith(QLatin1Char('-')) && word.size() > 1) {
+            std::fprintf(stderr, "trelvik: %s\n", qPrintable(windowWordError(word)));
+            return 2;
+        } else {
+            paths << word;
+        }
     }
     // A build that lost its artwork would open a black window that still
     // works; refuse to start so that such a build is noticed at once.
@@ -73,6 +92,9 @@ int main(int argc, char* argv[])
                              skinassets::kIcon128, skinassets::kIcon256})
         icon.addFile(QLatin1String(file));
     QApplication::setWindowIcon(icon);
+    // Earlier versions kept the window's state among the settings.
+    if (const QString problem = moveOldWindowState(); !problem.isEmpty())
+        std::fprintf(stderr, "trelvik: %s\n", qPrintable(problem));
     TForm1 Form1;
     // SIGTERM, SIGINT and SIGHUP end Trelvik as closing its window does: a
     // batch under way stops its archivers and cleans up first.
@@ -85,6 +107,10 @@ int main(int argc, char* argv[])
         Form1.close();
     });
     Form1.show();
+    // From the event loop, so that a message about them is a window like
+    // any other that a stop signal closes.
+    if (!paths.isEmpty())
+        QTimer::singleShot(0, &Form1, [&Form1, paths] { Form1.openPaths(paths); });
     const int rc = QApplication::exec();
     return signalled ? 128 + signalled : rc;
 }

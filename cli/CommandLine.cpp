@@ -136,7 +136,9 @@ bool asksForWindow(const char* firstWord)
 
 QString windowWordError(const QString& word)
 {
-    return Text::tr("\"%1\" is not one of Qt's options: after --window only those may follow.").arg(word);
+    return Text::tr("\"%1\" is not one of Qt's options: after --window only those, and maps or MOD folders, may "
+                    "follow.")
+        .arg(word);
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
@@ -151,9 +153,15 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     const std::vector<Token> tokens = tokenise(words);
 
     // Words that make the rest moot come first.
-    for (const Token& t : tokens)
-        if (t.kind == Token::option && t.spec->id == OptionId::help)
-            return parsed; // the help, wherever it was asked for
+    for (const Token& t : tokens) {
+        if (t.kind != Token::option || t.spec->id != OptionId::help)
+            continue;
+        // The help, wherever it was asked for; but --help=1 is a mistake
+        // like --quiet=1.
+        if (t.valueGiven)
+            errors << Text::tr("%1 takes no value.").arg(shown(t.word));
+        return parsed;
+    }
     for (const Token& t : tokens) {
         if (t.kind != Token::option)
             continue;
@@ -165,18 +173,23 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         else if (id == OptionId::window && !t.first)
             errors << Text::tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
         else if (id == OptionId::version && words.size() > 1)
-            errors << Text::tr("--version is given alone: trelvik --version.");
+            errors << Text::tr("%1 is given alone: trelvik %1.").arg(shown(t.word));
         else
             o.command = id == OptionId::window ? CliCommand::window : CliCommand::version;
         return parsed;
     }
 
     // An unknown first word is most likely one of Qt's options (-platform
-    // xcb), which only the window takes.
+    // xcb), which only the window takes; Qt has none of one letter, so -v
+    // is just an unknown option.
     if (tokens.front().kind == Token::unknown && tokens.front().first) {
-        errors << Text::tr(
-                      "Unknown option \"%1\"; Qt's own options come after --window (trelvik --window -platform xcb).")
-                      .arg(shown(tokens.front().word));
+        const PathString& w = tokens.front().word;
+        if (w.size() > 2)
+            errors << Text::tr("Unknown option \"%1\"; Qt's own options come after --window (trelvik --window "
+                               "-platform xcb).")
+                          .arg(shown(w));
+        else
+            errors << Text::tr("Unknown option \"%1\".").arg(shown(w));
         return parsed;
     }
 
@@ -240,6 +253,9 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         switch (spec.id) {
         case OptionId::print0:
             o.nulSeparated = true;
+            break;
+        case OptionId::hidden:
+            o.hidden = true;
             break;
         case OptionId::quiet:
             o.quiet = true;
@@ -336,7 +352,7 @@ QString wrapped(const QString& text, int indent, int firstIndent, int width = kH
     return out + line + QLatin1Char('\n');
 }
 
-// "-o, --output=DIR", "    --find=DIR", "    --window [QT-OPTION]..."
+// "-o, --output=DIR", "    --find=DIR", "    --window [QT-OPTION]... [PATH]..."
 QString helpLabel(const OptionSpec& s)
 {
     QString label = s.shortName ? QStringLiteral("-%1, ").arg(QLatin1Char(s.shortName)) : QStringLiteral("    ");
@@ -344,7 +360,7 @@ QString helpLabel(const OptionSpec& s)
     if (!s.valueName.empty())
         label += QLatin1Char('=') + latin(s.valueName);
     if (s.scope == OptionScope::first)
-        label += QStringLiteral(" [QT-OPTION]...");
+        label += QStringLiteral(" [QT-OPTION]... [PATH]...");
     return label;
 }
 
@@ -354,7 +370,7 @@ QString helpOptions(OptionScope scope)
     for (const OptionSpec& s : optionTable()) {
         const bool general
             = s.scope == OptionScope::anywhere || s.scope == OptionScope::alone || s.scope == OptionScope::first;
-        if (scope == OptionScope::anywhere ? !general : s.scope != scope)
+        if (scope == OptionScope::anywhere ? !general : !optionOfCommand(s, scope))
             continue;
         const QString label = QStringLiteral("  ") + helpLabel(s);
         if (label.size() + 1 > kOptionColumn)
@@ -395,7 +411,7 @@ QString helpText()
             + helpOptions(c.scope);
     }
     return Text::tr("Usage: trelvik\n"
-                    "       trelvik --window [QT-OPTION]...\n"
+                    "       trelvik --window [QT-OPTION]... [PATH]...\n"
                     "       trelvik find MODE [OPTION]... [DIR]...\n"
                     "       trelvik pack MODE [OPTION]... [PATH]...\n"
                     "       trelvik --help | --version\n")

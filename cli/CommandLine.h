@@ -4,10 +4,10 @@
 // valid text still reaches the file system unchanged.
 //
 //   trelvik
-//   trelvik --window [QT-OPTION]...
+//   trelvik --window [QT-OPTION]... [PATH]...
 //   trelvik find MODE [OPTION]... [DIR]...
 //   trelvik pack MODE [OPTION]... [PATH]...
-//   trelvik --help | --version
+//   trelvik --help | --version | -V
 //
 // The options are those of cli/OptionTable.h, read the GNU way; they may come
 // before, between or after the other words, and "--" ends them. Each mistake
@@ -36,7 +36,8 @@ struct CliOptions {
     QString target;
     std::optional<int> jobs;         // --jobs: 0 (one per processor) to 64; else the settings file's
     std::optional<int> stallSeconds; // --stall-seconds: 1 to 86400; else the settings file's
-    bool nulSeparated = false;       // find -0
+    bool nulSeparated = false;       // -0: paths printed end with NUL
+    bool hidden = false;             // -H: searches take hidden folders and files too
     bool dryRun = false;
     bool quiet = false;
 };
@@ -52,7 +53,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words);
 // Whether the first word after the program name asks for the window
 // (--window, or a start of it), so that the rest goes to Qt.
 bool asksForWindow(const char* firstWord);
-// The error for a word Qt left over after --window.
+// The error for an option Qt left over after --window.
 QString windowWordError(const QString& word);
 
 // The whole help text, each line at most 80 columns; the one line shown

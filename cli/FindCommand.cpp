@@ -21,7 +21,7 @@ int runFind(const CliOptions& options)
 
     // Every folder that can be read is searched; one that cannot is named
     // as the search meets it and makes the status 1.
-    SearchFinds finds = searchAndTell(*options.mode, folders);
+    SearchFinds finds = searchAndTell(*options.mode, folders, options.hidden);
     const int unreadable = finds.unreadable;
     const char end = options.nulSeparated ? '\0' : '\n';
     for (const Entry& e : inDisplayOrder(std::move(finds.entries))) {

@@ -8,12 +8,15 @@
 
 namespace fs = std::filesystem;
 
-SearchFinds searchAndTell(const ModeInfo& mode, const std::vector<PathString>& folders)
+SearchFinds searchAndTell(const ModeInfo& mode, const std::vector<PathString>& folders, bool hidden)
 {
-    return searchEntries(mode, folders, [](const PathString& folder, std::error_code why) {
-        writeError(QCoreApplication::translate("FoundItems", "The folder \"%1\" could not be read: %2.")
-                       .arg(toDisplay(folder), QString::fromLocal8Bit(why.message())));
-    });
+    return searchEntries(
+        mode, folders,
+        [](const PathString& folder, std::error_code why) {
+            writeError(QCoreApplication::translate("FoundItems", "The folder \"%1\" could not be read: %2.")
+                           .arg(toDisplay(folder), QString::fromLocal8Bit(why.message())));
+        },
+        hidden ? HiddenEntries::searched : HiddenEntries::skipped);
 }
 
 QString unreadableSummary(int unreadable)

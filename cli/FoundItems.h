@@ -8,10 +8,10 @@
 #include <QStringList>
 #include <vector>
 
-// Searches below each folder (full paths) as the window's search does. Each
-// folder that cannot be read is named on standard error, with why, as the
-// search meets it.
-SearchFinds searchAndTell(const ModeInfo& mode, const std::vector<PathString>& folders);
+// Searches below each folder (full paths) as the window's search does, and
+// hidden folders and files too when hidden says so. Each folder that cannot
+// be read is named on standard error, with why, as the search meets it.
+SearchFinds searchAndTell(const ModeInfo& mode, const std::vector<PathString>& folders, bool hidden);
 
 // The closing line when folders could not be read.
 QString unreadableSummary(int unreadable);

@@ -45,7 +45,7 @@ QString manLabel(const OptionSpec& s)
             + (value.isEmpty() ? QString() : QLatin1Char('=') + value);
     QString label = forms.join(QStringLiteral(", "));
     if (s.scope == OptionScope::first)
-        label += QStringLiteral(" [\\fIQT\\-OPTION\\fR]...");
+        label += QStringLiteral(" [\\fIQT\\-OPTION\\fR]... [\\fIPATH\\fR]...");
     return label;
 }
 
@@ -89,14 +89,17 @@ QString manOptionsSection()
     const Group groups[] = {
         {"General options", [](const OptionSpec& s) { return isGeneral(s); }},
         {"Options of find", [](const OptionSpec& s) { return s.scope == OptionScope::find; }},
+        {"Options of find and pack", [](const OptionSpec& s) { return s.scope == OptionScope::commands; }},
         {"Options of pack", [](const OptionSpec& s) { return s.scope == OptionScope::pack; }},
     };
     for (const Group& g : groups) {
-        out += QStringLiteral(".SS \"%1\"\n").arg(QLatin1String(g.title));
+        QString entries;
         for (const OptionSpec& s : optionTable())
             if (g.keep(s))
-                out += QStringLiteral(".TP\n") + manLabel(s) + QLatin1Char('\n')
+                entries += QStringLiteral(".TP\n") + manLabel(s) + QLatin1Char('\n')
                     + roffWithValue(QString::fromUtf8(s.manual), s.valueName) + QLatin1Char('\n');
+        if (!entries.isEmpty())
+            out += QStringLiteral(".SS \"%1\"\n").arg(QLatin1String(g.title)) + entries;
     }
     return out;
 }
@@ -139,7 +142,7 @@ QString bashCompletion()
         modes << latin(m.word);
     auto general = [](const OptionSpec& s, OptionScope) { return s.scope == OptionScope::anywhere; };
     auto first = [](const OptionSpec& s, OptionScope) { return isGeneral(s); };
-    auto ofCommand = [](const OptionSpec& s, OptionScope scope) { return s.scope == scope; };
+    auto ofCommand = [](const OptionSpec& s, OptionScope scope) { return optionOfCommand(s, scope); };
 
     return QStringLiteral("# bash completion for trelvik                              -*- shell-script -*-\n"
                           "# Written from trelvik's options table when it was built.\n"
@@ -214,7 +217,8 @@ QString bashCompletion()
                           "    elif [[ -z $mode ]]; then\n"
                           "        COMPREPLY=($(compgen -W '%8' -- \"$cur\"))\n"
                           "    elif [[ $command == pack && $mode == maps ]]; then\n"
-                          "        _filedir bsp\n"
+                          "        # Maps in any letter case: e1m1.bsp, E1M1.BSP, c.Bsp.\n"
+                          "        _filedir '[Bb][Ss][Pp]'\n"
                           "    else\n"
                           "        _filedir -d\n"
                           "    fi\n"

@@ -11,25 +11,35 @@ namespace {
 // them and sets each option's value name in italics.
 // One option a row:
 // clang-format off
-constexpr std::array<OptionSpec, 11> kOptions{{
+constexpr std::array<OptionSpec, 12> kOptions{{
     {OptionId::help, 'h', "help", {}, OptionValue::none, {}, OptionScope::anywhere, false,
      QT_TRANSLATE_NOOP("CommandLine", "print this help and exit"),
      QT_TRANSLATE_NOOP("CommandLine", "Prints a short help and exits, wherever it stands on the command line.")},
-    {OptionId::version, '\0', "version", {}, OptionValue::none, {}, OptionScope::alone, false,
+    {OptionId::version, 'V', "version", {}, OptionValue::none, {}, OptionScope::alone, false,
      QT_TRANSLATE_NOOP("CommandLine", "print the version, copyright and licence and exit"),
      QT_TRANSLATE_NOOP("CommandLine", "Prints the version, the copyright and the licence, and exits. It is "
                                       "given alone.")},
     {OptionId::window, '\0', "window", {}, OptionValue::none, {}, OptionScope::first, false,
-     QT_TRANSLATE_NOOP("CommandLine", "open the window; Qt's own options may follow (-platform xcb)"),
+     QT_TRANSLATE_NOOP("CommandLine", "open the window; Qt's own options (-platform xcb) and maps or MOD "
+                                      "folders for the found list may follow"),
      QT_TRANSLATE_NOOP("CommandLine", "Opens the window, as starting trelvik without arguments does, and "
                                       "hands the words after it to Qt, which takes its own options from "
-                                      "them (for example -platform xcb, -style Fusion, -reverse). It comes "
-                                      "first; any other word with it is an error. Without it, any argument "
-                                      "makes trelvik a command line that needs no display.")},
-    {OptionId::print0, '0', "print0", {}, OptionValue::none, {}, OptionScope::find, false,
-     QT_TRANSLATE_NOOP("CommandLine", "end each with a NUL byte instead of a newline"),
-     QT_TRANSLATE_NOOP("CommandLine", "Ends each path printed with a NUL byte instead of a newline, for "
+                                      "them (for example -platform xcb, -style Fusion, -reverse). The words "
+                                      "left are maps or MOD folders: the mode becomes that of the first one, "
+                                      "and those of that mode are put into the found list (the menu entry "
+                                      "starts it so, for Open with). It comes first; any other option with "
+                                      "it is an error. Without it, any argument makes trelvik a command line "
+                                      "that needs no display.")},
+    {OptionId::print0, '0', "print0", {}, OptionValue::none, {}, OptionScope::commands, false,
+     QT_TRANSLATE_NOOP("CommandLine", "end each path printed with a NUL byte instead of a newline"),
+     QT_TRANSLATE_NOOP("CommandLine", "Ends each path printed on standard output (what find finds, the "
+                                      "archives pack writes) with a NUL byte instead of a newline, for "
                                       "xargs -0; a name holding a newline is then read back whole.")},
+    {OptionId::hidden, 'H', "hidden", {}, OptionValue::none, {}, OptionScope::commands, false,
+     QT_TRANSLATE_NOOP("CommandLine", "search hidden folders and files too"),
+     QT_TRANSLATE_NOOP("CommandLine", "Searches hidden folders and files too (those whose names begin with "
+                                      "a dot, such as ~/.yq2), which a search leaves out otherwise. It applies "
+                                      "to the folders find searches and to those of pack --find.")},
     {OptionId::output, 'o', "output", "DIR", OptionValue::folder, {}, OptionScope::pack, false,
      QT_TRANSLATE_NOOP("CommandLine", "where the archives go (default: the current folder)"),
      QT_TRANSLATE_NOOP("CommandLine", "Writes the archives into DIR, which must exist and be writable; a "
@@ -66,7 +76,9 @@ constexpr std::array<OptionSpec, 11> kOptions{{
     {OptionId::quiet, 'q', "quiet", {}, OptionValue::none, {}, OptionScope::pack, false,
      QT_TRANSLATE_NOOP("CommandLine", "no progress and no summary; failures are still told"),
      QT_TRANSLATE_NOOP("CommandLine", "Prints no progress and no closing summary; each failure, and each "
-                                      "folder that could not be read, is still told on standard error.")},
+                                      "folder that could not be read, is still told on standard error. When "
+                                      "packing is stopped, the items it stopped or kept from starting are not "
+                                      "named one by one: one line counts them.")},
 }};
 
 constexpr std::array<CommandSpec, 2> kCommands{{
@@ -115,7 +127,12 @@ const char* modeItemsHelp(ModeKind kind)
 
 bool optionAllowedFor(const OptionSpec& spec, OptionScope command)
 {
-    return spec.scope == OptionScope::anywhere || spec.scope == command;
+    return spec.scope == OptionScope::anywhere || optionOfCommand(spec, command);
+}
+
+bool optionOfCommand(const OptionSpec& spec, OptionScope command)
+{
+    return spec.scope == command || spec.scope == OptionScope::commands;
 }
 
 LongMatch matchLongOption(std::string_view name)

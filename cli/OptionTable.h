@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-enum class OptionId { help, version, window, print0, output, find, target, jobs, stallSeconds, dryRun, quiet };
+enum class OptionId { help, version, window, print0, hidden, output, find, target, jobs, stallSeconds, dryRun, quiet };
 
 // Where an option may stand.
 enum class OptionScope {
@@ -25,6 +25,7 @@ enum class OptionScope {
     first,    // the first word, the rest being Qt's own (--window)
     find,     // trelvik find
     pack,     // trelvik pack
+    commands, // both: trelvik find and trelvik pack
 };
 
 // What an option's value is, for the completion.
@@ -63,6 +64,10 @@ const char* modeItemsHelp(ModeKind kind);
 
 // Whether the option may be given to command (OptionScope::find or ::pack).
 bool optionAllowedFor(const OptionSpec& spec, OptionScope command);
+
+// Whether the option is one of command's own (OptionScope::find or ::pack):
+// its scope is that command, or both commands. --help is not.
+bool optionOfCommand(const OptionSpec& spec, OptionScope command);
 
 // The long option a word after "--" names (up to any "="): the one spelt
 // exactly so, else the only one it is the start of; ambiguous when it is the

@@ -143,6 +143,53 @@ int dryRun(const std::vector<BatchItem>& items, const std::vector<Entry>& entrie
     return fails == 0 ? kExitOk : kExitFailed;
 }
 
+// The paths of the archives written, printed in the list's order as soon as
+// each one's turn comes.
+class WrittenArchives {
+public:
+    WrittenArchives(std::size_t items, char end)
+        : archives_(items),
+          ended_(items, false),
+          end_(end)
+    {
+    }
+    void finished(int index, const JobOutcome& outcome)
+    {
+        if (index < 0 || std::size_t(index) >= ended_.size())
+            return;
+        ended_[std::size_t(index)] = true;
+        if (outcome.delivered)
+            archives_[std::size_t(index)] = outcome.archive;
+        bool printed = false;
+        for (; next_ < ended_.size() && ended_[next_]; ++next_)
+            printed |= print(next_);
+        if (printed)
+            console::flush(stdout);
+    }
+    // What is left once the batch has ended: items a stop kept from
+    // starting never end, and the ones after them are due now.
+    void printRest()
+    {
+        for (; next_ < ended_.size(); ++next_)
+            print(next_);
+        console::flush(stdout);
+    }
+
+private:
+    bool print(std::size_t index)
+    {
+        if (archives_[index].empty())
+            return false;
+        writePath(stdout, archives_[index]);
+        console::write(stdout, &end_, 1);
+        return true;
+    }
+    std::vector<PathString> archives_; // empty: not written
+    std::vector<bool> ended_;
+    std::size_t next_ = 0;
+    char end_;
+};
+
 } // namespace
 
 int runPack(const CliOptions& options)
@@ -173,16 +220,28 @@ int runPack(const CliOptions& options)
         return kExitUsage;
     }
 
-    SearchFinds found = searchAndTell(mode, searchFolders);
+    SearchFinds found = searchAndTell(mode, searchFolders, options.hidden);
     const int unreadable = found.unreadable;
     std::move(found.entries.begin(), found.entries.end(), std::back_inserter(entries));
     entries = inDisplayOrder(std::move(entries));
     // The same settings file as the window's; --target, --jobs and
     // --stall-seconds override what it says.
     QString settingsProblem;
-    ConversionSettings settings = conversionSettings(readArchiveSettings(settingsFile(), &settingsProblem));
+    const PathString file = settingsFile();
+    const ArchiveSettings archive = readArchiveSettings(file, &settingsProblem);
+    ConversionSettings settings = conversionSettings(archive);
     if (!settingsProblem.isEmpty())
         writeError(settingsProblem);
+    // A value the command line overrides does not matter here.
+    std::vector<ArchiveKey> overridden;
+    if (!options.target.isEmpty())
+        overridden.push_back(ArchiveKey::target);
+    if (options.stallSeconds)
+        overridden.push_back(ArchiveKey::stallSeconds);
+    if (options.jobs)
+        overridden.push_back(ArchiveKey::jobs);
+    for (const QString& line : unusableSettingsMessages(file, archive, overridden))
+        writeError(line);
     if (options.target == QLatin1String("windows"))
         settings.env.target = ArchiveTarget::Windows;
     else if (options.target == QLatin1String("linux"))
@@ -209,6 +268,22 @@ int runPack(const CliOptions& options)
     });
 
     ProgressReport progress(stderr, int(entries.size()));
+    // Each archive's path goes out on standard output once it is delivered
+    // and every item before it in the list has ended, so that the paths
+    // come in the list's order and a reader (xargs) can start on them while
+    // the rest are packed.
+    // On a terminal they are the terminal's lines too: the bar steps aside.
+    WrittenArchives written(entries.size(), options.nulSeparated ? '\0' : '\n');
+    const bool sharedTerminal = console::isTerminal(stdout) && console::isTerminal(stderr);
+    QObject::connect(
+        &conversion, &ConversionWorker::itemFinished, &conversion,
+        [&](int index, const JobOutcome& outcome) {
+            if (sharedTerminal)
+                progress.aside([&] { written.finished(index, outcome); });
+            else
+                written.finished(index, outcome);
+        },
+        Qt::QueuedConnection);
     if (!options.quiet) {
         QObject::connect(
             &conversion, &ConversionWorker::progress, &conversion,
@@ -228,11 +303,20 @@ int runPack(const CliOptions& options)
     conversion.wait();
     const BatchResult& result = conversion.result();
     progress.close();
+    written.printRest();
 
-    for (const QString& line : batchReportLines(result))
+    // Quiet, a stop is one line: the items it cut short or kept from
+    // starting are counted there, not named one by one.
+    const bool quietStop = options.quiet && result.stopRequested;
+    BatchResult told = result;
+    if (quietStop) {
+        told.stopped.clear();
+        told.notStarted.clear();
+    }
+    for (const QString& line : batchReportLines(told))
         writeError(line);
     const int undelivered = batchUndelivered(result);
-    if (!options.quiet)
+    if (!options.quiet || quietStop)
         writeText(
             stderr,
             (result.stopRequested ? QCoreApplication::translate("PackCommand", "Packing was stopped. ") : QString())

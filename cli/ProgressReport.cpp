@@ -94,6 +94,15 @@ void ProgressReport::itemProgress(int index, std::uint64_t done, std::uint64_t t
     std::fflush(to_);
 }
 
+void ProgressReport::aside(const std::function<void()>& write)
+{
+    const bool wasDrawn = drawn_;
+    close();
+    write();
+    if (wasDrawn)
+        draw();
+}
+
 void ProgressReport::close()
 {
     if (style_ == ProgressStyle::redrawn && drawn_) {

@@ -34,6 +34,10 @@ public:
     void itemProgress(int index, std::uint64_t done, std::uint64_t total);
     // Clears the bar, so that what follows starts on a clean line.
     void close();
+    // Runs write (which prints a line of its own elsewhere on the same
+    // terminal, such as an archive's path on standard output) with the bar
+    // cleared first and drawn again after, so the two never share a line.
+    void aside(const std::function<void()>& write);
 
 private:
     void draw();

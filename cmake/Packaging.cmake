@@ -173,10 +173,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TRELVIK_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Trelvik finds the game content of Quake and Quake 2 on your disks and packs
 each chosen item into one self-extracting archive, a single runnable file
-that unpacks the item beside itself.
+that unpacks the item: an archive for Windows into the folder it lies in, an
+archive for Linux into the current folder of the shell that runs it.
 
 It knows map files (*.bsp) for either game, Quake modifications (folders
-holding progs.dat) and Quake 2 modifications (folders holding gamex86.dll).
+holding progs.dat) and Quake 2 modifications (folders holding a game library
+such as gamex86.dll).
 Search a folder tree in the window, choose the items and an output folder,
 and convert; or do the same from the command line without a display
 (trelvik find, trelvik pack).

@@ -6,8 +6,23 @@
 #include "core/IniFile.h"
 #include "platform/NativePath.h"
 
+#include <QStringList>
+#include <vector>
+
 // The system a self-extracting archive is a program for.
 enum class ArchiveTarget { Windows, Linux };
+
+// The keys of the [Archive] section.
+enum class ArchiveKey { target, stallSeconds, jobs, companions };
+
+// A value the file gives that cannot be used: the key's default holds. An
+// empty value counts as none given, and a number larger than the most that
+// is sensible is taken as that most, so neither is unusable.
+struct UnusableSetting {
+    ArchiveKey key;
+    QString value; // as read: trimmed, one pair of quotes taken off
+    bool operator==(const UnusableSetting&) const = default;
+};
 
 struct ArchiveSettings {
     // Target=Windows|Linux, without regard to case. Windows by default: the
@@ -27,6 +42,8 @@ struct ArchiveSettings {
     // takes): what it says then wins over what the window remembers.
     bool targetGiven = false;
     bool companionsGiven = false;
+    // Each value that is there but cannot be used, in the order above.
+    std::vector<UnusableSetting> unusable;
 
     static constexpr int kMaxStallSeconds = 24 * 60 * 60;
     static constexpr int kMaxJobs = 64;
@@ -37,6 +54,13 @@ ArchiveSettings readArchiveSettings(const IniFile& ini);
 // Reads settingsFile; the defaults when it is missing or cannot be used
 // (then problem, when given, says why: see IniFile::load).
 ArchiveSettings readArchiveSettings(const PathString& settingsFile, QString* problem = nullptr);
+
+// One sentence for each of settings.unusable, naming the file and saying
+// which default holds instead: "…/Omvard.ini: Target=Solaris is not a
+// target; Windows archives are made." Keys in skip are left out (the command
+// line gave them).
+QStringList unusableSettingsMessages(const PathString& settingsFile, const ArchiveSettings& settings,
+                                     const std::vector<ArchiveKey>& skip = {});
 
 // "Windows" or "Linux", as the setting spells it.
 QString archiveTargetName(ArchiveTarget target);

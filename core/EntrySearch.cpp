@@ -32,7 +32,8 @@ std::optional<Entry> EntryCollector::take(const PathString& file, const PathStri
 }
 
 SearchFinds searchEntries(const ModeInfo& mode, const std::vector<PathString>& folders,
-                          const std::function<void(const PathString& folder, std::error_code why)>& onUnreadable)
+                          const std::function<void(const PathString& folder, std::error_code why)>& onUnreadable,
+                          HiddenEntries hidden)
 {
     SearchFinds finds;
     for (const PathString& folder : folders) {
@@ -40,6 +41,8 @@ SearchFinds searchEntries(const ModeInfo& mode, const std::vector<PathString>& f
         TTreeScanner scanner;
         scanner.setFileMaskCommaText(mode.scannerMask);
         scanner.setInitialDirectory(folder);
+        scanner.setFindHiddenFiles(hidden == HiddenEntries::searched);
+        scanner.setFindHiddenFolders(hidden == HiddenEntries::searched);
         scanner.setOnFileFound([&](TTreeScanner* s) {
             if (std::optional<Entry> entry = collector.take(s->FileFound(), s->InitialDirectory()))
                 finds.entries.push_back(std::move(*entry));

@@ -48,11 +48,16 @@ struct SearchFinds {
     int unreadable = 0;         // folders that could not be read
 };
 
+// Whether a search enters hidden folders and takes hidden files (names
+// beginning with a dot): the window's search does not.
+enum class HiddenEntries { skipped, searched };
+
 // Searches below each folder (full paths) in turn with the mode's rule.
 // onUnreadable, when set, hears of each folder that cannot be read (without
 // a trailing separator except for the root) as the search meets it.
 SearchFinds searchEntries(const ModeInfo& mode, const std::vector<PathString>& folders,
-                          const std::function<void(const PathString& folder, std::error_code why)>& onUnreadable = {});
+                          const std::function<void(const PathString& folder, std::error_code why)>& onUnreadable = {},
+                          HiddenEntries hidden = HiddenEntries::skipped);
 
 // How a search on a worker ended.
 enum class SearchEnd { done, stopped, failed };

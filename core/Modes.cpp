@@ -1,9 +1,12 @@
 #include "core/Modes.h"
 
 #include "core/FoundEntry.h"
+#include "platform/FileOps.h"
 #include "platform/PathRules.h"
 #include "scanner/CommaText.h"
 #include "scanner/WildcardMatch.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -70,6 +73,37 @@ const ModeInfo* findModeByWord(std::string_view word)
     for (const ModeInfo& m : modeTable())
         if (word == m.word)
             return &m;
+    return nullptr;
+}
+
+namespace {
+
+bool matchesMask(const ModeInfo& mode, const PathString& name)
+{
+    for (const QString& mask : mode.scannerMask.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (WildcardMatch(mask.trimmed()).matches(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const ModeInfo* modeOfPath(const PathString& path)
+{
+    const PathString name = std::filesystem::path(path).filename().native();
+    if (fileops::isFile(path)) {
+        const ModeInfo& maps = modeInfo(ModeKind::Maps);
+        return matchesMask(maps, name) ? &maps : nullptr;
+    }
+    if (!fileops::leadsToFolder(path))
+        return nullptr;
+    for (const ModeKind kind : {ModeKind::Q1Mods, ModeKind::Q2Mods}) {
+        const ModeInfo& mode = modeInfo(kind);
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            if (fileops::isFile(it->path().native()) && matchesMask(mode, it->path().filename().native()))
+                return &mode;
+    }
     return nullptr;
 }
 

@@ -75,3 +75,8 @@ bool modeMarks(const ModeInfo& mode, const PathString& fileName);
 // Whether fileName marks a MOD folder in some mode: progs.dat, or a Quake 2
 // game library for any of the systems the Q2 MODs mode knows.
 bool marksModFolder(const PathString& fileName);
+
+// The mode whose kind of entry path is, as a search would take it: a file
+// its mask matches (Maps), or a folder holding a file that marks a MOD of
+// that mode (Q1 MODs before Q2 MODs); nullptr for anything else.
+const ModeInfo* modeOfPath(const PathString& path);

@@ -25,3 +25,13 @@ QString installTranslations()
         delete qt;
     return QLocale(own->language()).name().section(QLatin1Char('_'), 0, 0);
 }
+
+QString translatedBeforeStart(const char* context, const char* text)
+{
+    QTranslator own;
+    if (own.load(QLocale::system(), QStringLiteral("trelvik"), QStringLiteral("_"), QStringLiteral(":/i18n"))
+        && !own.language().startsWith(QLatin1String("en")))
+        if (const QString said = own.translate(context, text); !said.isEmpty())
+            return said;
+    return QString::fromUtf8(text);
+}

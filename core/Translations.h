@@ -19,3 +19,8 @@
 // application; returns its language ("de"), or an empty text for English.
 // Call once, after the application object is made.
 QString installTranslations();
+
+// text of context in the user's language, as installTranslations would say
+// it, for the few words said before there is an application object (or
+// while it is being made, when Qt cannot start).
+QString translatedBeforeStart(const char* context, const char* text);

@@ -127,13 +127,14 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         }
     }
 
+    // The archiver's last line is its own words, in its own language (the
+    // stand-in speaks English): quoted as such, never part of a sentence of
+    // ours.
     const QString said = process.lastOutputLine();
-    auto sentence = [&](QString text) {
-        if (!said.isEmpty())
-            text += QStringLiteral(": ") + said;
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-        return text;
+    auto sentence = [&](const QString& text) {
+        if (said.isEmpty())
+            return text + QLatin1Char('.');
+        return QCoreApplication::translate("ArchiverRun", "%1; it said: \"%2\"").arg(text, said);
     };
     if (!process.exitedNormally())
         return {false,

@@ -18,8 +18,11 @@ PathString standInFolder();
 // separator; empty when neither says.
 PathString homeFolder();
 
-// The staging folder: "omvd.tmp" in the user's cache folder ($XDG_CACHE_HOME,
-// else ~/.cache), without trailing separator. It is not created here.
+// The staging folder: "trelvik/omvd.tmp" in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), without trailing separator. It is not
+// created here. The first time a cache folder is named this way, whether it
+// was there already is noted, so that the clean-up removes only what Trelvik
+// made.
 PathString stagingFolder();
 
 // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
@@ -49,13 +52,32 @@ bool usesSettingsBesideProgram(const PathString& programFolder);
 PathString settingsFile(const PathString& programFolder = executableFolder(),
                         const std::vector<PathString>& configFolders = ::configFolders());
 
+// The user's state folder: $XDG_STATE_HOME when it is an absolute path, else
+// ~/.local/state; without trailing separator.
+PathString userStateFolder();
+
 // The file the window remembers its choices in: "trelvik/state.ini" in the
-// user's configuration folder (never the settings file, which is the
-// user's). Neither it nor its folder is created here.
+// user's state folder (never the settings file, which is the user's).
+// Neither it nor its folder is created here.
 PathString windowStateFile();
+
+// Where earlier versions kept that file: "trelvik/state.ini" in the user's
+// configuration folder.
+PathString oldWindowStateFile();
+
+// Moves the window's state file from where earlier versions kept it to where
+// it is kept now, once: only when there is a regular file at from and
+// nothing at to (whose folder is made as needed). The old folder is removed
+// when that leaves it empty. A move that fails leaves from as it was (the
+// window then starts with nothing remembered). Empty when done or nothing
+// was to be done, else why not.
+QString moveOldWindowState(const PathString& from = oldWindowStateFile(), const PathString& to = windowStateFile());
 
 // Close-time clean-up: removes the staging tree as far as it is empty,
 // leaving every run's folder to its run. Anything holding a file stays, with
-// the file. The process's working folder is left alone: only an archiver's
-// child process ever changes its own (Process::start).
+// the file. When staging is the one stagingFolder() names, its "trelvik"
+// folder goes too when empty, and so does the cache folder when it was not
+// there before Trelvik named it and is empty now. The process's working
+// folder is left alone: only an archiver's child process ever changes its
+// own (Process::start).
 void removeStagingFolderIfEmpty(const PathString& staging);

@@ -7,9 +7,13 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,9 +74,34 @@ bool isRegularFile(const PathString& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+constexpr const char kOwnFolder[] = "/trelvik";
+
+// The cache folders that were not there when the staging folder in them was
+// first named.
+std::mutex missingCachesLock;
+std::set<PathString>& missingCaches()
+{
+    static std::set<PathString> folders;
+    return folders;
+}
+std::set<PathString>& namedCaches()
+{
+    static std::set<PathString> folders;
+    return folders;
+}
+
+PathString cacheFolder()
+{
+    PathString cache = xdgFolder("XDG_CACHE_HOME", "/.cache");
+    const std::lock_guard lock(missingCachesLock);
+    if (namedCaches().insert(cache).second && !fileops::isFolder(cache))
+        missingCaches().insert(cache);
+    return cache;
+}
+
 } // namespace
 
-PathString stagingFolder() { return xdgFolder("XDG_CACHE_HOME", "/.cache") + "/omvd.tmp"; }
+PathString stagingFolder() { return cacheFolder() + kOwnFolder + "/omvd.tmp"; }
 
 PathString userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
@@ -121,7 +150,28 @@ PathString settingsFile(const PathString& programFolder, const std::vector<PathS
     return candidates.empty() ? PathString() : candidates.front();
 }
 
-PathString windowStateFile() { return userConfigFolder() + "/trelvik/state.ini"; }
+PathString userStateFolder() { return xdgFolder("XDG_STATE_HOME", "/.local/state"); }
+
+PathString windowStateFile() { return userStateFolder() + kOwnFolder + "/state.ini"; }
+
+PathString oldWindowStateFile() { return userConfigFolder() + kOwnFolder + "/state.ini"; }
+
+QString moveOldWindowState(const PathString& from, const PathString& to)
+{
+    struct stat st;
+    if (from == to || ::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || fileops::exists(to))
+        return {};
+    const PathString folder = std::filesystem::path(to).parent_path().native();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return QCoreApplication::translate("AppPaths", "The folder \"%1\" cannot be created: %2")
+            .arg(toDisplay(folder), QString::fromLocal8Bit(ec.message()));
+    if (const fileops::Failure failed = fileops::moveFileNoReplace(from, to); !failed.isEmpty())
+        return failed;
+    ::rmdir(std::filesystem::path(from).parent_path().c_str()); // only when empty
+    return {};
+}
 
 void removeStagingFolderIfEmpty(const PathString& staging)
 {
@@ -132,4 +182,13 @@ void removeStagingFolderIfEmpty(const PathString& staging)
         if (it->path().filename().native().rfind("run-", 0) != 0)
             fileops::removeEmptyFolders(it->path().native());
     fileops::removeFolderIfEmpty(staging);
+    if (staging != stagingFolder())
+        return;
+    // Both fail, as they should, while anything is inside: another
+    // Trelvik's staging folder, or anything of anyone else's.
+    const PathString cache = cacheFolder();
+    fileops::removeFolderIfEmpty(cache + kOwnFolder);
+    const std::lock_guard lock(missingCachesLock);
+    if (missingCaches().count(cache))
+        ::rmdir(cache.c_str());
 }

@@ -6,6 +6,15 @@
 
 namespace console {
 
+// Opens each of the standard descriptors 0, 1 and 2 that is closed on the
+// null device, before anything else can be given that number: a file Qt or
+// the program opens later (an eventfd, a settings file) would otherwise
+// become "standard output" and receive what is printed. Input reads as
+// empty; output opened this way is read-only, so that printing to a closed
+// standard output still fails (EBADF) and is told as a write error.
+// Call it first thing in main().
+void openClosedStandardStreams();
+
 // True when stream is a terminal.
 bool isTerminal(std::FILE* stream);
 

@@ -1,9 +1,28 @@
 #include "platform/Console.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace console {
+
+void openClosedStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The ones below fd are open by now, so the lowest free number is
+        // fd itself.
+        const int opened = ::open("/dev/null", O_RDONLY);
+        if (opened < 0)
+            return; // no null device: nothing better can be done
+        if (opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
 
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 

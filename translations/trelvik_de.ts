@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AppPaths</name>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created: %2</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveSettings</name>
+    <message>
+        <source>%1: Target=%2 is not a target; %3 archives are made.</source>
+        <translation>%1: Target=%2 ist kein Ziel; es werden %3-Archive erstellt.</translation>
+    </message>
+    <message>
+        <source>%1: StallSeconds=%2 is not a whole number of seconds from 1 up; an archiver silent for %3 seconds is stopped.</source>
+        <translation>%1: StallSeconds=%2 ist keine ganze Zahl von Sekunden ab 1; ein Archivierer, der %3 Sekunden lang still ist, wird angehalten.</translation>
+    </message>
+    <message>
+        <source>%1: Jobs=%2 is not a whole number from 0 up; one archiver runs per processor.</source>
+        <translation>%1: Jobs=%2 ist keine ganze Zahl ab 0; es läuft ein Archivierer je Prozessor.</translation>
+    </message>
+    <message>
+        <source>%1: Companions=%2 is neither Yes nor No; maps are packed with their companions.</source>
+        <translation>%1: Companions=%2 ist weder Yes noch No; Maps werden mit ihren Begleitdateien gepackt.</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveVerifier</name>
     <message>
         <source>The archive failed its check: %1.</source>
@@ -160,11 +186,15 @@
     </message>
     <message>
         <source>The archiver &quot;%1&quot; failed with exit code %2</source>
-        <translation>Der Archivierer „%1“ ist mit dem Exit-Code %2 gescheitert</translation>
+        <translation>Der Archivierer „%1“ ist mit dem Exit-Code %2 fehlgeschlagen</translation>
     </message>
     <message>
         <source>The archiver &quot;%1&quot; ended without %2.</source>
         <translation>Der Archivierer „%1“ endete, ohne %2.</translation>
+    </message>
+    <message>
+        <source>%1; it said: &quot;%2&quot;</source>
+        <translation>%1; seine eigenen Worte: „%2“</translation>
     </message>
 </context>
 <context>
@@ -214,11 +244,11 @@
     </message>
     <message>
         <source>Packing failed: %1.</source>
-        <translation>Packen gescheitert: %1.</translation>
+        <translation>Packen fehlgeschlagen: %1.</translation>
     </message>
     <message>
         <source>Packing failed.</source>
-        <translation>Packen gescheitert.</translation>
+        <translation>Packen fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -260,7 +290,7 @@
     </message>
     <message>
         <source>too short for a map header</source>
-        <translation>zu kurz für einen Kartenkopf</translation>
+        <translation>zu kurz für einen Map-Kopf</translation>
     </message>
     <message>
         <source>IBSP version %1</source>
@@ -268,7 +298,7 @@
     </message>
     <message>
         <source>no known map header</source>
-        <translation>kein bekannter Kartenkopf</translation>
+        <translation>kein bekannter Map-Kopf</translation>
     </message>
     <message>
         <source>cannot be read</source>
@@ -280,7 +310,7 @@
     </message>
     <message>
         <source>a lump of %1 bytes is larger than any map needs</source>
-        <translation>ein Lump von %1 Bytes ist größer, als eine Karte ihn je braucht</translation>
+        <translation>ein Lump von %1 Bytes ist größer, als eine Map ihn je braucht</translation>
     </message>
     <message>
         <source>it could not be read to its end</source>
@@ -291,15 +321,15 @@
     <name>BspHeader</name>
     <message>
         <source>Quake map (%1)</source>
-        <translation>Quake-Karte (%1)</translation>
+        <translation>Quake-Map (%1)</translation>
     </message>
     <message>
         <source>Quake 2 map (%1)</source>
-        <translation>Quake-2-Karte (%1)</translation>
+        <translation>Quake-2-Map (%1)</translation>
     </message>
     <message>
         <source>Not a Quake or Quake 2 map: %1</source>
-        <translation>Keine Quake- oder Quake-2-Karte: %1</translation>
+        <translation>Keine Quake- oder Quake-2-Map: %1</translation>
     </message>
 </context>
 <context>
@@ -309,20 +339,12 @@
         <translation>verwenden Sie maps, q1mods oder q2mods</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not one of Qt&apos;s options: after --window only those may follow.</source>
-        <translation>„%1“ ist keine Option von Qt: nach --window dürfen nur solche folgen.</translation>
-    </message>
-    <message>
         <source>No command given: use find or pack.</source>
         <translation>Kein Befehl angegeben: verwenden Sie find oder pack.</translation>
     </message>
     <message>
         <source>--window comes first, and only Qt&apos;s options after it: trelvik --window -platform xcb.</source>
         <translation>--window steht zuerst, und danach nur Optionen von Qt: trelvik --window -platform xcb.</translation>
-    </message>
-    <message>
-        <source>--version is given alone: trelvik --version.</source>
-        <translation>--version wird allein angegeben: trelvik --version.</translation>
     </message>
     <message>
         <source>Unknown command &quot;%1&quot;: use find or pack.</source>
@@ -342,7 +364,7 @@
     </message>
     <message>
         <source>%1 takes no value.</source>
-        <translation>%1 nimmt keinen Wert.</translation>
+        <translation>%1 erwartet keinen Wert.</translation>
     </message>
     <message>
         <source>%1 needs a value.</source>
@@ -366,11 +388,11 @@
     </message>
     <message>
         <source>--jobs takes a whole number from 0 to %1 (0: one per processor), not &quot;%2&quot;.</source>
-        <translation>--jobs nimmt eine ganze Zahl von 0 bis %1 (0: einer je Prozessor), nicht „%2“.</translation>
+        <translation>--jobs erwartet eine ganze Zahl von 0 bis %1 (0: einer je Prozessor), nicht „%2“.</translation>
     </message>
     <message>
         <source>--stall-seconds takes a whole number of seconds from 1 to %1, not &quot;%2&quot;.</source>
-        <translation>--stall-seconds nimmt eine ganze Zahl von Sekunden von 1 bis %1, nicht „%2“.</translation>
+        <translation>--stall-seconds erwartet eine ganze Zahl von Sekunden von 1 bis %1, nicht „%2“.</translation>
     </message>
     <message>
         <source>No mode given: %1.</source>
@@ -386,7 +408,7 @@
     </message>
     <message>
         <source>Nothing to pack: give maps or MOD folders, or --find DIR.</source>
-        <translation>Nichts zu packen: geben Sie Karten oder MOD-Ordner an, oder --find DIR.</translation>
+        <translation>Nichts zu packen: geben Sie Maps oder MOD-Ordner an, oder --find DIR.</translation>
     </message>
     <message>
         <source>Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)</source>
@@ -398,7 +420,7 @@
     </message>
     <message>
         <source>Finds Quake and Quake 2 maps and MODs and packs each into a self-extracting archive. With no arguments, or with --window, Trelvik opens its window; with any other arguments it is a command line that needs no display.</source>
-        <translation>Findet Karten und MODs für Quake und Quake 2 und packt jeden Fund in ein selbstentpackendes Archiv. Ohne Argumente oder mit --window öffnet Trelvik sein Fenster; mit allen anderen Argumenten ist es eine Befehlszeile, die keine Anzeige braucht.</translation>
+        <translation>Findet Maps und MODs für Quake und Quake 2 und packt jeden Fund in ein selbstentpackendes Archiv. Ohne Argumente oder mit --window öffnet Trelvik sein Fenster; mit allen anderen Argumenten ist es eine Befehlszeile, die keine Anzeige braucht.</translation>
     </message>
     <message>
         <source>MODE is one of:
@@ -414,11 +436,11 @@
     </message>
     <message>
         <source>Progress and failures go to standard error. An existing file in the output folder is never replaced; maps and MOD folders are never changed.</source>
-        <translation>Fortschritt und Fehlschläge gehen auf die Standardfehlerausgabe. Eine vorhandene Datei im Ausgabeordner wird nie ersetzt; Karten und MOD-Ordner werden nie verändert.</translation>
+        <translation>Fortschritt und Fehlschläge gehen auf die Standardfehlerausgabe. Eine vorhandene Datei im Ausgabeordner wird nie ersetzt; Maps und MOD-Ordner werden nie verändert.</translation>
     </message>
     <message>
         <source>Exit status: 0 when all went well, 1 when an item failed, a folder could not be read or the output could not be written, 2 for a command line that cannot be followed (nothing is started then), 128+N when stopped by signal N.</source>
-        <translation>Exit-Status: 0, wenn alles gut ging, 1, wenn ein Eintrag scheiterte, ein Ordner nicht gelesen oder die Ausgabe nicht geschrieben werden konnte, 2 bei einer Befehlszeile, der nicht gefolgt werden kann (dann wird nichts begonnen), 128+N, wenn durch Signal N angehalten.</translation>
+        <translation>Exit-Status: 0, wenn alles gut ging, 1, wenn ein Eintrag fehlschlug, ein Ordner nicht gelesen oder die Ausgabe nicht geschrieben werden konnte, 2 bei einer Befehlszeile, der nicht gefolgt werden kann (dann wird nichts begonnen), 128+N, wenn durch Signal N angehalten.</translation>
     </message>
     <message>
         <source>See man trelvik for the rest.
@@ -457,28 +479,12 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Gibt die Version, das Copyright und die Lizenz aus und beendet sich. Es wird allein angegeben.</translation>
     </message>
     <message>
-        <source>open the window; Qt&apos;s own options may follow (-platform xcb)</source>
-        <translation>das Fenster öffnen; Qts eigene Optionen dürfen folgen (-platform xcb)</translation>
-    </message>
-    <message>
-        <source>Opens the window, as starting trelvik without arguments does, and hands the words after it to Qt, which takes its own options from them (for example -platform xcb, -style Fusion, -reverse). It comes first; any other word with it is an error. Without it, any argument makes trelvik a command line that needs no display.</source>
-        <translation>Öffnet das Fenster, wie es ein Start von trelvik ohne Argumente tut, und gibt die Wörter danach an Qt weiter, das ihnen seine eigenen Optionen entnimmt (zum Beispiel -platform xcb, -style Fusion, -reverse). Es steht zuerst; jedes andere Wort daneben ist ein Fehler. Ohne es macht jedes Argument trelvik zu einer Befehlszeile, die keine Anzeige braucht.</translation>
-    </message>
-    <message>
-        <source>end each with a NUL byte instead of a newline</source>
-        <translation>jeden Pfad mit einem NUL-Byte statt eines Zeilenumbruchs beenden</translation>
-    </message>
-    <message>
-        <source>Ends each path printed with a NUL byte instead of a newline, for xargs -0; a name holding a newline is then read back whole.</source>
-        <translation>Beendet jeden ausgegebenen Pfad mit einem NUL-Byte statt eines Zeilenumbruchs, für xargs -0; ein Name mit einem Zeilenumbruch wird dann ganz zurückgelesen.</translation>
-    </message>
-    <message>
         <source>where the archives go (default: the current folder)</source>
         <translation>wohin die Archive kommen (Vorgabe: der aktuelle Ordner)</translation>
     </message>
     <message>
         <source>Writes the archives into DIR, which must exist and be writable; a relative DIR is taken from the current folder, and a leading ~ is the home folder. By default the archives go into the current folder. A file already in DIR is never replaced: the item whose archive has that name fails.</source>
-        <translation>Schreibt die Archive nach DIR, das es geben und das beschreibbar sein muss; ein relatives DIR gilt ab dem aktuellen Ordner, und ein führendes ~ ist der persönliche Ordner. Ohne Angabe kommen die Archive in den aktuellen Ordner. Eine Datei, die schon in DIR liegt, wird nie ersetzt: der Eintrag, dessen Archiv so heißt, scheitert.</translation>
+        <translation>Schreibt die Archive nach DIR, das es geben und das beschreibbar sein muss; ein relatives DIR gilt ab dem aktuellen Ordner, und ein führendes ~ ist der persönliche Ordner. Ohne Angabe kommen die Archive in den aktuellen Ordner. Eine Datei, die schon in DIR liegt, wird nie ersetzt: der Eintrag, dessen Archiv so heißt, schlägt fehl.</translation>
     </message>
     <message>
         <source>pack everything a search below DIR finds, too (repeatable)</source>
@@ -502,7 +508,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Runs up to N archivers at once, at most 64; 0 runs one per processor trelvik may run on. Overrides Jobs in the settings file.</source>
-        <translation>Lässt bis zu N Archivierer gleichzeitig laufen, höchstens 64; 0 lässt einen je Prozessor laufen, auf dem trelvik laufen darf. Geht Jobs in der Einstellungsdatei vor.</translation>
+        <translation>Lässt bis zu N Archivierer gleichzeitig laufen, höchstens 64; 0 lässt einen je Prozessor laufen, auf dem trelvik laufen darf. Hat Vorrang vor Jobs in der Einstellungsdatei.</translation>
     </message>
     <message>
         <source>stop an archiver silent for N seconds, up to 86400 (default 60)</source>
@@ -510,7 +516,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Stops an archiver that neither prints nor writes anything for N seconds (1 to 86400), failing its item. Overrides StallSeconds in the settings file; the default is 60.</source>
-        <translation>Hält einen Archivierer an, der N Sekunden lang (1 bis 86400) weder etwas ausgibt noch schreibt, und lässt seinen Eintrag scheitern. Geht StallSeconds in der Einstellungsdatei vor; die Vorgabe ist 60.</translation>
+        <translation>Hält einen Archivierer an, der N Sekunden lang (1 bis 86400) weder etwas ausgibt noch schreibt, und lässt seinen Eintrag fehlschlagen. Hat Vorrang vor StallSeconds in der Einstellungsdatei; die Vorgabe ist 60.</translation>
     </message>
     <message>
         <source>say what would be written and what each archive would hold; write nothing</source>
@@ -518,27 +524,23 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Writes nothing and starts no archiver: prints each archive it would write, and below it every file the archive would hold, with a map&apos;s notes in brackets (packed alone, left out, not loose); an archive whose name is taken is printed as one that would fail.</source>
-        <translation>Schreibt nichts und startet keinen Archivierer: gibt jedes Archiv aus, das es schreiben würde, und darunter jede Datei, die das Archiv enthielte, mit den Hinweisen zu einer Karte in Klammern (allein gepackt, ausgelassen, nicht lose); ein Archiv, dessen Name vergeben ist, wird als eines ausgegeben, das scheitern würde.</translation>
+        <translation>Schreibt nichts und startet keinen Archivierer: gibt jedes Archiv aus, das es schreiben würde, und darunter jede Datei, die das Archiv enthielte, mit den Hinweisen zu einer Map in Klammern (allein gepackt, ausgelassen, nicht lose); ein Archiv, dessen Name vergeben ist, wird als eines ausgegeben, das fehlschlagen würde.</translation>
     </message>
     <message>
         <source>no progress and no summary; failures are still told</source>
         <translation>kein Fortschritt und keine Zusammenfassung; Fehlschläge werden weiter gemeldet</translation>
     </message>
     <message>
-        <source>Prints no progress and no closing summary; each failure, and each folder that could not be read, is still told on standard error.</source>
-        <translation>Gibt keinen Fortschritt und keine abschließende Zusammenfassung aus; jeder Fehlschlag und jeder Ordner, der nicht gelesen werden konnte, wird weiter auf der Standardfehlerausgabe gemeldet.</translation>
-    </message>
-    <message>
         <source>Prints what a search below each DIR (default: the current folder) finds, one per line, in the window&apos;s order: the path of each map, the folder of each MOD.</source>
-        <translation>Gibt aus, was eine Suche unter jedem DIR (Vorgabe: der aktuelle Ordner) findet, einen je Zeile, in der Reihenfolge des Fensters: den Pfad jeder Karte, den Ordner jedes MODs.</translation>
+        <translation>Gibt aus, was eine Suche unter jedem DIR (Vorgabe: der aktuelle Ordner) findet, einen Eintrag je Zeile, in der Reihenfolge des Fensters: den Pfad jeder Map, den Ordner jedes MODs.</translation>
     </message>
     <message>
         <source>Packs each map file or MOD folder PATH, and what --find finds, into &lt;name&gt;.exe.</source>
-        <translation>Packt jede Kartendatei oder jeden MOD-Ordner PFAD, und was --find findet, in &lt;Name&gt;.exe.</translation>
+        <translation>Packt jede Map-Datei oder jeden MOD-Ordner PFAD, und was --find findet, in &lt;Name&gt;.exe.</translation>
     </message>
     <message>
         <source>map files (%1), of either game</source>
-        <translation>Kartendateien (%1) beider Spiele</translation>
+        <translation>Map-Dateien (%1) beider Spiele</translation>
     </message>
     <message>
         <source>Quake MOD folders: each folder holding %1</source>
@@ -550,7 +552,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Could not write to standard output: %1.</source>
-        <translation>Die Standardausgabe konnte nicht geschrieben werden: %1.</translation>
+        <translation>In die Standardausgabe konnte nicht geschrieben werden: %1.</translation>
     </message>
     <message>
         <source>Stopped: %1.</source>
@@ -558,25 +560,61 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Unknown option &quot;%1&quot;; Qt&apos;s own options come after --window (trelvik --window -platform xcb).</source>
-        <translation>Unbekannte Option „%1“; Qts eigene Optionen kommen nach --window (trelvik --window -platform xcb).</translation>
+        <translation>Unbekannte Option „%1“; die Optionen von Qt kommen nach --window (trelvik --window -platform xcb).</translation>
     </message>
     <message>
         <source>Unknown option &quot;%1&quot; for %2. It is an option of %3.</source>
         <translation>Unbekannte Option „%1“ für %2. Sie ist eine Option von %3.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is not one of Qt&apos;s options: after --window only those, and maps or MOD folders, may follow.</source>
+        <translation>„%1“ ist keine der Optionen von Qt: nach --window dürfen nur diese und Maps oder MOD-Ordner folgen.</translation>
+    </message>
+    <message>
+        <source>%1 is given alone: trelvik %1.</source>
+        <translation>%1 wird allein angegeben: trelvik %1.</translation>
+    </message>
+    <message>
         <source>Usage: trelvik
-       trelvik --window [QT-OPTION]...
+       trelvik --window [QT-OPTION]... [PATH]...
        trelvik find MODE [OPTION]... [DIR]...
        trelvik pack MODE [OPTION]... [PATH]...
        trelvik --help | --version
 </source>
         <translation>Aufruf: trelvik
-        trelvik --window [QT-OPTION]...
+        trelvik --window [QT-OPTION]... [PFAD]...
         trelvik find MODUS [OPTION]... [DIR]...
         trelvik pack MODUS [OPTION]... [PFAD]...
         trelvik --help | --version
 </translation>
+    </message>
+    <message>
+        <source>open the window; Qt&apos;s own options (-platform xcb) and maps or MOD folders for the found list may follow</source>
+        <translation>das Fenster öffnen; die Optionen von Qt (-platform xcb) und Maps oder MOD-Ordner für die Fundliste dürfen folgen</translation>
+    </message>
+    <message>
+        <source>Opens the window, as starting trelvik without arguments does, and hands the words after it to Qt, which takes its own options from them (for example -platform xcb, -style Fusion, -reverse). The words left are maps or MOD folders: the mode becomes that of the first one, and those of that mode are put into the found list (the menu entry starts it so, for Open with). It comes first; any other option with it is an error. Without it, any argument makes trelvik a command line that needs no display.</source>
+        <translation>Öffnet das Fenster, wie es ein Start von trelvik ohne Argumente tut, und gibt die Wörter danach an Qt weiter, das ihnen seine eigenen Optionen entnimmt (zum Beispiel -platform xcb, -style Fusion, -reverse). Die übrigen Wörter sind Maps oder MOD-Ordner: der Modus wird der des ersten, und die dieses Modus kommen in die Fundliste (so startet es der Menüeintrag, für „Öffnen mit“). Es steht zuerst; jede andere Option daneben ist ein Fehler. Ohne es macht jedes Argument trelvik zu einer Befehlszeile, die keine Anzeige braucht.</translation>
+    </message>
+    <message>
+        <source>end each path printed with a NUL byte instead of a newline</source>
+        <translation>jeden ausgegebenen Pfad mit einem NUL-Byte statt eines Zeilenumbruchs beenden</translation>
+    </message>
+    <message>
+        <source>Ends each path printed on standard output (what find finds, the archives pack writes) with a NUL byte instead of a newline, for xargs -0; a name holding a newline is then read back whole.</source>
+        <translation>Beendet jeden auf der Standardausgabe ausgegebenen Pfad (was find findet, die Archive, die pack schreibt) mit einem NUL-Byte statt eines Zeilenumbruchs, für xargs -0; ein Name mit einem Zeilenumbruch wird dann als Ganzes zurückgelesen.</translation>
+    </message>
+    <message>
+        <source>search hidden folders and files too</source>
+        <translation>auch versteckte Ordner und Dateien durchsuchen</translation>
+    </message>
+    <message>
+        <source>Searches hidden folders and files too (those whose names begin with a dot, such as ~/.yq2), which a search leaves out otherwise. It applies to the folders find searches and to those of pack --find.</source>
+        <translation>Durchsucht auch versteckte Ordner und Dateien (solche, deren Namen mit einem Punkt beginnen, wie ~/.yq2), die eine Suche sonst auslässt. Es gilt für die Ordner, die find durchsucht, und für die von pack --find.</translation>
+    </message>
+    <message>
+        <source>Prints no progress and no closing summary; each failure, and each folder that could not be read, is still told on standard error. When packing is stopped, the items it stopped or kept from starting are not named one by one: one line counts them.</source>
+        <translation>Gibt keinen Fortschritt und keine abschließende Zusammenfassung aus; jeder Fehlschlag und jeder Ordner, der nicht gelesen werden konnte, wird weiter auf der Standardfehlerausgabe gemeldet. Wird das Packen angehalten, werden die Einträge, die es anhielt oder nicht mehr beginnen ließ, nicht einzeln genannt: eine Zeile zählt sie.</translation>
     </message>
 </context>
 <context>
@@ -587,7 +625,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Stopped: %1 packed, %2 stopped, %3 not started, %4 failed. What was not packed stays in the selected list.</source>
-        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen, %4 gescheitert. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
+        <translation>Angehalten: %1 gepackt, %2 angehalten, %3 nicht begonnen, %4 fehlgeschlagen. Was nicht gepackt wurde, bleibt in der Auswahlliste.</translation>
     </message>
     <message>
         <source>Stopped while being packed:</source>
@@ -606,18 +644,18 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Packing failed: %1.</source>
-        <translation>Packen gescheitert: %1.</translation>
+        <translation>Packen fehlgeschlagen: %1.</translation>
     </message>
 </context>
 <context>
     <name>Delivery</name>
     <message>
         <source>The archive was not delivered (%1).</source>
-        <translation>Das Archiv wurde nicht abgeliefert (%1).</translation>
+        <translation>Das Archiv wurde nicht abgelegt (%1).</translation>
     </message>
     <message>
         <source>Stopped before the archive was delivered.</source>
-        <translation>Angehalten, bevor das Archiv abgeliefert wurde.</translation>
+        <translation>Angehalten, bevor das Archiv abgelegt wurde.</translation>
     </message>
 </context>
 <context>
@@ -721,6 +759,17 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Den Ordner „%1“ gibt es nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicalSession</name>
+    <message>
+        <source>Trelvik needs a graphical session (an X11 or Wayland desktop) and found none to open its window on.</source>
+        <translation>Trelvik braucht eine grafische Sitzung (einen X11- oder Wayland-Desktop) und hat keine gefunden, auf der es sein Fenster öffnen kann.</translation>
+    </message>
+    <message>
+        <source>Trelvik needs a graphical session it can use: this Wayland session has no XWayland, and Qt&apos;s Wayland plugin (Debian package qt6-wayland) is not installed.</source>
+        <translation>Trelvik braucht eine grafische Sitzung, die es nutzen kann: diese Wayland-Sitzung hat kein XWayland, und das Wayland-Plugin von Qt (Debian-Paket qt6-wayland) ist nicht installiert.</translation>
     </message>
 </context>
 <context>
@@ -832,8 +881,8 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message numerus="yes">
         <source>%n named file(s) is/are not looked for: the map lies in no &quot;maps&quot; folder of a game</source>
         <translation>
-            <numerusform>%n genannte Datei wird nicht gesucht: die Karte liegt in keinem „maps“-Ordner eines Spiels</numerusform>
-            <numerusform>%n genannte Dateien werden nicht gesucht: die Karte liegt in keinem „maps“-Ordner eines Spiels</numerusform>
+            <numerusform>%n genannte Datei wird nicht gesucht: die Map liegt in keinem „maps“-Ordner eines Spiels</numerusform>
+            <numerusform>%n genannte Dateien werden nicht gesucht: die Map liegt in keinem „maps“-Ordner eines Spiels</numerusform>
         </translation>
     </message>
 </context>
@@ -841,7 +890,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <name>MapLinkRule</name>
     <message>
         <source>The map &quot;%1&quot; is a link to &quot;%2&quot;, which %3; nothing was packed.</source>
-        <translation>Die Karte „%1“ ist ein Link auf „%2“, der %3; nichts wurde gepackt.</translation>
+        <translation>Die Map „%1“ ist ein Link auf „%2“, der %3; nichts wurde gepackt.</translation>
     </message>
     <message>
         <source>is a link loop</source>
@@ -853,7 +902,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>The map &quot;%1&quot; is a link to &quot;%2&quot;, outside the searched folder &quot;%3&quot;; it is packed only when given by its own path.</source>
-        <translation>Die Karte „%1“ ist ein Link auf „%2“, außerhalb des durchsuchten Ordners „%3“; sie wird nur gepackt, wenn sie mit ihrem eigenen Pfad angegeben wird.</translation>
+        <translation>Die Map „%1“ ist ein Link auf „%2“, außerhalb des durchsuchten Ordners „%3“; sie wird nur gepackt, wenn sie mit ihrem eigenen Pfad angegeben wird.</translation>
     </message>
 </context>
 <context>
@@ -990,7 +1039,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <name>Modes</name>
     <message>
         <source>Please specify a directory where I will start my search for Maps</source>
-        <translation>Bitte geben Sie einen Ordner an, in dem ich mit der Suche nach Karten beginne</translation>
+        <translation>Bitte geben Sie einen Ordner an, in dem ich mit der Suche nach Maps beginne</translation>
     </message>
     <message>
         <source>Please specify a directory where I will start my search for Quake 1 MODS</source>
@@ -1021,7 +1070,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <name>NameTaken</name>
     <message>
         <source>The archive was not delivered (&quot;%1&quot; already exists and is not replaced).</source>
-        <translation>Das Archiv wurde nicht abgeliefert („%1“ gibt es schon; es wird nicht ersetzt).</translation>
+        <translation>Das Archiv wurde nicht abgelegt („%1“ gibt es schon; es wird nicht ersetzt).</translation>
     </message>
 </context>
 <context>
@@ -1063,11 +1112,11 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>&quot;%1&quot; is a folder, not a map file (--find searches a folder).</source>
-        <translation>„%1“ ist ein Ordner, keine Kartendatei (--find durchsucht einen Ordner).</translation>
+        <translation>„%1“ ist ein Ordner, keine Map-Datei (--find durchsucht einen Ordner).</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a map file.</source>
-        <translation>„%1“ ist keine Kartendatei.</translation>
+        <translation>„%1“ ist keine Map-Datei.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a MOD folder: it is not a folder.</source>
@@ -1084,13 +1133,13 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>would fail: %1 from %2 (a file of that name is there first)
 </source>
-        <translation>würde scheitern: %1 aus %2 (eine Datei dieses Namens ist schon da)
+        <translation>würde fehlschlagen: %1 aus %2 (eine Datei dieses Namens ist schon da)
 </translation>
     </message>
     <message>
         <source>would fail: %1 from %2 (%3)
 </source>
-        <translation>würde scheitern: %1 aus %2 (%3)
+        <translation>würde fehlschlagen: %1 aus %2 (%3)
 </translation>
     </message>
     <message>
@@ -1103,9 +1152,9 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>Dry run: %n archive(s) would be written, %1 would fail.
 </source>
         <translation>
-            <numerusform>Probelauf: %n Archiv würde geschrieben, Fehlschläge: %1.
+            <numerusform>Probelauf: %n Archiv würde geschrieben, %1 würde(n) fehlschlagen.
 </numerusform>
-            <numerusform>Probelauf: %n Archive würden geschrieben, Fehlschläge: %1.
+            <numerusform>Probelauf: %n Archive würden geschrieben, %1 würde(n) fehlschlagen.
 </numerusform>
         </translation>
     </message>
@@ -1118,15 +1167,15 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <name>PackMap</name>
     <message>
         <source>The map &quot;%1&quot; has no name before its first &quot;.&quot; to name its archive.</source>
-        <translation>Die Karte „%1“ hat vor ihrem ersten „.“ keinen Namen, nach dem ihr Archiv heißen könnte.</translation>
+        <translation>Die Map „%1“ hat vor ihrem ersten „.“ keinen Namen, nach dem ihr Archiv heißen könnte.</translation>
     </message>
     <message>
         <source>The map &quot;%1&quot; is not there.</source>
-        <translation>Die Karte „%1“ ist nicht da.</translation>
+        <translation>Die Map „%1“ ist nicht da.</translation>
     </message>
     <message>
         <source>writing &quot;%1&quot; and moving the map into it</source>
-        <translation>„%1“ zu schreiben und die Karte hineinzuverschieben</translation>
+        <translation>„%1“ zu schreiben und die Map hineinzuverschieben</translation>
     </message>
     <message>
         <source>Stopped while the map was being read.</source>
@@ -1172,8 +1221,8 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message numerus="yes">
         <source>%n archive(s) written, %1 failed.</source>
         <translation>
-            <numerusform>%n Archiv geschrieben, %1 gescheitert.</numerusform>
-            <numerusform>%n Archive geschrieben, %1 gescheitert.</numerusform>
+            <numerusform>%n Archiv geschrieben, %1 fehlgeschlagen.</numerusform>
+            <numerusform>%n Archive geschrieben, %1 fehlgeschlagen.</numerusform>
         </translation>
     </message>
     <message>
@@ -1239,10 +1288,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>ausgewählt:</translation>
     </message>
     <message>
-        <source>Version 1.0</source>
-        <translation>Version 1.0</translation>
-    </message>
-    <message>
         <source>mInimIzE</source>
         <translation>mInImIeReN</translation>
     </message>
@@ -1260,7 +1305,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Companions and assets with maps</source>
-        <translation>Begleitdateien und Zubehör mit Karten</translation>
+        <translation>Maps mit Begleitdateien und benötigten Dateien</translation>
     </message>
     <message>
         <source>Closes Trelvik</source>
@@ -1304,7 +1349,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>What to look for: maps, Quake 1 MODs or Quake 2 MODs</source>
-        <translation>Wonach gesucht wird: Karten, Quake-1-MODs oder Quake-2-MODs</translation>
+        <translation>Wonach gesucht wird: Maps, Quake-1-MODs oder Quake-2-MODs</translation>
     </message>
     <message>
         <source>Output folder</source>
@@ -1384,7 +1429,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Windows archives (Linux in use)</source>
-        <translation>Windows-Archive (Linux in Gebrauch)</translation>
+        <translation>Windows-Archive (derzeit Linux)</translation>
     </message>
     <message>
         <source>Please choose a drive or directory!</source>
@@ -1410,7 +1455,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Only map files (*.bsp) can be added in this mode; these were left out:</source>
-        <translation>In diesem Modus lassen sich nur Kartendateien (*.bsp) hinzufügen; diese wurden ausgelassen:</translation>
+        <translation>In diesem Modus lassen sich nur Map-Dateien (*.bsp) hinzufügen; diese wurden ausgelassen:</translation>
     </message>
     <message>
         <source>Only MOD folders can be added in this mode; these were left out:</source>
@@ -1500,6 +1545,12 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>The folder %1 could not be opened.</source>
         <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>These are neither maps nor MOD folders, so they were not added:</source>
+        <translation>Diese sind weder Maps noch MOD-Ordner und wurden daher nicht hinzugefügt:</translation>
     </message>
 </context>
 <context>

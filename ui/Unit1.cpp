@@ -219,7 +219,8 @@ void TForm1::buildControls()
     bs = makeButton(this, "bs", skin::kSearchButton, skinassets::kSearch);
     bgo = makeButton(this, "bgo", skin::kConvertButton, skinassets::kConvert);
     bl = makeButton(this, "bl", skin::kLeftButton, skinassets::kLeft);
-    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version 1.0"), skin::kVersionLabel, 11);
+    LabelEffect3 = makeLabel(this, "LabelEffect3", tr("Version %1").arg(QStringLiteral(TRELVIK_VERSION)),
+                             skin::kVersionLabel, 11);
     badd = makeButton(this, "badd", skin::kAddButton, skinassets::kAdd);
     badd->setEnabled(false);
 
@@ -427,11 +428,18 @@ void TForm1::showSearchAsStop(bool stopping)
 void TForm1::LoadSettings()
 {
     // One read of the file serves both parts; no file leaves the defaults.
-    const std::optional<IniFile> ini = IniFile::load(settingsFile(programFolder_), &settingsProblem_);
-    if (!settingsProblem_.isEmpty())
-        std::fprintf(stderr, "trelvik: %s\n", qPrintable(settingsProblem_));
+    const PathString file = settingsFile(programFolder_);
+    const std::optional<IniFile> ini = IniFile::load(file, &settingsProblem_);
     suggestions_ = ini ? readDestinationSuggestions(*ini) : DestinationSuggestions{};
     const ArchiveSettings archive = ini ? readArchiveSettings(*ini) : ArchiveSettings{};
+    // A value that cannot be used is told with the file's own problems, in
+    // the same first message.
+    QStringList told = unusableSettingsMessages(file, archive);
+    if (!settingsProblem_.isEmpty())
+        told.prepend(settingsProblem_);
+    for (const QString& line : told)
+        std::fprintf(stderr, "trelvik: %s\n", qPrintable(line));
+    settingsProblem_ = told.join(QLatin1Char('\n'));
     settings_ = conversionSettings(archive);
     mCompanions->setChecked(settings_.env.companions);
     showTarget();
@@ -900,6 +908,41 @@ void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryLi
                        maps ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
                             : tr("Only MOD folders can be added in this mode; these were left out:"),
                        refused.join(QLatin1Char('\n')));
+}
+
+void TForm1::openPaths(const QStringList& paths)
+{
+    QStringList full;
+    const ModeInfo* mode = nullptr;
+    for (const QString& path : paths) {
+        full << QFileInfo(path).absoluteFilePath();
+        if (!mode)
+            mode = modeOfPath(fromDisplay(full.back()));
+    }
+    if (full.isEmpty())
+        return;
+    if (!mode) {
+        showMessageBox(this, kApplicationTitle, tr("These are neither maps nor MOD folders, so they were not added:"),
+                       full.join(QLatin1Char('\n')));
+        return;
+    }
+    cbmode->setCurrentIndex(cbmode->findText(mode->name));
+    cbmodeClick();
+    // A Quake 2 MOD among Quake ones is no entry of this mode.
+    QStringList others;
+    full.removeIf([&](const QString& path) {
+        const bool other = modeOfPath(fromDisplay(path)) != mode;
+        if (other)
+            others << path;
+        return other;
+    });
+    addDropped(full, *found_, lbf);
+    if (!others.isEmpty())
+        showMessageBox(this, kApplicationTitle,
+                       mode->entryKind == EntryKind::map
+                           ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
+                           : tr("Only MOD folders can be added in this mode; these were left out:"),
+                       others.join(QLatin1Char('\n')));
 }
 
 void TForm1::lbsDropFiles(const QStringList& paths) { addDropped(paths, *selected_, lbs); }

@@ -147,6 +147,11 @@ public:
     void lbfDropFiles(const QStringList& paths);
     // Whether a dropped path fits the current mode.
     bool dropFits(const QString& path) const;
+    // Maps or MOD folders named on the command line (trelvik --window
+    // PATH...), relative ones taken from the current folder: the mode
+    // becomes that of the first of them that is one, and those of that mode
+    // join the found list as dropped ones do; the rest are named in a message.
+    void openPaths(const QStringList& paths);
     void Image1Click();
     void Image2Click();
     void Image3DblClick();

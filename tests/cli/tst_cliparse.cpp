@@ -35,7 +35,7 @@ struct Reading {
     QString target;
     int jobs = -1;  // -1: not given
     int stall = -1; // -1: not given
-    QString flags;  // "0" print0, "n" dry run, "q" quiet
+    QString flags;  // "0" print0, "H" hidden, "n" dry run, "q" quiet
 };
 
 Reading reading(const QString& command, const QString& mode = {}, const Words& paths = {},
@@ -77,8 +77,8 @@ Reading readingOf(const CliOptions& o)
     r.target = o.target;
     r.jobs = o.jobs.value_or(-1);
     r.stall = o.stallSeconds.value_or(-1);
-    r.flags = QString(o.nulSeparated ? QStringLiteral("0") : QString()) + (o.dryRun ? QStringLiteral("n") : QString())
-        + (o.quiet ? QStringLiteral("q") : QString());
+    r.flags = QString(o.nulSeparated ? QStringLiteral("0") : QString()) + (o.hidden ? QStringLiteral("H") : QString())
+        + (o.dryRun ? QStringLiteral("n") : QString()) + (o.quiet ? QStringLiteral("q") : QString());
     return r;
 }
 
@@ -170,6 +170,21 @@ private slots:
         f.mode = kModeQ1Mods;
         QTest::newRow("find DIR DIR -0") << Words{"find", "q1mods", "a", "-0", "b"} << f;
 
+        f.flags = QStringLiteral("0H");
+        QTest::newRow("find -0H, hidden ones too") << Words{"find", "q1mods", "a", "-0H", "b"} << f;
+        f.flags = QStringLiteral("H");
+        QTest::newRow("find --hidden") << Words{"find", "q1mods", "a", "b", "--hidden"} << f;
+
+        r = pack(map);
+        r.flags = QStringLiteral("0");
+        QTest::newRow("pack -0: the archives' paths end with NUL") << Words{"pack", "maps", "-0", "a.bsp"} << r;
+        r.flags = QStringLiteral("0q");
+        QTest::newRow("pack -q0") << Words{"pack", "maps", "-q0", "a.bsp"} << r;
+        r = pack({});
+        r.findDirs = {"games"};
+        r.flags = QStringLiteral("H");
+        QTest::newRow("pack --find with -H") << Words{"pack", "maps", "-H", "--find", "games"} << r;
+
         const Reading help = reading(QStringLiteral("help"));
         QTest::newRow("--help") << Words{"--help"} << help;
         QTest::newRow("-h") << Words{"-h"} << help;
@@ -177,6 +192,7 @@ private slots:
         QTest::newRow("--help wherever, mistakes and all") << Words{"pack", "mapz", "--frobnicate", "-h"} << help;
         QTest::newRow("--version") << Words{"--version"} << reading(QStringLiteral("version"));
         QTest::newRow("--vers, a prefix") << Words{"--vers"} << reading(QStringLiteral("version"));
+        QTest::newRow("-V") << Words{"-V"} << reading(QStringLiteral("version"));
         QTest::newRow("--window, Qt's options after it")
             << Words{"--window", "-platform", "xcb"} << reading(QStringLiteral("window"));
         QTest::newRow("--win, a prefix") << Words{"--win"} << reading(QStringLiteral("window"));
@@ -226,8 +242,12 @@ private slots:
         row("an unknown letter in a bundle", {"pack", "maps", "-qx", "a.bsp"}, {"Unknown option \"-x\" for pack."});
         row("pack's option given to find", {"find", "maps", "-o", "out", "a"},
             {"Unknown option \"-o\" for find. It is an option of pack."});
-        row("find's -0 bundled into pack's -q", {"pack", "maps", "-q0", "a.bsp"},
-            {"Unknown option \"-0\" for pack. It is an option of find."});
+        row("pack's -j bundled into find's -0", {"find", "maps", "-0j4", "a"},
+            {"Unknown option \"-j\" for find. It is an option of pack."});
+        row("--help given a value", {"--help=1"}, {"--help takes no value."});
+        row("-h given a value, after a command", {"pack", "maps", "--he=no", "a.bsp"}, {"--help takes no value."});
+        row("-V after a command", {"find", "maps", "-V"}, {"-V is given alone: trelvik -V."});
+        row("-v is no option", {"-v"}, {"Unknown option \"-v\"."});
         row("an unknown target", {"pack", "maps", "--target", "macos", "a.bsp"},
             {"Unknown target \"macos\": use windows or linux."});
         row("the target twice", {"pack", "maps", "--target=linux", "--target=linux", "a.bsp"},

@@ -81,25 +81,28 @@ private slots:
     void parserTakesEveryOption()
     {
         for (const OptionSpec& s : optionTable()) {
-            if (s.scope != OptionScope::find && s.scope != OptionScope::pack)
-                continue;
-            const bool find = s.scope == OptionScope::find;
-            const std::string value = s.value == OptionValue::folder ? "d"
-                : s.value == OptionValue::choice ? std::string(s.choices.substr(0, s.choices.find(' ')))
-                                                 : "1";
-            std::vector<std::vector<PathString>> lines;
-            const PathString longForm = "--" + PathString(s.longName);
-            lines.push_back({longForm});
-            if (s.shortName)
-                lines.push_back({PathString("-") + s.shortName});
-            for (auto& line : lines) {
-                if (!s.valueName.empty())
-                    line.push_back(value);
-                line.insert(line.begin(), {find ? "find" : "pack", "maps"});
-                line.push_back("a.bsp");
-                const ParsedCommandLine parsed = parseCommandLine(line);
-                QVERIFY2(parsed.errors.isEmpty(),
-                         qPrintable(latin(s.longName) + QLatin1String(": ") + parsed.errors.join(QLatin1Char(' '))));
+            for (const OptionScope command : {OptionScope::find, OptionScope::pack}) {
+                if (s.scope == OptionScope::anywhere || !optionAllowedFor(s, command))
+                    continue;
+                const bool find = command == OptionScope::find;
+                const std::string value = s.value == OptionValue::folder ? "d"
+                    : s.value == OptionValue::choice ? std::string(s.choices.substr(0, s.choices.find(' ')))
+                                                     : "1";
+                std::vector<std::vector<PathString>> lines;
+                const PathString longForm = "--" + PathString(s.longName);
+                lines.push_back({longForm});
+                if (s.shortName)
+                    lines.push_back({PathString("-") + s.shortName});
+                for (auto& line : lines) {
+                    if (!s.valueName.empty())
+                        line.push_back(value);
+                    line.insert(line.begin(), {find ? "find" : "pack", "maps"});
+                    line.push_back("a.bsp");
+                    const ParsedCommandLine parsed = parseCommandLine(line);
+                    QVERIFY2(
+                        parsed.errors.isEmpty(),
+                        qPrintable(latin(s.longName) + QLatin1String(": ") + parsed.errors.join(QLatin1Char(' '))));
+                }
             }
         }
     }
@@ -212,7 +215,9 @@ private slots:
             << QStringList{"trelvik", "pack", "--out", "alpha", ""} << QStringList{"maps", "q1mods", "q2mods"};
         QTest::newRow("folders for find") << QStringList{"trelvik", "find", "maps", ""} << QStringList{"alpha", "beta"};
         QTest::newRow("maps and folders for pack maps")
-            << QStringList{"trelvik", "pack", "maps", ""} << QStringList{"alpha", "beta", "x.bsp"};
+            << QStringList{"trelvik", "pack", "maps", ""} << QStringList{"C.Bsp", "Y.BSP", "alpha", "beta", "x.bsp"};
+        QTest::newRow("maps in any letter case, begun")
+            << QStringList{"trelvik", "pack", "maps", "C"} << QStringList{"C.Bsp"};
         QTest::newRow("folders for pack q1mods")
             << QStringList{"trelvik", "pack", "q1mods", "--find", "a", ""} << QStringList{"alpha", "beta"};
     }
@@ -227,7 +232,10 @@ private slots:
         box.makeDir("alpha");
         box.makeDir("beta");
         box.writeFile("x.bsp", "map");
+        box.writeFile("Y.BSP", "map");
+        box.writeFile("C.Bsp", "map");
         box.writeFile("y.txt", "text");
+        box.writeFile("c.bspx", "not a map");
         QCOMPARE(completions(words, toDisplay(box.rootString())), offered);
     }
 };

@@ -38,7 +38,9 @@ struct Run {
 //   quake/id1/maps/dm1.bsp, e1m1.new.bsp, Zed.bsp
 //   quake/ctf/progs.dat, ctf/maps/ctf1.bsp, ctf/docs/read me.txt
 //   quake/zz/able.bsp             (found last, listed first)
-//   quake/.hidden/maps/secret.bsp (hidden folders are not searched)
+//   quake/.hidden/maps/secret.bsp (hidden folders are not searched,
+//   quake/zz/.dot.bsp              nor hidden files taken, but with -H)
+//   .yq2/gamex86.dll               (a hidden Q2 MOD)
 //   quake2/baseq2/gamex86.dll
 //   quake2/ctf/gamex86.dll, ctf/pak0.pak
 // id1 link -> games/quake/id1
@@ -56,6 +58,8 @@ struct CliFixture {
         box.writeFile("games/quake/ctf/docs/read me.txt", QByteArray(400, 'r'));
         box.writeFile("games/quake/zz/able.bsp", noise(300, 7));
         box.writeFile("games/quake/.hidden/maps/secret.bsp", noise(200, 8));
+        box.writeFile("games/quake/zz/.dot.bsp", noise(250, 11));
+        box.writeFile("games/.yq2/gamex86.dll", noise(300, 12));
         box.writeFile("games/quake2/baseq2/gamex86.dll", noise(900, 9));
         box.writeFile("games/quake2/ctf/gamex86.dll", noise(800, 10));
         box.writeFile("games/quake2/ctf/pak0.pak", QByteArray(5000, 'p'));
@@ -198,6 +202,27 @@ private slots:
             << QByteArray("{box}/games/quake2/ctf") + '\0' << none << true << none << 0;
         QTest::newRow("find nothing") << QStringList{"find", "q2mods", "{box}/games/quake"} << "here" << none << 0
                                       << QByteArray() << none << true << none << 0;
+        // -H: hidden folders and files too, as fd -H finds them.
+        QTest::newRow("find -H maps") << QStringList{"find", "-H", "maps", "{box}/games/quake"} << "here" << none << 0
+                                      << QByteArray("{box}/games/quake/zz/.dot.bsp\n"
+                                                    "{box}/games/quake/zz/able.bsp\n"
+                                                    "{box}/games/quake/ctf/maps/ctf1.bsp\n"
+                                                    "{box}/games/quake/id1/maps/dm1.bsp\n"
+                                                    "{box}/games/quake/id1/maps/e1m1.new.bsp\n"
+                                                    "{box}/games/quake/.hidden/maps/secret.bsp\n"
+                                                    "{box}/games/quake/id1/maps/Zed.bsp\n")
+                                      << none << true << none << 0;
+        QTest::newRow("find --hidden q2mods")
+            << QStringList{"find", "q2mods", "--hidden", "{box}/games"} << "here" << none << 0
+            << QByteArray("{box}/games/.yq2\n{box}/games/quake2/baseq2\n"
+                          "{box}/games/quake2/ctf\n")
+            << none << true << none << 0;
+        QTest::newRow("find q2mods leaves hidden ones out")
+            << QStringList{"find", "q2mods", "{box}/games"} << "here" << none << 0
+            << QByteArray("{box}/games/quake2/baseq2\n{box}/games/quake2/ctf\n") << none << true << none << 0;
+        QTest::newRow("pack -H --find")
+            << QStringList{"pack", "maps", "-qH", "-o", "{box}/out", "--find", "{box}/games/quake/.hidden"} << "here"
+            << none << 0 << QByteArray("{box}/out/secret.exe\n") << none << true << QStringList{"out/secret.exe"} << 1;
 
         // pack, with the fake archiver.
         QTest::newRow("pack maps -o") << QStringList{"pack",
@@ -206,31 +231,34 @@ private slots:
                                                      "{box}/out",
                                                      "{box}/games/quake/id1/maps/e1m1.new.bsp",
                                                      "{box}/games/quake/id1/maps/dm1.bsp"}
-                                      << "here" << none << 0 << QByteArray()
+                                      << "here" << none << 0 << QByteArray("{box}/out/dm1.exe\n{box}/out/e1m1.exe\n")
                                       << QStringList{"Packing 1", "2 archives written, 0 failed."} << false
                                       << QStringList{"out/dm1.exe", "out/e1m1.exe"} << 2;
         QTest::newRow("pack maps into the current folder")
-            << QStringList{"pack", "maps", "../games/quake/id1/maps/dm1.bsp"} << "here" << none << 0 << QByteArray()
+            << QStringList{"pack", "maps", "../games/quake/id1/maps/dm1.bsp"} << "here" << none << 0
+            << QByteArray("{box}/here/dm1.exe\n")
             << QStringList{"Packing 1 of 1: dm1.bsp", "1 archive written, 0 failed."} << false
             << QStringList{"here/dm1.exe"} << 1;
         QTest::newRow("pack q1mods --find, relative -o")
-            << QStringList{"pack", "q1mods", "--find", "games", "-o", "out"} << "." << none << 0 << QByteArray()
-            << QStringList{"2 archives written, 0 failed."} << false << QStringList{"out/ctf.exe", "out/id1.exe"} << 2;
+            << QStringList{"pack", "q1mods", "--find", "games", "-o", "out"} << "." << none << 0
+            << QByteArray("{box}/out/ctf.exe\n{box}/out/id1.exe\n") << QStringList{"2 archives written, 0 failed."}
+            << false << QStringList{"out/ctf.exe", "out/id1.exe"} << 2;
         QTest::newRow("pack q2mods, a folder with a trailing separator")
             << QStringList{"pack", "q2mods", "--output={box}/out", "--target", "linux", "{box}/games/quake2/ctf/"}
-            << "here" << none << 0 << QByteArray() << QStringList{"1 archive written, 0 failed."} << false
-            << QStringList{"out/ctf.exe"} << 1;
+            << "here" << none << 0 << QByteArray("{box}/out/ctf.exe\n") << QStringList{"1 archive written, 0 failed."}
+            << false << QStringList{"out/ctf.exe"} << 1;
         QTest::newRow("pack, GNU forms: -qoDIR, --target=LINUX, -j1, --stall=")
             << QStringList{"pack", "maps",       "-qo{box}/out", "--target=LINUX",
                            "-j1",  "--stall=30", "--",           "{box}/games/quake/id1/maps/dm1.bsp"}
-            << "here" << none << 0 << QByteArray() << none << true << QStringList{"out/dm1.exe"} << 1;
+            << "here" << none << 0 << QByteArray("{box}/out/dm1.exe\n") << none << true << QStringList{"out/dm1.exe"}
+            << 1;
         QTest::newRow("pack -q") << QStringList{"pack", "-q",        "maps",
                                                 "-o",   "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"}
-                                 << "here" << none << 0 << QByteArray() << none << true << QStringList{"out/dm1.exe"}
-                                 << 1;
+                                 << "here" << none << 0 << QByteArray("{box}/out/dm1.exe\n") << none << true
+                                 << QStringList{"out/dm1.exe"} << 1;
         QTest::newRow("a failing item among good ones")
             << QStringList{"pack", "maps", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
-            << QStringList{"out/dm1.exe"} << 1 << QByteArray()
+            << QStringList{"out/dm1.exe"} << 1 << QByteArray("{box}/out/e1m1.exe\n{box}/out/Zed.exe\n")
             << QStringList{"trelvik: dm1.bsp ({box}/games/quake/id1/maps/dm1.bsp): The archive was not delivered "
                            "(\"{box}/out/dm1.exe\" already exists and is not replaced).",
                            "2 archives written, 1 failed."}
@@ -336,8 +364,9 @@ private slots:
         QVERIFY(!err.contains(QLatin1Char('\r')));
         QCOMPARE(f.written(), files);
         QCOMPARE(int(f.bin.calls().size()), calls);
-        // However it ended, the run left nothing in the cache.
-        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+        // However it ended, the run left nothing in the cache, not even an
+        // empty folder of its own.
+        QVERIFY(!fs::exists(f.box.path("cache/trelvik")));
         // What was there is never replaced; the user's games are untouched.
         for (const QString& p : present)
             QCOMPARE(readWholeFile(f.box.path(p.toStdString())), QByteArray("old"));
@@ -478,31 +507,52 @@ private slots:
         QVERIFY2(shown.endsWith(QStringLiteral("3 archives written, 0 failed.\r\n")), qPrintable(shown));
     }
 
-    // What cannot be written to standard output (a full disk) is told once,
-    // and the run fails, whatever printed it.
+    // What cannot be written to standard output (a full disk, or a
+    // standard output closed by the shell with >&-) is told once, and the
+    // run fails, whatever printed it. A closed one is not taken over by a
+    // file opened later, which would then receive what is printed.
     void writeErrorOnStandardOutput_data()
     {
         QTest::addColumn<QStringList>("words");
-        QTest::newRow("find") << QStringList{"find", "maps", "{box}/games/quake"};
-        QTest::newRow("--help") << QStringList{"--help"};
-        QTest::newRow("--version") << QStringList{"--version"};
-        QTest::newRow("a dry run") << QStringList{"pack",      "q1mods", "--dry-run",  "-o",
-                                                  "{box}/out", "--find", "{box}/games"};
+        QTest::addColumn<bool>("closed"); // else /dev/full
+        const QStringList find{"find", "maps", "{box}/games/quake"};
+        const QStringList dryRun{"pack", "q1mods", "--dry-run", "-o", "{box}/out", "--find", "{box}/games"};
+        const QStringList pack{"pack", "maps", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"};
+        for (const bool closed : {false, true}) {
+            const char* how = closed ? "closed" : "full";
+            QTest::addRow("find, %s", how) << find << closed;
+            QTest::addRow("--help, %s", how) << QStringList{"--help"} << closed;
+            QTest::addRow("--version, %s", how) << QStringList{"--version"} << closed;
+            QTest::addRow("a dry run, %s", how) << dryRun << closed;
+            QTest::addRow("pack, %s", how) << pack << closed;
+        }
     }
     void writeErrorOnStandardOutput()
     {
         QFETCH(QStringList, words);
+        QFETCH(bool, closed);
         CliFixture f;
         QProcess p;
-        p.setStandardOutputFile(QStringLiteral("/dev/full"));
-        f.start(p, words);
+        if (closed) {
+            QStringList shellWords{QStringLiteral("-c"), QStringLiteral("exec \"$@\" >&-"), QStringLiteral("sh"),
+                                   QStringLiteral(TRELVIK_PROGRAM)};
+            for (const QString& w : words)
+                shellWords << f.expand(w);
+            p.setProcessEnvironment(f.environment());
+            p.setWorkingDirectory(f.root() + QStringLiteral("/here"));
+            p.setStandardInputFile(QProcess::nullDevice());
+            p.start(QStringLiteral("/bin/sh"), shellWords);
+        } else {
+            p.setStandardOutputFile(QStringLiteral("/dev/full"));
+            f.start(p, words);
+        }
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(
-            err.endsWith(QStringLiteral("trelvik: Could not write to standard output: No space left on device.\n")),
-            qPrintable(err));
+        QVERIFY2(p.exitCode() == 1, qPrintable(err));
+        const QString why = closed ? QStringLiteral("Bad file descriptor") : QStringLiteral("No space left on device");
+        QVERIFY2(err.endsWith(QStringLiteral("trelvik: Could not write to standard output: %1.\n").arg(why)),
+                 qPrintable(err));
         QCOMPARE(err.count(QStringLiteral("standard output")), 1);
     }
 
@@ -529,11 +579,28 @@ private slots:
         QCOMPARE(f.written(), QStringList());
     }
 
-    // After --window only Qt's own options may follow: Qt takes -platform
-    // offscreen (so no display is needed here), and the word left over is
-    // told before any window opens.
+    // After --window only Qt's own options and paths may follow: Qt takes
+    // -platform offscreen (so no display is needed here), and an option left
+    // over is told before any window opens. A path opens the window (which
+    // is then ended).
+    void windowTakesOnlyQtsOptions_data()
+    {
+        QTest::addColumn<QStringList>("after"); // the words after -platform offscreen
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errHas");
+        QTest::newRow("an option Qt does not know")
+            << QStringList{"-nonsense"} << 2 << "trelvik: \"-nonsense\" is not one of Qt's options";
+        QTest::newRow("an option after a path")
+            << QStringList{"{box}/games/quake/id1/maps/dm1.bsp", "--frob"} << 2 << "\"--frob\" is not one of";
+        // -1: no mistake; the window opens and stays until it is ended.
+        QTest::newRow("a map: the window opens") << QStringList{"{box}/games/quake/id1/maps/dm1.bsp"} << -1 << "";
+        QTest::newRow("after --, a name with a dash") << QStringList{"--", "-dm1.bsp"} << -1 << "";
+    }
     void windowTakesOnlyQtsOptions()
     {
+        QFETCH(QStringList, after);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errHas);
         CliFixture f;
         // Qt wants a runtime folder of its own, else it makes one in /tmp.
         const PathString runtime = f.box.makeDir("runtime");
@@ -543,13 +610,25 @@ private slots:
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(f.root());
-        p.start(QStringLiteral(TRELVIK_PROGRAM),
-                {QStringLiteral("--window"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                 QStringLiteral("nonsense")});
+        QStringList words{QStringLiteral("--window"), QStringLiteral("-platform"), QStringLiteral("offscreen")};
+        for (const QString& w : after)
+            words << f.expand(w);
+        p.start(QStringLiteral(TRELVIK_PROGRAM), words);
+        if (exitCode < 0) {
+            // Still up after a while, no mistake told: then it is ended.
+            const bool ended = p.waitForFinished(1500);
+            if (!ended)
+                ::kill(pid_t(p.processId()), SIGTERM);
+            QVERIFY(ended || p.waitForFinished(30000));
+            const QByteArray err = p.readAllStandardError();
+            QVERIFY2(!ended, err.constData());
+            QVERIFY2(!err.contains("is not one of Qt's options"), err.constData());
+            return;
+        }
         QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 2);
         const QByteArray err = p.readAllStandardError();
-        QVERIFY2(err.contains("trelvik: \"nonsense\" is not one of Qt's options"), err.constData());
+        QVERIFY2(p.exitCode() == exitCode, err.constData());
+        QVERIFY2(err.contains(errHas.toUtf8()), err.constData());
     }
 
     // A name that is not valid text is printed as its own bytes and packed
@@ -765,6 +844,88 @@ private slots:
         QCOMPARE(f.written(), QStringList{"out/dm1.exe"});
     }
 
+    // A value in the settings file that cannot be used is named once on
+    // standard error, and its default holds; a value the command line
+    // overrides is not named.
+    void unusableSettingsValuesAreTold_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("extra"); // more words for pack
+        QTest::addColumn<QStringList>("told");  // %1: the file
+        QTest::addColumn<QString>("archive");   // what the archive begins with: "MZ" Windows, "\x7f" Linux
+        const QString target = QStringLiteral("trelvik: %1: Target=Solaris is not a target; Windows archives are "
+                                              "made.");
+        const QString jobs
+            = QStringLiteral("trelvik: %1: Jobs=abc is not a whole number from 0 up; one archiver runs per processor.");
+        const QString stall = QStringLiteral("trelvik: %1: StallSeconds=0 is not a whole number of seconds from 1 "
+                                             "up; an archiver silent for 60 seconds is stopped.");
+        QTest::newRow("Target=Solaris: Windows")
+            << QByteArray("[Archive]\nTarget=Solaris\n") << QStringList{} << QStringList{target} << "MZ";
+        QTest::newRow("Jobs and StallSeconds") << QByteArray("[Archive]\nTarget=Linux\nJobs=abc\nStallSeconds=0\n")
+                                               << QStringList{} << QStringList{stall, jobs} << "\x7f";
+        QTest::newRow("what the command line overrides is not told")
+            << QByteArray("[Archive]\nTarget=Solaris\nJobs=abc\nStallSeconds=0\n")
+            << QStringList{"--target", "linux", "-j2"} << QStringList{stall} << "\x7f";
+    }
+    void unusableSettingsValuesAreTold()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, extra);
+        QFETCH(QStringList, told);
+        QFETCH(QString, archive);
+        CliFixture f;
+        const PathString ini = f.box.writeFile("config/trelvik/Omvard.ini", settings);
+        const Run r = f.run(QStringList{"pack", "q2mods", "-q", "-o", "{box}/out", "{box}/games/quake2/ctf"} + extra);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QStringList want;
+        for (const QString& line : told)
+            want << line.arg(toDisplay(ini));
+        QCOMPARE(QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts), want);
+        QVERIFY(readWholeFile(f.box.path("out/ctf.exe")).startsWith(archive.toLatin1()));
+    }
+
+    // pack prints the path of each archive it wrote, in the list's order,
+    // one a line or NUL-ended with -0, so that a name holding a space or a
+    // newline reaches xargs whole; one that failed is not printed.
+    void packPrintsWhatItWrote_data()
+    {
+        QTest::addColumn<bool>("nul");
+        QTest::newRow("lines") << false;
+        QTest::newRow("-0") << true;
+    }
+    void packPrintsWhatItWrote()
+    {
+        QFETCH(bool, nul);
+        CliFixture f;
+        const std::vector<std::string> names{"a map.bsp", "b\nnew line.bsp", "c.bsp", "d.bsp"};
+        for (const std::string& n : names)
+            f.box.writeFile("names/" + n, noise(300, 20));
+        f.box.writeFile("out/c.exe", "old"); // c fails: its name is taken
+        QStringList words{"pack", "maps", "-q", "-o", "{box}/out", "--find", "{box}/names"};
+        if (nul)
+            words << QStringLiteral("-0");
+        const Run r = f.run(words);
+        QCOMPARE(r.exitCode, 1);
+        const char end = nul ? '\0' : '\n';
+        QByteArray want;
+        for (const char* archive : {"a map.exe", "b\nnew line.exe", "d.exe"})
+            want += QByteArray::fromStdString(f.box.path(std::string("out/") + archive)) + end;
+        QCOMPARE(r.out, want);
+        if (!nul)
+            return;
+        // As a script would use it.
+        QProcess sh;
+        sh.setProcessEnvironment(f.environment());
+        sh.setWorkingDirectory(f.root());
+        sh.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("rm -- out/*.exe; \"$0\" pack maps -0q -o out --find names | xargs -0 -n1 7zz t "
+                                 ">/dev/null && echo tested"),
+                  QStringLiteral(TRELVIK_PROGRAM)});
+        QVERIFY(sh.waitForFinished(120000));
+        QCOMPARE(sh.readAllStandardOutput(), QByteArray("tested\n"));
+    }
+
     // A map pack whose map is a link to a file outside it:
     //   sl/maps/cool.bsp -> <box>/secret.txt     found: listed, refused
     //   sl/maps/fine.bsp -> ../inner/ok.bsp      found: packed
@@ -811,21 +972,27 @@ private slots:
     // SIGTERM, SIGINT and SIGHUP stop a batch: the archivers under way are
     // stopped, the items not yet started are named, and Trelvik ends with
     // 128 plus the signal's number.
+    // Quiet, a stop is one line that counts what was not written.
     void stopSignals_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGPIPE") << int(SIGPIPE);
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::newRow("SIGPIPE") << int(SIGPIPE) << false;
+        QTest::newRow("SIGINT, -q") << int(SIGINT) << true;
     }
 
     void stopSignals()
     {
         QFETCH(int, signal);
+        QFETCH(bool, quiet);
         CliFixture f;
         f.bin.setMode("hang\n");
         QStringList words{"pack", "maps", "-o", "{box}/out"};
+        if (quiet)
+            words << QStringLiteral("-q");
         for (int i = 0; i < 40; ++i)
             words << QString::fromStdString(f.box.writeFile("many/m" + std::to_string(i) + ".bsp", "map"));
         QProcess p;
@@ -836,13 +1003,18 @@ private slots:
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY2(p.exitCode() == 128 + signal, qPrintable(QStringLiteral("exit %1, stderr:\n%2").arg(p.exitCode()).arg(err)));
-        QVERIFY2(err.contains(QStringLiteral("stopped while it was being packed")), qPrintable(err));
-        QVERIFY2(err.contains(QStringLiteral("m9.bsp: not started, since packing was stopped.")), qPrintable(err));
-        QVERIFY2(err.contains(QStringLiteral("Packing was stopped. 0 archives written, 40 failed.")), qPrintable(err));
+        if (quiet) {
+            QCOMPARE(err, QStringLiteral("Packing was stopped. 0 archives written, 40 failed.\n"));
+        } else {
+            QVERIFY2(err.contains(QStringLiteral("stopped while it was being packed")), qPrintable(err));
+            QVERIFY2(err.contains(QStringLiteral("m9.bsp: not started, since packing was stopped.")), qPrintable(err));
+            QVERIFY2(err.contains(QStringLiteral("Packing was stopped. 0 archives written, 40 failed.")),
+                     qPrintable(err));
+        }
         for (int pid : f.bin.pids())
             QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 5000);
         QCOMPARE(f.written(), QStringList());
-        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+        QVERIFY(!fs::exists(f.box.path("cache/trelvik")));
     }
 
     // A run killed outright leaves its folder in the cache; the next run,
@@ -856,7 +1028,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.bin.calls().empty(), 20000);
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(20000));
-        QVERIFY(fs::exists(f.box.path("cache/omvd.tmp")));
+        QVERIFY(fs::exists(f.box.path("cache/trelvik/omvd.tmp")));
         for (int pid : f.bin.pids())
             QTRY_VERIFY2_WITH_TIMEOUT(!processAlive(pid), qPrintable(QString::number(pid)), 5000);
 
@@ -864,7 +1036,7 @@ private slots:
         const Run r = f.run({"pack", "maps", "-o", "{box}/out", "{box}/games/quake/id1/maps/dm1.bsp"});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QCOMPARE(f.written(), QStringList{"out/dm1.exe"});
-        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+        QVERIFY(!fs::exists(f.box.path("cache/trelvik")));
     }
 
     // A conversion killed outright (SIGKILL, no chance to clean up) while
@@ -963,7 +1135,7 @@ private slots:
             const QByteArray errB = b.readAllStandardError();
             int writtenA = 0, failedA = 0, writtenB = 0, failedB = 0;
             QVERIFY2(tally(errA, writtenA, failedA) && tally(errB, writtenB, failedB), (errA + errB).constData());
-            QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+            QVERIFY(!fs::exists(f.box.path("cache/trelvik")));
             QStringList files;
             for (const auto& [path, content] : treeOf(f.box.path("out")))
                 files << QStringLiteral("out/") + QString::fromStdString(path);
@@ -1068,7 +1240,7 @@ private slots:
         }
         QVERIFY(treeOf(f.box.path("games")) == f.games);
         // The staging folder is cleaned up after the batch.
-        QVERIFY(!fs::exists(f.box.path("cache/omvd.tmp")));
+        QVERIFY(!fs::exists(f.box.path("cache/trelvik")));
     }
 };
 

@@ -108,6 +108,83 @@ private slots:
         QCOMPARE(s.companionsGiven, companionsGiven);
     }
 
+    // Each value that is there but cannot be used is named once, with the
+    // file and the default that holds instead; values that are taken (and
+    // those over the most, taken as the most) are not. Keys the command line
+    // gives are left out.
+    void unusableValues_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("skip"); // keys by name
+        QTest::addColumn<QStringList>("told"); // %1: the file
+        const QStringList none;
+        const QString target = QStringLiteral("%1: Target=%2 is not a target; Windows archives are made.");
+        const QString stall = QStringLiteral("%1: StallSeconds=%2 is not a whole number of seconds from 1 up; an "
+                                             "archiver silent for 60 seconds is stopped.");
+        const QString jobs
+            = QStringLiteral("%1: Jobs=%2 is not a whole number from 0 up; one archiver runs per processor.");
+        const QString companions
+            = QStringLiteral("%1: Companions=%2 is neither Yes nor No; maps are packed with their companions.");
+        QTest::newRow("all good") << QByteArray("[Archive]\nTarget=linux\nStallSeconds=5\nJobs=0\nCompanions=no\n")
+                                  << none << none;
+        QTest::newRow("over the most is the most")
+            << QByteArray("[Archive]\nStallSeconds=999999\nJobs=65\n") << none << none;
+        QTest::newRow("empty values say nothing")
+            << QByteArray("[Archive]\nTarget=\nStallSeconds=\nJobs=\nCompanions=\n") << none << none;
+        QTest::newRow("an unknown target")
+            << QByteArray("[Archive]\nTarget=Solaris\n") << none << QStringList{target.arg("%1", "Solaris")};
+        QTest::newRow("quoted: told as read")
+            << QByteArray("[Archive]\n target = \"Linux 64\" \n") << none << QStringList{target.arg("%1", "Linux 64")};
+        QTest::newRow("no stall at all") << QByteArray("[Archive]\nStallSeconds=0\n") << none
+                                         << QStringList{stall.arg("%1", "0")};
+        QTest::newRow("jobs as words") << QByteArray("[Archive]\nJobs=abc\n") << none
+                                       << QStringList{jobs.arg("%1", "abc")};
+        QTest::newRow("a negative job count")
+            << QByteArray("[Archive]\nJobs=-2\n") << none << QStringList{jobs.arg("%1", "-2")};
+        QTest::newRow("companions maybe")
+            << QByteArray("[Archive]\nCompanions=maybe\n") << none << QStringList{companions.arg("%1", "maybe")};
+        QTest::newRow("all four, each once, target first")
+            << QByteArray("[Archive]\nCompanions=x\nJobs=x\nStallSeconds=x\nTarget=x\n") << none
+            << QStringList{target.arg("%1", "x"), stall.arg("%1", "x"), jobs.arg("%1", "x"), companions.arg("%1", "x")};
+        QTest::newRow("what the command line gives is left out")
+            << QByteArray("[Archive]\nTarget=x\nStallSeconds=x\nJobs=x\n") << QStringList{"target", "jobs"}
+            << QStringList{stall.arg("%1", "x")};
+    }
+    void unusableValues()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, skip);
+        QFETCH(QStringList, told);
+        Sandbox box;
+        const PathString file = box.writeFile("Omvard.ini", content);
+        const ArchiveSettings s = readArchiveSettings(file);
+        std::vector<ArchiveKey> keys;
+        for (const QString& k : skip)
+            keys.push_back(k == QLatin1String("target") ? ArchiveKey::target : ArchiveKey::jobs);
+        QStringList want;
+        for (const QString& line : told)
+            want << line.arg(toDisplay(file));
+        QCOMPARE(unusableSettingsMessages(file, s, keys), want);
+        // The defaults hold for what is not used.
+        const ArchiveSettings defaults;
+        for (const UnusableSetting& u : s.unusable) {
+            switch (u.key) {
+            case ArchiveKey::target:
+                QCOMPARE(s.target, defaults.target);
+                break;
+            case ArchiveKey::stallSeconds:
+                QCOMPARE(s.stallSeconds, defaults.stallSeconds);
+                break;
+            case ArchiveKey::jobs:
+                QCOMPARE(s.jobs, defaults.jobs);
+                break;
+            case ArchiveKey::companions:
+                QCOMPARE(s.companions, defaults.companions);
+                break;
+            }
+        }
+    }
+
     // A settings file that cannot be used keeps every default and says why;
     // no file at all says nothing.
     void unusableFile_data()

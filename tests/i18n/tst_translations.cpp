@@ -148,6 +148,11 @@ private slots:
             << kGerman << QStringList{"find", "maps", "nowhere"} << 2 << QString()
             << "trelvik: Den Ordner „nowhere“ gibt es nicht.\n"
                "Aufruf: trelvik find|pack MODUS [OPTION]... [PFAD]... (trelvik --help sagt mehr)\n";
+        // Said before Qt starts, and in German all the same.
+        QTest::newRow("no graphical session")
+            << kGerman + QStringList{"QT_QPA_PLATFORM="} << QStringList{} << 1 << QString()
+            << "trelvik: Trelvik braucht eine grafische Sitzung (einen X11- oder Wayland-Desktop) und hat keine "
+               "gefunden, auf der es sein Fenster öffnen kann.\n";
         QTest::newRow("LANG alone") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{"pack"} << 2 << QString()
                                     << usage;
         QTest::newRow("German after a language without a translation")

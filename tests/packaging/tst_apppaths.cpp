@@ -3,10 +3,13 @@
 // configuration rules, the window's state file.
 #include "Sandbox.h"
 #include "platform/AppPaths.h"
+#include "platform/FileOps.h"
 
 #include <QtTest>
 #include <filesystem>
 #include <map>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,12 +42,13 @@ private slots:
         QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QByteArray>("staging");
         QTest::newRow("cache folder set")
-            << QByteArray("/c/\xc3\xa6 cache") << QByteArray("/h") << QByteArray("/c/\xc3\xa6 cache/omvd.tmp");
-        QTest::newRow("trailing separator") << QByteArray("/c/") << QByteArray("/h") << QByteArray("/c/omvd.tmp");
-        QTest::newRow("unset") << QByteArray("-") << QByteArray("/h") << QByteArray("/h/.cache/omvd.tmp");
-        QTest::newRow("empty") << QByteArray("") << QByteArray("/h") << QByteArray("/h/.cache/omvd.tmp");
+            << QByteArray("/c/\xc3\xa6 cache") << QByteArray("/h") << QByteArray("/c/\xc3\xa6 cache/trelvik/omvd.tmp");
+        QTest::newRow("trailing separator")
+            << QByteArray("/c/") << QByteArray("/h") << QByteArray("/c/trelvik/omvd.tmp");
+        QTest::newRow("unset") << QByteArray("-") << QByteArray("/h") << QByteArray("/h/.cache/trelvik/omvd.tmp");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("/h") << QByteArray("/h/.cache/trelvik/omvd.tmp");
         QTest::newRow("relative is ignored")
-            << QByteArray("rel/cache") << QByteArray("/h") << QByteArray("/h/.cache/omvd.tmp");
+            << QByteArray("rel/cache") << QByteArray("/h") << QByteArray("/h/.cache/trelvik/omvd.tmp");
     }
     void stagingFolder()
     {
@@ -200,10 +204,120 @@ private slots:
             QCOMPARE(QString::fromStdString(::settingsFile(folder)), QString::fromStdString(expected));
     }
 
+    void windowStateFile_data()
+    {
+        QTest::addColumn<QByteArray>("xdg"); // XDG_STATE_HOME, "-": unset
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("set") << QByteArray("/s/state/") << QByteArray("/s/state/trelvik/state.ini");
+        QTest::newRow("unset") << QByteArray("-") << QByteArray("/h/.local/state/trelvik/state.ini");
+        QTest::newRow("relative is ignored") << QByteArray("rel") << QByteArray("/h/.local/state/trelvik/state.ini");
+    }
     void windowStateFile()
     {
-        const ScopedEnv env("XDG_CONFIG_HOME", "/c/conf/");
-        QCOMPARE(QString::fromStdString(::windowStateFile()), QStringLiteral("/c/conf/trelvik/state.ini"));
+        QFETCH(QByteArray, xdg);
+        QFETCH(QByteArray, file);
+        const ScopedEnv env("XDG_STATE_HOME", xdg);
+        const ScopedEnv home("HOME", "/h");
+        const ScopedEnv config("XDG_CONFIG_HOME", "/c/conf/");
+        QCOMPARE(QString::fromStdString(::windowStateFile()), QString::fromUtf8(file));
+        QCOMPARE(QString::fromStdString(oldWindowStateFile()), QStringLiteral("/c/conf/trelvik/state.ini"));
+    }
+
+    // The state file earlier versions kept among the settings moves once to
+    // the state folder; what is already there, or anything but a file at
+    // the old place, is left alone. The old folder goes when it is left
+    // empty.
+    void oldWindowStateMoves_data()
+    {
+        QTest::addColumn<QString>("before");      // what is at the old place: "file", "folder", "none"
+        QTest::addColumn<bool>("newThere");       // a state file at the new place already
+        QTest::addColumn<bool>("settingsBeside"); // an Omvard.ini in the old folder
+        QTest::addColumn<QByteArray>("newContent");
+        QTest::addColumn<bool>("oldFolderStays");
+        QTest::newRow("moved, old folder removed") << "file" << false << false << QByteArray("old") << false;
+        QTest::newRow("moved, settings stay") << "file" << false << true << QByteArray("old") << true;
+        QTest::newRow("new one there: nothing moves") << "file" << true << false << QByteArray("new") << true;
+        QTest::newRow("nothing to move") << "none" << false << true << QByteArray() << true;
+        QTest::newRow("a folder of that name stays") << "folder" << false << false << QByteArray() << true;
+    }
+    void oldWindowStateMoves()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, newThere);
+        QFETCH(bool, settingsBeside);
+        QFETCH(QByteArray, newContent);
+        QFETCH(bool, oldFolderStays);
+        Sandbox box;
+        box.makeDir("config/trelvik");
+        const PathString from = box.path("config/trelvik/state.ini");
+        const PathString to = box.path("state/trelvik/state.ini");
+        if (before == QLatin1String("file"))
+            box.writeFile("config/trelvik/state.ini", "old");
+        else if (before == QLatin1String("folder"))
+            box.makeDir("config/trelvik/state.ini");
+        if (newThere)
+            box.writeFile("state/trelvik/state.ini", "new");
+        if (settingsBeside)
+            box.writeFile("config/trelvik/Omvard.ini", "[Quake 1]\n");
+        QCOMPARE(moveOldWindowState(from, to), QString());
+        QCOMPARE(fs::exists(to), !newContent.isEmpty());
+        if (!newContent.isEmpty())
+            QCOMPARE(readWholeFile(to), newContent);
+        QCOMPARE(fs::exists(box.path("config/trelvik")), oldFolderStays);
+        if (newThere)
+            QCOMPARE(readWholeFile(from), QByteArray("old"));
+        if (before == QLatin1String("folder"))
+            QVERIFY(fs::is_directory(from));
+        // Once moved, a second start finds nothing more to do.
+        QCOMPARE(moveOldWindowState(from, to), QString());
+    }
+
+    // The clean-up after a run takes away the staging folder, Trelvik's own
+    // folder in the cache and the cache folder itself when Trelvik made it,
+    // as far as each is empty; a cache folder that was there stays, and so
+    // does whatever holds anything.
+    void cleanUpLeavesNothingEmpty_data()
+    {
+        QTest::addColumn<bool>("cacheThere");    // before Trelvik named it
+        QTest::addColumn<bool>("othersInCache"); // a file of another program in the cache
+        QTest::addColumn<bool>("othersInOwn");   // a file in cache/trelvik
+        QTest::addColumn<bool>("cacheStays");
+        QTest::addColumn<bool>("ownStays");
+        QTest::newRow("made by Trelvik: all goes") << false << false << false << false << false;
+        QTest::newRow("cache was there: it stays") << true << false << false << true << false;
+        QTest::newRow("another program's file in the cache") << false << true << false << true << false;
+        QTest::newRow("a file in Trelvik's folder") << false << false << true << true << true;
+    }
+    void cleanUpLeavesNothingEmpty()
+    {
+        QFETCH(bool, cacheThere);
+        QFETCH(bool, othersInCache);
+        QFETCH(bool, othersInOwn);
+        QFETCH(bool, cacheStays);
+        QFETCH(bool, ownStays);
+        Sandbox box;
+        // A cache folder of its own per row: whether it was there is noted
+        // the first time it is named.
+        const QByteArray cache = QByteArray::fromStdString(box.path(QTest::currentDataTag()));
+        if (cacheThere)
+            fs::create_directories(cache.toStdString());
+        const ScopedEnv env("XDG_CACHE_HOME", cache);
+        const PathString staging = ::stagingFolder();
+        QCOMPARE(fileops::makePrivateFolder(staging), QString());
+        if (othersInCache)
+            box.writeFile(std::string(QTest::currentDataTag()) + "/fontconfig/x", "x");
+        if (othersInOwn)
+            box.writeFile(std::string(QTest::currentDataTag()) + "/trelvik/note", "x");
+        removeStagingFolderIfEmpty(staging);
+        QVERIFY(!fs::exists(staging));
+        QCOMPARE(fs::exists(cache.toStdString() + "/trelvik"), ownStays);
+        QCOMPARE(fs::exists(cache.toStdString()), cacheStays);
+        // A staging folder given by hand (as tests give one) is removed
+        // alone: the folders around it are someone else's.
+        const PathString own = box.makeDir("own/staging");
+        removeStagingFolderIfEmpty(own);
+        QVERIFY(!fs::exists(own));
+        QVERIFY(fs::exists(box.path("own")));
     }
 
     void programFolders()

@@ -30,6 +30,8 @@ public:
         qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(box.makeDir("cache")));
         // Nor may a settings file of the machine's user reach the test.
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(box.makeDir("config")));
+        // The window's state is the sandbox's too.
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(box.path("state")));
         MessageDialog::setInterceptor([this](const QString& title, const QString& text) {
             messages.push_back({title, text});
         });

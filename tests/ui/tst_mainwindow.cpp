@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(form.CoolForm1->picture().size(), QSize(424, 324));
         QCOMPARE(form.LabelEffect1->text(), QStringLiteral("found:"));
         QCOMPARE(form.LabelEffect2->text(), QStringLiteral("selected:"));
-        QCOMPARE(form.LabelEffect3->text(), QStringLiteral("Version 1.0"));
+        // The build's version, as --version says it.
+        QCOMPARE(form.LabelEffect3->text(), QStringLiteral("Version " TRELVIK_VERSION_TEXT));
         QCOMPARE(form.LabelEffect1->font().pixelSize(), 15);
         QCOMPARE(form.LabelEffect3->font().pixelSize(), 11);
         QCOMPARE(form.br->glyphStrip().size(), QSize(99, 43));
@@ -434,7 +435,8 @@ private slots:
         QTest::newRow("cbmode") << "cbmode" << int(QAccessible::ComboBox) << "Mode";
         QTest::newRow("cbod") << "cbod" << int(QAccessible::ComboBox) << "Output folder";
         QTest::newRow("LabelEffect1") << "LabelEffect1" << int(QAccessible::StaticText) << "found:";
-        QTest::newRow("LabelEffect3") << "LabelEffect3" << int(QAccessible::StaticText) << "Version 1.0";
+        QTest::newRow("LabelEffect3") << "LabelEffect3" << int(QAccessible::StaticText)
+                                      << "Version " TRELVIK_VERSION_TEXT;
     }
     void accessibleControls()
     {
@@ -570,38 +572,114 @@ private slots:
         QCOMPARE(f.form->badd->isEnabled(), addEnabled);
     }
 
-    // A settings file that cannot be used: the window's first message, once
-    // it is on screen, says which file and why; the defaults are used.
+    // A settings file that cannot be used, or values in it that cannot: the
+    // window's first message, once it is on screen, says which file and why;
+    // the defaults are used.
     void unusableSettingsFileTold_data()
     {
         QTest::addColumn<QByteArray>("settings");
-        QTest::addColumn<QString>("why"); // empty: no message
-        QTest::newRow("good") << QByteArray("[Quake 1]\nMaps=/q1\n") << QString();
-        QTest::newRow("a NUL byte") << QByteArray("[Quake 1]\nMaps=/q1\0\n", 20) << "it holds a NUL byte (at byte 18)";
+        QTest::addColumn<QString>("told"); // %1: the file; empty: no message
+        QTest::addColumn<QString>("q1Maps");
+        const QString notUsed = QStringLiteral("The settings file \"%1\" is not used: %2.");
+        QTest::newRow("good") << QByteArray("[Quake 1]\nMaps=/q1\n") << QString() << "/q1";
+        QTest::newRow("a NUL byte") << QByteArray("[Quake 1]\nMaps=/q1\0\n", 20)
+                                    << notUsed.arg("%1", "it holds a NUL byte (at byte 18)") << "";
         QTest::newRow("over 4 MB") << QByteArray("[Quake 1]\nMaps=/q1\n") + QByteArray(4 * 1024 * 1024, ' ')
-                                   << "it is larger than 4 MB";
+                                   << notUsed.arg("%1", "it is larger than 4 MB") << "";
+        QTest::newRow("a target that is none") << QByteArray("[Quake 1]\nMaps=/q1\n[Archive]\nTarget=Solaris\n")
+                                               << "%1: Target=Solaris is not a target; Windows archives are made."
+                                               << "/q1";
+        QTest::newRow("two values, one message")
+            << QByteArray("[Archive]\nJobs=abc\nStallSeconds=0\n")
+            << "%1: StallSeconds=0 is not a whole number of seconds from 1 up; an archiver silent for 60 seconds "
+               "is stopped.\n%1: Jobs=abc is not a whole number from 0 up; one archiver runs per processor."
+            << "";
     }
     void unusableSettingsFileTold()
     {
         QFETCH(QByteArray, settings);
-        QFETCH(QString, why);
+        QFETCH(QString, told);
+        QFETCH(QString, q1Maps);
         MainWindowFixture f(settings);
         QVERIFY(f.messages.empty());
         f.form->show();
-        if (why.isEmpty()) {
+        QCOMPARE(f.form->packEnvironment().target, ArchiveTarget::Windows);
+        QCOMPARE(f.form->suggestions().Q1MapsDir, q1Maps);
+        if (told.isEmpty()) {
             QTest::qWait(50);
             QVERIFY(f.messages.empty());
-            QCOMPARE(f.form->suggestions().Q1MapsDir, QStringLiteral("/q1"));
             return;
         }
         QTRY_COMPARE(f.messages.size(), std::size_t(1));
-        QCOMPARE(f.messages[0].text,
-                 QStringLiteral("The settings file \"%1\" is not used: %2.").arg(f.at("Omvard.ini"), why));
-        QCOMPARE(f.form->suggestions().Q1MapsDir, QString());
+        QCOMPARE(f.messages[0].text, told.arg(f.at("Omvard.ini")));
         f.form->hide();
         f.form->show();
         QTest::qWait(50);
         QCOMPARE(f.messages.size(), std::size_t(1)); // once only
+    }
+
+    // Paths given with trelvik --window: the mode is the first one's kind,
+    // and those of that kind join the found list; the rest are named.
+    //   maps/a.bsp, maps/B.BSP, maps/notes.txt, q1/ctf/progs.dat,
+    //   q2/rogue/gamex86.dll, empty/
+    void openPaths_data()
+    {
+        QTest::addColumn<QStringList>("paths"); // relative to the sandbox
+        QTest::addColumn<QString>("mode");      // empty: none chosen
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("told"); // the message's first line; empty: none
+        const QString onlyMaps
+            = QStringLiteral("Only map files (*.bsp) can be added in this mode; these were left out:");
+        const QString onlyMods = QStringLiteral("Only MOD folders can be added in this mode; these were left out:");
+        const QString neither = QStringLiteral("These are neither maps nor MOD folders, so they were not added:");
+        QTest::newRow("maps, any letter case")
+            << QStringList{"maps/B.BSP", "maps/a.bsp"} << "Maps" << QStringList{"a.bsp", "B.BSP"} << "";
+        QTest::newRow("a Quake MOD") << QStringList{"q1/ctf"} << "Q1 MODs" << QStringList{"ctf"} << "";
+        QTest::newRow("a Quake 2 MOD, with a trailing separator")
+            << QStringList{"q2/rogue/"} << "Q2 MODs" << QStringList{"rogue"} << "";
+        QTest::newRow("the first usable one sets the mode")
+            << QStringList{"maps/notes.txt", "q2/rogue", "maps/a.bsp", "q1/ctf"} << "Q2 MODs" << QStringList{"rogue"}
+            << onlyMods;
+        QTest::newRow("a map among MODs is left out")
+            << QStringList{"maps/a.bsp", "q1/ctf"} << "Maps" << QStringList{"a.bsp"} << onlyMaps;
+        QTest::newRow("nothing usable") << QStringList{"empty", "maps/notes.txt", "nowhere.bsp"} << "" << QStringList{}
+                                        << neither;
+    }
+    void openPaths()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, mode);
+        QFETCH(QStringList, found);
+        QFETCH(QString, told);
+        MainWindowFixture f;
+        for (const char* file :
+             {"maps/a.bsp", "maps/B.BSP", "maps/notes.txt", "q1/ctf/progs.dat", "q2/rogue/gamex86.dll"})
+            f.box.writeFile(file, "x");
+        f.box.makeDir("empty");
+        QStringList given;
+        for (const QString& p : paths)
+            given << f.at(p.toStdString());
+        f.form->openPaths(given);
+        QCOMPARE(f.form->cbmode->currentIndex(), mode.isEmpty() ? -1 : f.form->cbmode->findText(mode));
+        QCOMPARE(MainWindowFixture::displays(f.form->foundList()), found);
+        if (told.isEmpty()) {
+            QVERIFY(f.messages.empty());
+        } else {
+            QCOMPARE(f.messages.size(), std::size_t(1));
+            QVERIFY2(f.messages[0].text.startsWith(told), qPrintable(f.messages[0].text));
+        }
+    }
+
+    // A relative path is taken from the current folder.
+    void openPathsRelative()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("maps/a.bsp", "x");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(f.at("maps"));
+        f.form->openPaths({QStringLiteral("a.bsp")});
+        QDir::setCurrent(before);
+        QCOMPARE(MainWindowFixture::pathsOf(f.form->foundList()), QStringList{f.at("maps/a.bsp")});
     }
 
     void modeSwitchDisablesAdd()

@@ -98,7 +98,7 @@ private slots:
         action(*f.form, "mTarget")->trigger();
         restart(f);
         QCOMPARE(readWholeFile(f.box.path("Omvard.ini")), settings);
-        QVERIFY(QFileInfo::exists(toDisplay(f.box.path("config/trelvik/state.ini"))));
+        QVERIFY(QFileInfo::exists(toDisplay(f.box.path("state/trelvik/state.ini"))));
     }
 
     // A search refills the output box and empties it: the folder the user
@@ -130,7 +130,7 @@ private slots:
     void brokenStateFile()
     {
         MainWindowFixture f;
-        f.box.writeFile("config/trelvik/state.ini", QByteArray("[Window]\nMode=Maps\n\0\xff", 21));
+        f.box.writeFile("state/trelvik/state.ini", QByteArray("[Window]\nMode=Maps\n\0\xff", 21));
         restart(f);
         QCOMPARE(f.form->cbmode->currentIndex(), -1);
         QCOMPARE(f.form->cbod->currentText(), QString());

@@ -512,8 +512,8 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(QDir(d->path(QStringLiteral("out2/%1").arg(i))).entryList(QDir::Files).size(), qsizetype(3));
         QCOMPARE(QDir(d->path(QStringLiteral("out"))).entryList(QDir::Files).size(), qsizetype(3));
-        const QString left = d->run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                                                 QStringLiteral("ls -A \"$XDG_CACHE_HOME/omvd.tmp\" 2>&1")});
+        const QString left = d->run(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), QStringLiteral("ls -A \"$XDG_CACHE_HOME/trelvik\" 2>&1")});
         USER_VERIFY(left.contains(QLatin1String("No such file")), QStringLiteral("left in the cache: ") + left);
     }
 
