@@ -1179,7 +1179,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>Stopped while the map was being read.</source>
-        <translation>Angehalten, während die Karte gelesen wurde.</translation>
+        <translation>Angehalten, während die Map gelesen wurde.</translation>
     </message>
 </context>
 <context>
@@ -1233,13 +1233,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
-    <name>Startup</name>
-    <message>
-        <source>This build is incomplete: its artwork (%1) is missing. Build it again.</source>
-        <translation>Dieser Build ist unvollständig: Die Grafiken (%1) fehlen. Bitte neu bauen.</translation>
-    </message>
-</context>
-<context>
     <name>StagedTree</name>
     <message>
         <source>The copy &quot;%1&quot; for the archiver cannot be made: %2.</source>
@@ -1259,7 +1252,7 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
     <message>
         <source>&quot;%1&quot; changed while the map was packed (%2).</source>
-        <translation>„%1“ hat sich geändert, während die Karte gepackt wurde (%2).</translation>
+        <translation>„%1“ hat sich geändert, während die Map gepackt wurde (%2).</translation>
     </message>
     <message>
         <source>The MOD folder &quot;%1&quot; was made a link; nothing was packed.</source>
@@ -1268,6 +1261,13 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>The files cannot be copied for the archiver: no space left on &quot;%1&quot;.</source>
         <translation>Die Dateien können nicht für den Archivierer kopiert werden: kein Platz mehr auf „%1“.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>This build is incomplete: its artwork (%1) is missing. Build it again.</source>
+        <translation>Dieser Build ist unvollständig: Die Grafiken (%1) fehlen. Bitte neu bauen.</translation>
     </message>
 </context>
 <context>
@@ -1545,6 +1545,8 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>The folder %1 could not be opened.</source>
         <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>

@@ -121,11 +121,11 @@ QString withKey(const QString& hint, const QKeySequence& key)
 TForm1::TForm1(QWidget* parent, const PathString& programFolder, const PathString& stateFile)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       programFolder_(programFolder.empty() ? executableFolder() : programFolder),
-      windowStateFile_(stateFile),
       found_(new EntryListModel(this)),
       selected_(new EntryListModel(this)),
       search_(new SearchWorker(this)),
-      conversion_(new ConversionWorker(this))
+      conversion_(new ConversionWorker(this)),
+      windowStateFile_(stateFile)
 {
     // Before anything is said about this window: a screen reader that is
     // listening already makes its description at the first change.

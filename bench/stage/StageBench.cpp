@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         const std::uint64_t freeBefore = freeBytes(root);
         auto start = Clock::now();
         StagedTree tree;
-        const QString refused = stageModTree(mod.native(), {}, {into.native(), {}, {}}, tree);
+        const QString refused = stageModTree(mod.native(), {}, {into.native(), {}, {}, {}}, tree);
         handles.push_back(msSince(start));
         if (!refused.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(refused));

@@ -163,7 +163,7 @@ private slots:
         const auto freeBefore = fs::space(disk).available;
 
         StagedTree tree;
-        QCOMPARE(stageModTree(box.path("disk/quake/big"), {}, {staged, {}, {}}, tree), QString());
+        QCOMPARE(stageModTree(box.path("disk/quake/big"), {}, {staged, {}, {}, {}}, tree), QString());
         ::sync();
         const auto freeAfter = fs::space(disk).available;
 

@@ -97,8 +97,8 @@ void swapOut(const PathString& victim, const PathString& twin, bool folder, bool
     const PathString temporary = victim + ".swap";
     if (pipe && !folder)
         ::mkfifo(temporary.c_str(), 0600);
-    else
-        ::symlink(twin.c_str(), temporary.c_str());
+    else if (::symlink(twin.c_str(), temporary.c_str()) != 0)
+        return; // the victim stays as it is this round
     if (folder)
         ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, victim.c_str(), RENAME_EXCHANGE);
     else
