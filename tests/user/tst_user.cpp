@@ -205,11 +205,17 @@ private:
 
     // The message that ends a batch that packed everything; Return takes its
     // default answer (OK, not opening the folder).
-    void closePackedMessage()
+    void closePackedMessage() { answerMessage(QStringLiteral("the batch ended without a word")); }
+
+    // Waits for a message box (failing with `missing` when none comes),
+    // saves a screenshot as `shot` when one is named, and answers it with
+    // Return, its default; the box must then go.
+    void answerMessage(const QString& missing, const QString& shot = {})
     {
         std::optional<Desktop::Window> message;
-        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
-                    QStringLiteral("the batch ended without a word"));
+        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000), missing);
+        if (!shot.isEmpty())
+            d->screenshot(shot);
         d->activate(message->id);
         d->key(QStringLiteral("Return"));
         USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("Return did not close the message"));
@@ -696,13 +702,8 @@ private slots:
         d->click(at(kOutputText));
         d->type(d->path(QStringLiteral("out")));
         d->click(at(kConvertButton));
-        std::optional<Desktop::Window> message;
-        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
-                    QStringLiteral("convert with nothing selected said nothing"));
-        d->screenshot(QStringLiteral("nothing-selected"));
-        d->activate(message->id);
-        d->key(QStringLiteral("Return"));
-        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the message stayed"));
+        STEP(answerMessage(QStringLiteral("convert with nothing selected said nothing"),
+                           QStringLiteral("nothing-selected")));
         QVERIFY(QDir(d->path(QStringLiteral("out"))).isEmpty());
         STEP(searchIn(QStringLiteral("games/quake2")));
         // The search put the box back to its hint; typing again gives the path.
@@ -863,20 +864,10 @@ private slots:
         STEP(addByKey(QStringLiteral("games/quake/ctf")));
         USER_VERIFY(waitFor([&] { return rowLit(kFoundRow0, 0, 18, 170); }, 10000), QStringLiteral("ctf was not added"));
         STEP(addByKey(QStringLiteral("games/quake/ctf")));
-        std::optional<Desktop::Window> message;
-        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
-                    QStringLiteral("adding ctf again said nothing"));
-        d->screenshot(QStringLiteral("already-listed"));
-        d->activate(message->id);
-        d->key(QStringLiteral("Return"));
-        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the message stayed"));
+        STEP(answerMessage(QStringLiteral("adding ctf again said nothing"), QStringLiteral("already-listed")));
         STEP(addByKey(QStringLiteral("games/quake/id1")));
-        USER_VERIFY(waitFor([&] { return (message = d->messageBox()).has_value(); }, 20000),
-                    QStringLiteral("a folder without progs.dat was not asked about"));
-        d->screenshot(QStringLiteral("holds-no-progs"));
-        d->activate(message->id);
-        d->key(QStringLiteral("Return"));
-        USER_VERIFY(waitFor([&] { return !d->messageBox(); }, 20000), QStringLiteral("the question stayed"));
+        STEP(answerMessage(QStringLiteral("a folder without progs.dat was not asked about"),
+                           QStringLiteral("holds-no-progs")));
         USER_VERIFY(!rowLit(kFoundRow0, 1, 18, 170), QStringLiteral("a second entry was listed"));
         d->click(at(kFoundRow0));
         d->click(at(kRightButton));
