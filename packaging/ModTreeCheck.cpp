@@ -145,11 +145,14 @@ QString checkWindowsNames(const std::vector<PathString>& archivePaths)
     return {};
 }
 
-QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files)
+QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files,
+                     std::vector<PathString>* folders)
 {
     StagedTree tree;
     const QString refused = stageModTree(modFolder, prefix, {}, tree);
     for (const ExpectedFile& f : tree.files)
         files.push_back(f.path);
+    if (folders)
+        *folders = std::move(tree.folders);
     return refused;
 }

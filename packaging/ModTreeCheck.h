@@ -22,8 +22,10 @@ LinkTarget judgeLink(const std::filesystem::path& link, const std::filesystem::p
 // lies outside the folder (named with its target), a dangling link, a link
 // loop, a named pipe, socket or device. files receives every file found
 // (through a link inside: at the link's place), as prefix followed by its
-// "/"-separated path relative to modFolder.
-QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files);
+// "/"-separated path relative to modFolder; folders, when given, every
+// folder below it in the same form.
+QString checkModTree(const PathString& modFolder, const PathString& prefix, std::vector<PathString>& files,
+                     std::vector<PathString>* folders = nullptr);
 
 // Why the files cannot go into a Windows (NSIS) archive, which holds each
 // file only below 2 GiB and all of them together below 2 GiB too; empty when

@@ -50,12 +50,16 @@ QString plannedModJob(ModKind kind, const PathString& name, const PathString& pa
 
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
     const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
-    if (auto refused = checkModTree(modFolder, prefix, expected); !refused.isEmpty())
+    std::vector<PathString> folders;
+    if (auto refused = checkModTree(modFolder, prefix, expected, &folders); !refused.isEmpty())
         return refused;
     if (auto taken = nameTakenReason(outputFolder, archiveFileName(name)); !taken.isEmpty())
         return taken;
     if (env.target == ArchiveTarget::Windows) {
-        if (auto refused = checkWindowsNames(expected); !refused.isEmpty())
+        // An empty folder goes into the archive by its name as well.
+        std::vector<PathString> names = expected;
+        names.insert(names.end(), folders.begin(), folders.end());
+        if (auto refused = checkWindowsNames(names); !refused.isEmpty())
             return refused;
         if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
             return refused;

@@ -195,6 +195,7 @@ private:
 
     QString enter(const Handle& folder, const PathString& name, const PathString& rel, const Into& into)
     {
+        tree_.folders.push_back(prefix_ + rel);
         if (!into.folder)
             return walk(folder, rel, into);
         Opened made = beneath::makeFolderIn(*into.folder, name);

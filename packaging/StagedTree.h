@@ -32,6 +32,9 @@ struct StagedTree {
     // Each staged file: where the archive holds it, and its copy.
     std::vector<ExpectedFile> files;
     std::vector<SizedFile> sources; // the same files, in the same order
+    // Each folder below the top, where the archive holds it: an empty one
+    // has a name in the archive too.
+    std::vector<PathString> folders;
     std::uint64_t bytes = 0;
     int reflinked = 0; // how many copies are reflinks
 };

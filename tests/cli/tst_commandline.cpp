@@ -730,7 +730,8 @@ private slots:
     //   h/a/twin.bsp -> <box>/secret.bsp, h/b/twin.bsp  (the first fails, the second writes)
     //   h/maps/taken.bsp, with out/taken.exe there already
     //   m/fine/progs.dat; m/leaks/progs.dat, secret -> <box>/secret.bsp;
-    //   m/device/progs.dat, aux.cfg; m/cased/progs.dat, A.cfg, a.cfg
+    //   m/device/progs.dat, aux.cfg; m/cased/progs.dat, A.cfg, a.cfg;
+    //   m/hollow/progs.dat with an empty folder nul/
     void dryRunForetellsTheRealRun_data()
     {
         QTest::addColumn<QString>("mode");
@@ -744,7 +745,7 @@ private slots:
                                                     "new\\nline.exe", "twin.exe"};
         QTest::newRow("MODs, Windows") << "q1mods" << "windows" << "m" << QStringList{"fine.exe"};
         QTest::newRow("MODs, Linux") << "q1mods" << "linux" << "m"
-                                     << QStringList{"cased.exe", "device.exe", "fine.exe"};
+                                     << QStringList{"cased.exe", "device.exe", "fine.exe", "hollow.exe"};
     }
     void dryRunForetellsTheRealRun()
     {
@@ -764,12 +765,13 @@ private slots:
         fs::create_symlink(f.box.path("secret.bsp"), f.box.path("h/a/twin.bsp"));
         f.box.writeFile("h/b/twin.bsp", map);
         f.box.writeFile("out/taken.exe", "the user's own");
-        for (const char* mod : {"fine", "leaks", "device", "cased"})
+        for (const char* mod : {"fine", "leaks", "device", "cased", "hollow"})
             f.box.writeFile(std::string("m/") + mod + "/progs.dat", noise(300, 14));
         fs::create_symlink(f.box.path("secret.bsp"), f.box.path("m/leaks/secret"));
         f.box.writeFile("m/device/aux.cfg", "x");
         f.box.writeFile("m/cased/A.cfg", "x");
         f.box.writeFile("m/cased/a.cfg", "y");
+        f.box.makeDir("m/hollow/nul"); // an empty folder by a device's name
         const QStringList words{"pack", mode, "--target", target, "-o", "{box}/out", "--find", "{box}/" + searched};
 
         const Run dry = f.run(QStringList(words) << QStringLiteral("--dry-run"));
@@ -796,7 +798,7 @@ private slots:
 
         QCOMPARE(wrote, written);
         QCOMPARE(wouldWrite, written);
-        const int items = mode == QLatin1String("maps") ? 10 : 4;
+        const int items = mode == QLatin1String("maps") ? 10 : 5;
         QCOMPARE(wouldFail, items - int(written.size()));
         QVERIFY2(real.err.contains(QStringLiteral("%1 failed.").arg(wouldFail).toUtf8()), real.err.constData());
         QCOMPARE(dry.exitCode, 1);
