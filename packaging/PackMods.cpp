@@ -38,9 +38,12 @@ enum class ModKind { Q1, Q2 };
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
 // The checks a MOD job makes before it stages anything: empty when it goes
-// on, with expected holding what its archive will hold.
+// on, with expected holding what its archive will hold. The walk of the MOD
+// tree is made when it is asked for (a plan lists the files) or needed: a
+// Windows archive's names and sizes must be known before a byte is copied.
+// Otherwise the staging walk itself applies the same link rules.
 QString plannedModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
-                      const PackEnvironment& env, std::vector<PathString>& expected)
+                      const PackEnvironment& env, std::vector<PathString>& expected, bool walk)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
@@ -51,8 +54,9 @@ QString plannedModJob(ModKind kind, const PathString& name, const PathString& pa
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
     const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
     std::vector<PathString> folders;
-    if (auto refused = checkModTree(modFolder, prefix, expected, &folders); !refused.isEmpty())
-        return refused;
+    if (walk || env.target == ArchiveTarget::Windows)
+        if (auto refused = checkModTree(modFolder, prefix, expected, &folders); !refused.isEmpty())
+            return refused;
     if (auto taken = nameTakenReason(outputFolder, archiveFileName(name)); !taken.isEmpty())
         return taken;
     if (env.target == ArchiveTarget::Windows) {
@@ -71,7 +75,7 @@ JobPlan planModJob(ModKind kind, const PathString& name, const PathString& paren
                    const PackEnvironment& env)
 {
     JobPlan plan;
-    plan.refusal = plannedModJob(kind, name, parent, outputFolder, env, plan.inArchive);
+    plan.refusal = plannedModJob(kind, name, parent, outputFolder, env, plan.inArchive, true);
     if (!plan.refusal.isEmpty())
         plan.inArchive.clear();
     std::sort(plan.inArchive.begin(), plan.inArchive.end());
@@ -89,7 +93,7 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
     std::vector<PathString> expected;
-    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected); !refused.isEmpty())
+    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected, false); !refused.isEmpty())
         return failedWith(refused);
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
