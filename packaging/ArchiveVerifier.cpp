@@ -40,6 +40,30 @@ Result stopped()
 
 QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(PathString(name)) + QLatin1Char('"'); }
 
+Result shorter(const std::string& name, qint64 got, qint64 want)
+{
+    return failed(
+        QCoreApplication::translate("ArchiveVerifier", "its %1 is shorter than the file packed (%2 of %3 bytes)")
+            .arg(inQuotes(name))
+            .arg(got)
+            .arg(want));
+}
+
+Result longer(const std::string& name, qint64 got, qint64 want)
+{
+    return failed(
+        QCoreApplication::translate("ArchiveVerifier", "its %1 is longer than the file packed (%2 bytes, not %3)")
+            .arg(inQuotes(name))
+            .arg(got)
+            .arg(want));
+}
+
+Result differsFrom(const std::string& name)
+{
+    return failed(
+        QCoreApplication::translate("ArchiveVerifier", "its %1 differs from the file packed").arg(inQuotes(name)));
+}
+
 bool stopRaised(const CheckLimits& limits) { return limits.stop && limits.stop->load(); }
 
 std::string fromSevenZipName(std::string_view utf8)

@@ -189,24 +189,10 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
         return failed(QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
                           .arg(inQuotes(std::string(source)), inQuotes(name)));
     const qint64 want = qint64(sourceSize);
-    auto shorter = [&](qint64 got) {
-        return failed(
-            QCoreApplication::translate("ArchiveVerifier", "its %1 is shorter than the file packed (%2 of %3 bytes)")
-                .arg(inQuotes(name))
-                .arg(got)
-                .arg(want));
-    };
-    auto longer = [&](qint64 got) {
-        return failed(
-            QCoreApplication::translate("ArchiveVerifier", "its %1 is longer than the file packed (%2 bytes, not %3)")
-                .arg(inQuotes(name))
-                .arg(got)
-                .arg(want));
-    };
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) < want)
-        return shorter(archive_entry_size(entry));
+        return shorter(name, archive_entry_size(entry), want);
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > want)
-        return longer(archive_entry_size(entry));
+        return longer(name, archive_entry_size(entry), want);
 
     qint64 done = 0;
     bool differs = false;
@@ -233,14 +219,13 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
             scratch.resize(n);
             in.read(scratch.data(), std::streamsize(n));
             if (std::size_t(in.gcount()) != n)
-                return longer(offset + qint64(size));
+                return longer(name, offset + qint64(size), want);
             if (std::any_of(scratch.begin(), scratch.end(), [](char c) { return c != 0; }))
-                return failed(QCoreApplication::translate("ArchiveVerifier", "its %1 differs from the file packed")
-                                  .arg(inQuotes(name)));
+                return differsFrom(name);
             done += qint64(n);
         }
         if (done + qint64(size) > want)
-            return longer(done + qint64(size));
+            return longer(name, done + qint64(size), want);
         done += qint64(size);
         if (differs)
             continue;
@@ -250,10 +235,9 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
         differs = std::size_t(in.gcount()) != size || std::memcmp(scratch.data(), data, size) != 0;
     }
     if (differs)
-        return failed(
-            QCoreApplication::translate("ArchiveVerifier", "its %1 differs from the file packed").arg(inQuotes(name)));
+        return differsFrom(name);
     if (done < want)
-        return shorter(done);
+        return shorter(name, done, want);
     return {};
 }
 

@@ -375,31 +375,6 @@ struct Comparison {
     bool differs = false;
 };
 
-// The reasons, in the words the other readers use.
-Result shorter(const std::string& name, qint64 got, qint64 want)
-{
-    return failed(
-        QCoreApplication::translate("ArchiveVerifier", "its %1 is shorter than the file packed (%2 of %3 bytes)")
-            .arg(inQuotes(name))
-            .arg(got)
-            .arg(want));
-}
-
-Result longer(const std::string& name, qint64 got, qint64 want)
-{
-    return failed(
-        QCoreApplication::translate("ArchiveVerifier", "its %1 is longer than the file packed (%2 bytes, not %3)")
-            .arg(inQuotes(name))
-            .arg(got)
-            .arg(want));
-}
-
-Result differsFrom(const std::string& name)
-{
-    return failed(
-        QCoreApplication::translate("ArchiveVerifier", "its %1 differs from the file packed").arg(inQuotes(name)));
-}
-
 } // namespace
 
 Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)

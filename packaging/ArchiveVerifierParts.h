@@ -26,6 +26,11 @@ struct Result {
 Result failed(const QString& why); // "The archive failed its check: <why>."
 Result stopped();
 QString inQuotes(const std::string& name);
+// Why the archive's file name does not match the file packed: got bytes
+// where want were packed, or other content.
+Result shorter(const std::string& name, qint64 got, qint64 want);
+Result longer(const std::string& name, qint64 got, qint64 want);
+Result differsFrom(const std::string& name);
 
 // The expected files by name, and what the archive was found to hold.
 class Ledger {
