@@ -42,8 +42,12 @@ if(TRELVIK_SANITIZE STREQUAL "thread")
   # is killed when a thread starts in it before its exec, as was seen with
   # the QProcess that makes tst_treescan's damaged disk. The one suppression
   # (tsan.supp) is Qt's queued-signal hand-over, whose lock TSan cannot see.
+  # The longest access history (history_size=7): with the default, the
+  # earlier access of a report on a busy thread often "failed to restore the
+  # stack", and a report whose earlier access is the queued-argument copy
+  # that tsan.supp names then escaped it (seen in `trelvik pack`).
   set(_trelvik_sanitizer_environment
-    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/tsan.supp")
+    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=7:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/tsan.supp")
 elseif(TRELVIK_SANITIZE STREQUAL "address")
   set(_trelvik_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
   set(_trelvik_sanitizer_environment
