@@ -27,6 +27,10 @@ inline constexpr const char* kNoUsableWayland
 // Prints kNoGraphicalSession and returns false when there is nothing to try.
 bool chooseGraphicalSession();
 
+// Prints text (one of the lines above) before the application object
+// exists, after "trelvik: ", in the user's language.
+void tellBeforeStart(const char* text);
+
 // Held while the application object is made: a window system that cannot be
 // reached then ends the program with one of the lines above and exit status 1
 // instead of an abort. Qt's own messages from that time are passed on once

@@ -17,6 +17,19 @@ struct Text {
 QString shown(const PathString& word) { return toDisplay(word); }
 QString latin(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
+// Option names, commands, modes and numbers are ASCII, and are compared as
+// such whatever the width of the system's characters; any other character
+// becomes "?", which none of them holds.
+char asciiChar(PathChar c) { return c > 0 && c < 0x80 ? char(c) : '?'; }
+std::string ascii(const PathString& word)
+{
+    std::string text;
+    for (const PathChar c : word)
+        text.push_back(asciiChar(c));
+    return text;
+}
+PathString native(std::string_view text) { return PathString(text.begin(), text.end()); }
+
 // One word or part of a word, read the same way whatever the command.
 struct Token {
     enum Kind { positional, option, unknown, ambiguous } kind = positional;
@@ -38,14 +51,14 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
             tokens.push_back({Token::positional, w, nullptr, {}, false, first});
             continue;
         }
-        if (w == "--") {
+        if (w == TPATH("--")) {
             optionsEnded = true;
             continue;
         }
         if (w[1] == '-') {
             const std::size_t eq = w.find('=');
             const PathString name = w.substr(2, eq == PathString::npos ? PathString::npos : eq - 2);
-            const LongMatch match = matchLongOption(name);
+            const LongMatch match = matchLongOption(ascii(name));
             Token t{match.spec            ? Token::option
                         : match.ambiguous ? Token::ambiguous
                                           : Token::unknown,
@@ -55,7 +68,7 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
                     false,
                     first};
             if (match.spec) {
-                t.word = "--" + PathString(match.spec->longName);
+                t.word = TPATH("--") + native(match.spec->longName);
                 if (match.spec->valueName.empty())
                     t.valueGiven = eq != PathString::npos;
                 else if (eq != PathString::npos)
@@ -69,13 +82,13 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
         // A bundle of short options; one that takes a value takes the rest
         // of the word, or else the next word. A word whose first letter is
         // no option is one unknown option (-platform), not nine.
-        if (!matchShortOption(w[1])) {
+        if (!matchShortOption(asciiChar(w[1]))) {
             tokens.push_back({Token::unknown, w, nullptr, {}, false, first});
             continue;
         }
         for (std::size_t j = 1; j < w.size(); ++j) {
-            const OptionSpec* spec = matchShortOption(w[j]);
-            Token t{spec ? Token::option : Token::unknown, PathString("-") + w[j], spec, {}, false, first};
+            const OptionSpec* spec = matchShortOption(asciiChar(w[j]));
+            Token t{spec ? Token::option : Token::unknown, PathString(TPATH("-")) + w[j], spec, {}, false, first};
             if (spec && !spec->valueName.empty()) {
                 if (j + 1 < w.size())
                     t.value = w.substr(j + 1);
@@ -97,8 +110,9 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
 std::optional<int> numberIn(const PathString& text, int low, int high)
 {
     int n = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, n);
+    const std::string digits = ascii(text);
+    const char* end = digits.data() + digits.size();
+    const auto [stop, ec] = std::from_chars(digits.data(), end, n);
     if (text.empty() || text[0] == '-' || text[0] == '+' || ec != std::errc() || stop != end || n < low || n > high)
         return std::nullopt;
     return n;
@@ -108,7 +122,7 @@ PathString lowerAscii(PathString text)
 {
     for (auto& c : text)
         if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+            c = PathChar(c - 'A' + 'a');
     return text;
 }
 
@@ -116,7 +130,7 @@ QString candidatesFor(const PathString& typed)
 {
     QStringList names;
     for (const OptionSpec& s : optionTable())
-        if (s.longName.starts_with(std::string_view(typed).substr(2)))
+        if (s.longName.starts_with(std::string_view(ascii(typed)).substr(2)))
             names << QStringLiteral("--") + latin(s.longName);
     return names.join(QStringLiteral(", "));
 }
@@ -199,9 +213,9 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             positional.push_back(t.word);
     const QString noCommand = Text::tr("No command given: use find or pack.");
     if (!positional.empty()) {
-        if (positional[0] == "find") {
+        if (positional[0] == TPATH("find")) {
             o.command = CliCommand::find;
-        } else if (positional[0] == "pack") {
+        } else if (positional[0] == TPATH("pack")) {
             o.command = CliCommand::pack;
         } else {
             errors << Text::tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
@@ -275,7 +289,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
                 o.findDirs.push_back(value);
             break;
         case OptionId::target: {
-            const PathString lower = lowerAscii(value);
+            const std::string lower = ascii(lowerAscii(value));
             if (lower == "windows" || lower == "linux")
                 o.target = QString::fromLatin1(lower.c_str());
             else
@@ -309,7 +323,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         errors << Text::tr("No mode given: %1.").arg(modeChoices());
         return parsed;
     }
-    o.mode = findModeByWord(positional[1]);
+    o.mode = findModeByWord(ascii(positional[1]));
     if (!o.mode) {
         // Whatever follows was meant for another mode: not told as well.
         errors << Text::tr("Unknown mode \"%1\": %2.").arg(shown(positional[1]), modeChoices());

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "core/Translations.h"
+#include "platform/Console.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -63,7 +64,7 @@ int run(const ParsedCommandLine& parsed)
 int runCommandLine(int argc, char* argv[])
 {
     // The words as the system hands them over, before Qt sees them.
-    std::vector<PathString> words(argv + 1, argv + argc);
+    const std::vector<PathString> words = console::programArguments(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trelvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELVIK_VERSION));

@@ -2,6 +2,7 @@
 #include "components/CentreOnScreen.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,7 +58,12 @@ QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()), QUrl::fromLocalFile(QDir::homePath())});
+    // The computer's drives (the root alone on Linux), then home.
+    QList<QUrl> places;
+    for (const QFileInfo& drive : QDir::drives())
+        places << QUrl::fromLocalFile(drive.absolutePath());
+    places << QUrl::fromLocalFile(QDir::homePath());
+    dialog.setSidebarUrls(places);
     dialog.setWindowModality(Qt::ApplicationModal);
     // Placed before it is shown (see CentreOnScreen.h); its size is its own
     // default once polished.

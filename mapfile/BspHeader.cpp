@@ -26,7 +26,7 @@ QString titleOf(const QByteArray& v)
 
 MapGame readMapGame(const PathString& mapFile)
 {
-    std::ifstream in(mapFile, std::ios::binary);
+    std::ifstream in(std::filesystem::path(mapFile), std::ios::binary);
     return BspReader(in).header().game;
 }
 
@@ -34,7 +34,7 @@ PathString gameFolder(MapGame game) { return game == MapGame::Quake1 ? TPATH("id
 
 MapHeaderInfo readMapHeader(const PathString& mapFile)
 {
-    std::ifstream in(mapFile, std::ios::binary);
+    std::ifstream in(std::filesystem::path(mapFile), std::ios::binary);
     BspReader reader(in);
     MapHeaderInfo info{reader.header().game, reader.header().format, {}};
     if (info.game == MapGame::Unknown)

@@ -1,8 +1,11 @@
 #pragma once
 // The terminal and the standard streams, as the command line needs them.
 
+#include "platform/NativePath.h"
+
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 namespace console {
 
@@ -14,6 +17,11 @@ namespace console {
 // standard output still fails (EBADF) and is told as a write error.
 // Call it first thing in main().
 void openClosedStandardStreams();
+
+// The words the program was started with after its own name, as the system
+// spells them: argv itself on POSIX; on Windows the wide command line split
+// by its own rules, since argv holds only what the ANSI code page can say.
+std::vector<PathString> programArguments(int argc, char* argv[]);
 
 // True when stream is a terminal.
 bool isTerminal(std::FILE* stream);
@@ -31,6 +39,11 @@ bool terminalIsDumb();
 // Writes size bytes to stream. False when they could not all be written;
 // the first failure's error number is kept for writeFailure.
 bool write(std::FILE* stream, const void* data, std::size_t size);
+
+// Writes path as the system spells it, kept as write's are: its own bytes on
+// POSIX, so a name that is not valid text is printed as it is; on Windows
+// the console's own wide characters, or UTF-8 into a file or a pipe.
+bool writePath(std::FILE* stream, const PathString& path);
 
 // Flushes stream; false on failure, kept as write's are.
 bool flush(std::FILE* stream);

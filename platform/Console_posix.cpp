@@ -24,6 +24,10 @@ void openClosedStandardStreams()
     }
 }
 
+std::vector<PathString> programArguments(int argc, char* argv[]) { return {argv + 1, argv + argc}; }
+
+bool writePath(std::FILE* stream, const PathString& path) { return write(stream, path.data(), path.size()); }
+
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 int columns(std::FILE* stream)

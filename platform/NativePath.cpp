@@ -1,5 +1,6 @@
 #include "platform/NativePath.h"
 
+#include <QDir>
 #include <QFile>
 
 QString toDisplay(const PathString& path)
@@ -14,7 +15,8 @@ QString toDisplay(const PathString& path)
 PathString fromDisplay(const QString& text)
 {
 #ifdef _WIN32
-    return text.toStdWString();
+    // Qt spells Windows paths with "/" as often as with "\".
+    return QDir::toNativeSeparators(text).toStdWString();
 #else
     return QFile::encodeName(text).toStdString();
 #endif
