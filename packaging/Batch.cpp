@@ -58,13 +58,16 @@ QString outputFolderProblem(const PathString& folder)
     return {};
 }
 
-// reason without the run's job folders: "<run>/job-…/dm1.exe" reads "dm1.exe".
+// reason without the run's job folders: "<run>/job-…/dm1.exe" reads "dm1.exe"
+// (with the system's separator).
 QString withoutRunFolder(const QString& reason, const PathString& run)
 {
     if (run.empty() || !reason.contains(toDisplay(run)))
         return reason;
-    const QString folder = QRegularExpression::escape(toDisplay(run) + QLatin1Char('/'));
-    return QString(reason).remove(QRegularExpression(folder + QStringLiteral("(job-[^/\"]*/?)?")));
+    const QString sep = QRegularExpression::escape(toDisplay(PathString(1, kPathSeparator)));
+    const QString folder = QRegularExpression::escape(toDisplay(run)) + sep;
+    return QString(reason).remove(
+        QRegularExpression(folder + QStringLiteral("(job-[^") + sep + QStringLiteral("\"]*") + sep + QStringLiteral("?)?")));
 }
 
 } // namespace
