@@ -123,7 +123,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::uint64_t> buffer_; // raw listing records, where the platform needs them
     std::intptr_t handle_ = -1;         // open folder (a file descriptor on POSIX)
-    PathString path_;                   // the open folder, where the platform lists by name
     std::optional<FolderStamp> stamp_;
     bool settled_ = false;
     std::error_code error_;

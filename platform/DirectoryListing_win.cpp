@@ -55,6 +55,24 @@ std::optional<std::uint64_t> sizeFollowing(const PathString& path)
     return (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
+// The path of the open folder, as the system knows it: what is listed is
+// the folder that was opened, whatever has its name by now.
+PathString pathOfOpen(std::intptr_t handle)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(handle);
+    PathString path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(h, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path; // in the "\\?\" form, which takes paths of any length
+        }
+        path.resize(n + 1);
+    }
+}
+
 // The folder opened for a look at it, not following a link in the last place
 // unless asked; INVALID_HANDLE_VALUE when it is no folder.
 HANDLE openFolder(const PathString& folder, bool followLink)
@@ -135,7 +153,6 @@ bool DirectoryListing::openHandle(const PathString& folder, bool followLink)
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(h);
-    path_ = target;
     stamp_ = stampOf(target);
     return true;
 }
@@ -144,12 +161,16 @@ bool DirectoryListing::readEntries()
 {
     if (handle_ == -1)
         return false;
-    PathString pattern = path_;
+    PathString pattern = pathOfOpen(handle_);
+    if (pattern.empty()) {
+        error_ = lastError();
+        return false;
+    }
     if (pattern.back() != L'\\')
         pattern.push_back(L'\\');
     pattern.push_back(L'*');
     WIN32_FIND_DATAW data{};
-    const HANDLE find = ::FindFirstFileExW(longPathForm(pattern).c_str(), FindExInfoBasic, &data,
+    const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         if (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_NO_MORE_FILES)
@@ -181,7 +202,9 @@ std::optional<std::uint64_t> DirectoryListing::fileSize(std::size_t i) const
     case Kind::File:
         return entries_[i].size;
     case Kind::Link: {
-        PathString path = path_;
+        PathString path = pathOfOpen(handle_);
+        if (path.empty())
+            return std::nullopt;
         if (path.back() != L'\\')
             path.push_back(L'\\');
         path.append(name(i));
