@@ -89,9 +89,10 @@ PathString userConfigFolder()
     return folder.empty() ? executableFolder().substr(0, executableFolder().size() - 1) : folder;
 }
 
-std::vector<PathString> configFolders() { return {userConfigFolder()}; }
+// The settings file is the one beside the program: a Windows program's
+// folder is its own, so no other folder is searched.
+std::vector<PathString> configFolders() { return {}; }
 
-// A Windows program's folder is its own, wherever it is installed.
 bool usesSettingsBesideProgram(const PathString&) { return true; }
 
 PathString settingsFile(const PathString& programFolder, const std::vector<PathString>& configFolders)
