@@ -38,7 +38,7 @@ Result stopped()
             QCoreApplication::translate("ArchiveVerifier", "Stopped while the archive was being checked.")};
 }
 
-QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(PathString(name)) + QLatin1Char('"'); }
+QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(fromNativeBytes(name)) + QLatin1Char('"'); }
 
 Result shorter(const std::string& name, qint64 got, qint64 want)
 {
@@ -87,7 +87,7 @@ Ledger::Ledger(const std::vector<ExpectedFile>& files)
 {
     sources_.reserve(files.size());
     for (const ExpectedFile& f : files)
-        sources_.emplace(f.path, f.source);
+        sources_.emplace(nativeBytes(f.path), f.source);
 }
 
 PathString Ledger::sourceOf(const std::string& name) const
@@ -100,7 +100,7 @@ PathString Ledger::sourceOf(const std::string& name) const
             std::error_code ec;
             if (!std::filesystem::is_directory(it->second, ec))
                 return {};
-            return it->second + PathString(1, kPathSeparator) + PathString(name.substr(at + 1));
+            return it->second + PathString(1, kPathSeparator) + fromNativeBytes(name.substr(at + 1));
         }
     return {};
 }
@@ -128,8 +128,8 @@ void Ledger::holdUnexpected(const std::string& name)
 Result Ledger::verdict() const
 {
     for (const ExpectedFile& f : files_)
-        if (!held_.contains(std::string(f.path)))
-            return failed(QCoreApplication::translate("ArchiveVerifier", "it does not hold %1").arg(inQuotes(f.path)));
+        if (!held_.contains(nativeBytes(f.path)))
+            return failed(QCoreApplication::translate("ArchiveVerifier", "it does not hold %1").arg(inQuotes(nativeBytes(f.path))));
     if (anyUnexpected_)
         return failed(QCoreApplication::translate("ArchiveVerifier", "it holds %1, which was not packed")
                           .arg(inQuotes(unexpected_)));
@@ -140,7 +140,7 @@ Result Ledger::verdict() const
 
 QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
     char head[1024] = {};
     in.read(head, sizeof head);
     const std::streamsize got = in.gcount();

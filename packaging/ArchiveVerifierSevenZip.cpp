@@ -32,7 +32,7 @@ struct SevenZipRun {
 
 bool isText(const PathString& path)
 {
-    const QByteArray raw = QByteArray::fromStdString(path);
+    const QByteArray raw = QByteArray::fromStdString(nativeBytes(path));
     return QFile::encodeName(QFile::decodeName(raw)) == raw;
 }
 
@@ -164,7 +164,7 @@ Digest digestOf(const PathString& source, const CheckLimits& limits)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source, ec))
         return {};
-    std::ifstream in(source, std::ios::binary);
+    std::ifstream in(std::filesystem::path(source), std::ios::binary);
     if (!in)
         return {};
     Digest d{0, quint32(::crc32(0, nullptr, 0))};
@@ -296,7 +296,7 @@ Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limi
         if (d.size < 0)
             return failed(
                 QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare the archive with it")
-                    .arg(inQuotes(source)));
+                    .arg(inQuotes(nativeBytes(source))));
         packedSize += d.size;
         packedCrcs += d.crc;
     }

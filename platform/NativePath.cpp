@@ -21,3 +21,21 @@ PathString fromDisplay(const QString& text)
     return QFile::encodeName(text).toStdString();
 #endif
 }
+
+std::string nativeBytes(const PathString& path)
+{
+#ifdef _WIN32
+    return QString::fromStdWString(path).toStdString();
+#else
+    return path;
+#endif
+}
+
+PathString fromNativeBytes(const std::string& bytes)
+{
+#ifdef _WIN32
+    return QString::fromStdString(bytes).toStdWString();
+#else
+    return bytes;
+#endif
+}
