@@ -137,7 +137,7 @@ MapContents mapContents(const PathString& mapPath, bool withCompanions, const st
     const beneath::Opened opened = beneath::openPath(mapPath);
     std::ifstream in;
     if (opened.kind == beneath::Kind::File)
-        in.open(beneath::pathToOpened(opened.handle), std::ios::binary);
+        in.open(std::filesystem::path(beneath::pathToOpened(opened.handle)), std::ios::binary);
     BspReader reader(in);
     // Rooted at the game folder when there is one, else at the map's folder.
     LooseFiles loose(inMaps ? game : mapFolder);

@@ -99,7 +99,7 @@ QString checkWindowsNames(const std::vector<PathString>& archivePaths)
         for (std::size_t from = 0; from <= path.size();) {
             const std::size_t slash = std::min(path.find('/', from), path.size());
             const PathString upTo = path.substr(0, slash);
-            const std::string name = path.substr(from, slash - from);
+            const std::string name = nativeBytes(path.substr(from, slash - from));
             from = slash + 1;
             if (name.empty())
                 continue;
@@ -132,7 +132,7 @@ QString checkWindowsNames(const std::vector<PathString>& archivePaths)
                                                    "\"%1\" cannot be carried in a Windows archive: %2. ")
                            .arg(messagePath(upTo), why)
                     + useLinux();
-            const auto [taken, isNew] = folded.emplace(windowsnames::caseFolded(upTo), upTo);
+            const auto [taken, isNew] = folded.emplace(windowsnames::caseFolded(nativeBytes(upTo)), upTo);
             if (!isNew && taken->second != upTo)
                 return QCoreApplication::translate("ModTreeCheck",
                                                    "\"%1\" and \"%2\" differ only in letter case: Windows would "
