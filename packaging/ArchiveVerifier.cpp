@@ -1,6 +1,7 @@
 #include "packaging/ArchiveVerifier.h"
 
 #include "packaging/ArchiveVerifierParts.h"
+#include "platform/NativeBytes.h"
 
 #include <QCoreApplication>
 #include <cstring>

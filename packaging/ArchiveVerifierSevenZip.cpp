@@ -2,6 +2,7 @@
 // (NSIS archives): 7-Zip tests the archive, names every file it holds and
 // sums their sizes and checksums, which are compared with the sources'.
 #include "packaging/ArchiveVerifierParts.h"
+#include "platform/NativeBytes.h"
 
 #include "platform/Process.h"
 

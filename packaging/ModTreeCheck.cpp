@@ -3,6 +3,7 @@
 #include "archiver/WindowsArchiveLimits.h"
 #include "archiver/WindowsArchiveNames.h"
 #include "packaging/MessagePath.h"
+#include "platform/NativeBytes.h"
 #include "platform/PathRules.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #include "platform/NativePath.h"
+#include "platform/NativeBytes.h"
 
 #include <QDir>
 #include <QFile>

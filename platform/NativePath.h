@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <filesystem>
-#include <string>
 
 using PathString = std::filesystem::path::string_type;
 using PathChar = PathString::value_type;
@@ -24,8 +23,3 @@ QString toDisplay(const PathString& path);
 
 // Native form of a path typed or chosen by the user.
 PathString fromDisplay(const QString& text);
-
-// A path as bytes, as archives and byte-wise keys hold names: its own bytes
-// on POSIX, UTF-8 on Windows; and back.
-std::string nativeBytes(const PathString& path);
-PathString fromNativeBytes(const std::string& bytes);
