@@ -10,6 +10,7 @@
 #include "packaging/Conversion.h"
 #include "packaging/MapContents.h"
 #include "packaging/ModTreeCheck.h"
+#include "packaging/OutcomeWords.h"
 #include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -115,11 +116,11 @@ int dryRun(const std::vector<BatchItem>& items, const std::vector<Entry>& entrie
             continue;
         }
         const JobPlan plan = items[i].plan(env);
-        if (!plan.refusal.isEmpty()) {
+        if (plan.refusal) {
             ++fails;
             writeText(stdout,
                       QCoreApplication::translate("PackCommand", "would fail: %1 from %2 (%3)\n")
-                          .arg(shownTarget, from, oneLine(plan.refusal)));
+                          .arg(shownTarget, from, oneLine(jobReason(*plan.refusal))));
             continue;
         }
         // Only an archive that would be written takes its name from the

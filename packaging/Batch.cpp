@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -56,15 +55,6 @@ QString outputFolderProblem(const PathString& folder)
         return QCoreApplication::translate("Batch", "Trelvik can no longer write into the output folder \"%1\": %2.")
             .arg(toDisplay(folder), failed);
     return {};
-}
-
-// reason without the run's job folders: "<run>/job-…/dm1.exe" reads "dm1.exe".
-QString withoutRunFolder(const QString& reason, const PathString& run)
-{
-    if (run.empty() || !reason.contains(toDisplay(run)))
-        return reason;
-    const QString folder = QRegularExpression::escape(toDisplay(run) + QLatin1Char('/'));
-    return QString(reason).remove(QRegularExpression(folder + QStringLiteral("(job-[^/\"]*/?)?")));
 }
 
 } // namespace
@@ -223,20 +213,17 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
                 };
             JobOutcome outcome;
             if (!run.error().isEmpty()) {
-                outcome.reason = run.error();
+                outcome = JobOutcome::refused(run.error());
             } else {
                 try {
                     outcome = items[std::size_t(i)].pack(itemEnv);
                 } catch (const std::exception& e) {
-                    outcome = {};
-                    outcome.reason = QCoreApplication::translate("Batch", "Packing failed: %1.")
-                                         .arg(QString::fromLocal8Bit(e.what()));
+                    outcome = JobOutcome::failed(JobCode::PackingFailed, {}, QString::fromLocal8Bit(e.what()));
                 } catch (...) {
-                    outcome = {};
-                    outcome.reason = QCoreApplication::translate("Batch", "Packing failed.");
+                    outcome = JobOutcome::failed(JobCode::PackingFailed);
                 }
             }
-            outcome.reason = withoutRunFolder(outcome.reason, run.path());
+            outcome = withoutInternalFolder(std::move(outcome), run.path());
             // A job that failed because the output folder went is one of the
             // items that folder's loss stopped, not a failure of its own.
             const QString problem = outcome.delivered ? QString() : outputFolderProblem(outputFolder);

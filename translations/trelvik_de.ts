@@ -642,10 +642,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
             <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
         </translation>
     </message>
-    <message>
-        <source>Packing failed: %1.</source>
-        <translation>Packen fehlgeschlagen: %1.</translation>
-    </message>
 </context>
 <context>
     <name>Delivery</name>
