@@ -121,6 +121,24 @@ QString candidatesFor(const PathString& typed)
     return names.join(QStringLiteral(", "));
 }
 
+// The command of the table named word, or nullptr.
+const CommandSpec* commandNamed(const PathString& word)
+{
+    for (const CommandSpec& c : commandTable())
+        if (word == c.name)
+            return &c;
+    return nullptr;
+}
+
+// The name of the command whose options are not scope's.
+QString otherCommand(OptionScope scope)
+{
+    for (const CommandSpec& c : commandTable())
+        if (c.scope != scope)
+            return latin(c.name);
+    return {};
+}
+
 QString modeChoices() { return Text::tr("use maps, q1mods or q2mods"); }
 
 } // namespace
@@ -288,7 +306,7 @@ private:
         if (!optionAllowedFor(spec, scope_)) {
             errors_ << Text::tr("Unknown option \"%1\" for %2. It is an option of %3.")
                            .arg(typed, command_,
-                                scope_ == OptionScope::find ? QStringLiteral("pack") : QStringLiteral("find"));
+                                otherCommand(scope_));
             return false;
         }
         if (t.valueGiven) {
@@ -360,14 +378,12 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         if (t.kind == Token::positional)
             positional.push_back(t.word);
     if (!positional.empty()) {
-        if (positional[0] == "find") {
-            o.command = CliCommand::find;
-        } else if (positional[0] == "pack") {
-            o.command = CliCommand::pack;
-        } else {
+        const CommandSpec* command = commandNamed(positional[0]);
+        if (!command) {
             errors << Text::tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
             return parsed;
         }
+        o.command = command->scope == OptionScope::find ? CliCommand::find : CliCommand::pack;
     }
     OptionReader options(positional.empty() ? PathString() : positional[0], o, errors);
     for (const Token& t : tokens)

@@ -31,8 +31,7 @@ std::uint64_t bytesBelow(const PathString& folder)
 BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder,
                        const PathString& searchedFolder)
 {
-    const PathString base = paths::baseUpToFirstDot(paths::fileNamePart(mapPath, kPathSeparator));
-    BatchItem item{display, archiveFileName(base),
+    BatchItem item{display, archiveFileName(mapArchiveBase(mapPath)),
                    [=](const PackEnvironment& env) {
                        const QString refused = refusedMapLink(mapPath, searchedFolder);
                        return refused.isEmpty() ? PackMap(mapPath, outputFolder, env, searchedFolder)

@@ -35,8 +35,7 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
                          const PathString& searchedFolder)
 {
     PlannedMap p;
-    const PathString fileName = paths::fileNamePart(mapPath, sep);
-    p.base = paths::baseUpToFirstDot(fileName);
+    p.base = mapArchiveBase(mapPath);
     if (p.base.empty()) {
         p.refusal = JobOutcome::failed(JobCode::MapUnnamed, mapPath);
         return p;
