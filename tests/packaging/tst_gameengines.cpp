@@ -1,6 +1,6 @@
 // What the archives unpack, played: a map's Linux archive and its Windows
 // archive (under Wine), each unpacked into a fresh game folder, load in
-// DarkPlaces and in Quakespasm; a Q1 MOD's archive unpacked in its folder
+// DarkPlaces and in Quakespasm (a Quake 2 map in DarkPlaces); a Q1 MOD's archive unpacked in its folder
 // loads with -game and runs the MOD's own progs.dat, not the base game's.
 // The game trees hold only what the tests make (GameEngine.h).
 #include "FakeArchiverPaths.h"
@@ -11,6 +11,7 @@
 #include "packaging/ArchiveJobs.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 #include <QtTest>
 #include <filesystem>
 
@@ -69,43 +70,67 @@ private slots:
     }
 
     // The stand-in game alone: each engine starts, and fails on a map that
-    // is not there, with what it said. A fault here would make every load
-    // below meaningless.
-    void missingMapFails()
+    // is not there or lacks what it must have, with what it said. A fault
+    // here would make every load below meaningless.
+    void unloadableMapFails_data()
     {
+        QTest::addColumn<int>("emptied"); // the lump left empty, -1: no map at all
+        QTest::newRow("no map") << -1;
+        QTest::newRow("no planes") << 1;
+        QTest::newRow("no BSP tree") << 5;
+    }
+    void unloadableMapFails()
+    {
+        QFETCH(int, emptied);
         Sandbox box;
         const PathString game = box.makeDir("Quake game");
         QCOMPARE(writeStandInGame(game + "/id1", baseProgs_), QString());
+        if (emptied >= 0) {
+            QByteArray map = playableQ1Map();
+            qToLittleEndian<qint32>(0, map.data() + 4 + emptied * 8 + 4); // the lump's length
+            box.writeFile("Quake game/id1/maps/broken.bsp", map);
+        }
         for (GameEngine engine : kEngines) {
-            const EngineRun run = playMap(engine, game, {}, QStringLiteral("nowhere"), kBaseTag, 30000);
+            const EngineRun run = playMap(engine, game, {}, QStringLiteral("broken"), kBaseTag, 15000);
             QVERIFY2(!run.loaded, run.output.constData());
-            QVERIFY2(run.failure.contains(QLatin1String("\"nowhere\"")), qPrintable(run.failure));
+            qInfo().noquote() << run.failure.section(QLatin1Char('\n'), 0, 0);
+            QVERIFY2(run.failure.contains(QLatin1String("\"broken\"")), qPrintable(run.failure));
         }
     }
 
+    // A Quake 1 map in both engines; a Quake 2 map in DarkPlaces, which
+    // reads its baseq2 folder as a MOD of the stand-in game.
     void mapArchiveLoads_data()
     {
         QTest::addColumn<ArchiveTarget>("target");
-        QTest::newRow("Linux archive") << ArchiveTarget::Linux;
-        QTest::newRow("Windows archive under Wine") << ArchiveTarget::Windows;
+        QTest::addColumn<bool>("quake2");
+        QTest::newRow("Quake 1 map, Linux archive") << ArchiveTarget::Linux << false;
+        QTest::newRow("Quake 1 map, Windows archive under Wine") << ArchiveTarget::Windows << false;
+        QTest::newRow("Quake 2 map, Linux archive") << ArchiveTarget::Linux << true;
+        QTest::newRow("Quake 2 map, Windows archive under Wine") << ArchiveTarget::Windows << true;
     }
     void mapArchiveLoads()
     {
         QFETCH(ArchiveTarget, target);
+        QFETCH(bool, quake2);
         Sandbox box;
-        box.writeFile("maps/trelvik1.bsp", playableQ1Map());
+        const std::string folder = quake2 ? "baseq2" : "id1";
+        const QString name = quake2 ? QStringLiteral("trelvik2") : QStringLiteral("trelvik1");
+        const PathString map = box.writeFile("maps/" + name.toStdString() + ".bsp", quake2 ? playableQ2Map() : playableQ1Map());
         box.makeDir("out");
 
-        const JobOutcome outcome = PackMap(box.path("maps/trelvik1.bsp"), box.path("out"), ::target(box, target));
+        const JobOutcome outcome = PackMap(map, box.path("out"), ::target(box, target));
         QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
 
         const PathString game = box.makeDir("Quake game");
         QCOMPARE(writeStandInGame(game + "/id1", baseProgs_), QString());
         const QString unpacked = unpack(outcome.archive, game, target);
         QVERIFY2(unpacked.isEmpty(), qPrintable(unpacked));
-        QVERIFY(fs::is_regular_file(box.path("Quake game/id1/maps/trelvik1.bsp")));
+        QVERIFY(fs::is_regular_file(box.path("Quake game/" + folder + "/maps/" + name.toStdString() + ".bsp")));
         for (GameEngine engine : kEngines) {
-            const EngineRun run = playMap(engine, game, {}, QStringLiteral("trelvik1"), kBaseTag);
+            if (quake2 && engine == GameEngine::Quakespasm)
+                continue;
+            const EngineRun run = playMap(engine, game, quake2 ? QStringLiteral("baseq2") : QString(), name, kBaseTag);
             QVERIFY2(run.loaded, qPrintable(run.failure));
         }
     }

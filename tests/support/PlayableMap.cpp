@@ -41,6 +41,62 @@ constexpr std::array<Wall, 6> kWalls{{{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, 
 // The corner at -kHalf or kHalf per axis, by bit (x 4, y 2, z 1).
 int corner(int x, int y, int z) { return (x > 0 ? 4 : 0) + (y > 0 ? 2 : 0) + (z > 0 ? 1 : 0); }
 
+// The two axes a wall spans.
+int firstAxisAlong(const Wall& w) { return (w.axis + 1) % 3; }
+int secondAxisAlong(const Wall& w) { return (w.axis + 2) % 3; }
+
+// The room's eight corners, as both formats store vertices.
+QByteArray cornerVertexes()
+{
+    Record vertexes;
+    for (int c = 0; c < 8; ++c)
+        vertexes.f(c & 4 ? kHalf : -kHalf).f(c & 2 ? kHalf : -kHalf).f(c & 1 ? kHalf : -kHalf);
+    return vertexes.bytes();
+}
+
+// The wall's face as edges: its four corners in turn, appended to edges
+// (the first, unnamable edge written already) and named in surfEdges.
+void wallEdges(const Wall& w, Record& edges, Record& surfEdges, int& edgeCount)
+{
+    const int u = firstAxisAlong(w), v = secondAxisAlong(w);
+    int corners[4];
+    const int square[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        int p[3];
+        p[w.axis] = w.sign;
+        p[u] = square[k][0];
+        p[v] = square[k][1];
+        corners[k] = corner(p[0], p[1], p[2]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        edges.u16(quint16(corners[k])).u16(quint16(corners[(k + 1) % 4]));
+        surfEdges.i32(edgeCount++);
+    }
+}
+
+// The texture axes along the wall, one texel per unit.
+void textureAxes(const Wall& w, Record& texInfo)
+{
+    float s[4] = {0, 0, 0, 0}, t[4] = {0, 0, 0, 0};
+    s[firstAxisAlong(w)] = 1;
+    t[secondAxisAlong(w)] = 1;
+    for (float x : s)
+        texInfo.f(x);
+    for (float x : t)
+        texInfo.f(x);
+}
+
+void plane(Record& planes, int axis, float sign, float dist)
+{
+    float normal[3] = {0, 0, 0};
+    normal[axis] = sign;
+    planes.f(normal[0]).f(normal[1]).f(normal[2]).f(dist).i32(axis);
+}
+
+const QByteArray kEntities = QByteArray("{\n\"classname\" \"worldspawn\"\n\"message\" \"Trelvik test room\"\n}\n"
+                                        "{\n\"classname\" \"info_player_start\"\n\"origin\" \"0 0 -100\"\n}\n")
+                             + '\0';
+
 } // namespace
 
 QByteArray playableQ1Map()
@@ -50,9 +106,7 @@ QByteArray playableQ1Map()
     constexpr qint16 solidLeaf = -1, roomLeaf = -2; // -(leaf + 1)
     constexpr qint16 contentsEmpty = -1, contentsSolid = -2;
 
-    Record planes, nodes, clip1, clip2, faces, texInfo, edges, surfEdges, vertexes, marks;
-    for (int c = 0; c < 8; ++c)
-        vertexes.f(c & 4 ? kHalf : -kHalf).f(c & 2 ? kHalf : -kHalf).f(c & 1 ? kHalf : -kHalf);
+    Record planes, nodes, clip1, clip2, faces, texInfo, edges, surfEdges, marks;
     edges.u16(0).u16(0); // edge 0 cannot be named by a signed index
     int edgeCount = 1;
 
@@ -60,9 +114,7 @@ QByteArray playableQ1Map()
     // room. Hulls 1 and 2 reuse the planes (nothing here moves through them).
     for (int i = 0; i < int(kWalls.size()); ++i) {
         const Wall w = kWalls[std::size_t(i)];
-        float normal[3] = {0, 0, 0};
-        normal[w.axis] = 1;
-        planes.f(normal[0]).f(normal[1]).f(normal[2]).f(float(w.sign * kHalf)).i32(w.axis);
+        plane(planes, w.axis, 1, float(w.sign * kHalf));
 
         const bool last = i + 1 == int(kWalls.size());
         const qint16 inner = last ? roomLeaf : qint16(i + 1);
@@ -82,33 +134,13 @@ QByteArray playableQ1Map()
         clip(clip1, 0);
         clip(clip2, qint16(kWalls.size()));
 
-        // The wall's face: its four corners, edge by edge.
-        const int u = (w.axis + 1) % 3, v = (w.axis + 2) % 3;
-        int corners[4];
-        const int square[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (int k = 0; k < 4; ++k) {
-            int p[3];
-            p[w.axis] = w.sign;
-            p[u] = square[k][0];
-            p[v] = square[k][1];
-            corners[k] = corner(p[0], p[1], p[2]);
-        }
         const int firstEdge = edgeCount - 1;
-        for (int k = 0; k < 4; ++k) {
-            edges.u16(quint16(corners[k])).u16(quint16(corners[(k + 1) % 4]));
-            surfEdges.i32(edgeCount++);
-        }
+        wallEdges(w, edges, surfEdges, edgeCount);
         faces.i16(qint16(i)).i16(w.sign > 0 ? 1 : 0).i32(firstEdge).i16(4).i16(qint16(i));
         faces.u8(255).u8(255).u8(255).u8(255).i32(-1); // no light styles, no light map
 
-        float s[4] = {0, 0, 0, 0}, t[4] = {0, 0, 0, 0};
-        s[u] = 1;
-        t[v] = 1;
-        for (float x : s)
-            texInfo.f(x);
-        for (float x : t)
-            texInfo.f(x);
-        texInfo.i32(0).i32(0);
+        textureAxes(w, texInfo);
+        texInfo.i32(0).i32(0); // the texture, no flags
         marks.u16(quint16(i));
     }
 
@@ -141,12 +173,10 @@ QByteArray playableQ1Map()
     models.i32(1).i32(0).i32(int(kWalls.size()));        // visible leafs, first face, faces
 
     BspBuilder map;
-    map.lumps[Entities] = QByteArray("{\n\"classname\" \"worldspawn\"\n\"message\" \"Trelvik test room\"\n}\n"
-                                     "{\n\"classname\" \"info_player_start\"\n\"origin\" \"0 0 -100\"\n}\n")
-                          + '\0';
+    map.lumps[Entities] = kEntities;
     map.lumps[Planes] = planes.bytes();
     map.lumps[Textures] = texture.bytes();
-    map.lumps[Vertexes] = vertexes.bytes();
+    map.lumps[Vertexes] = cornerVertexes();
     map.lumps[Nodes] = nodes.bytes();
     map.lumps[TexInfo] = texInfo.bytes();
     map.lumps[Faces] = faces.bytes();
@@ -156,5 +186,100 @@ QByteArray playableQ1Map()
     map.lumps[Edges] = edges.bytes();
     map.lumps[SurfEdges] = surfEdges.bytes();
     map.lumps[Models] = models.bytes();
+    return map.build();
+}
+
+QByteArray playableQ2Map()
+{
+    enum { Entities, Planes, Vertexes, Nodes = 4, TexInfo, Faces, Leafs = 8, LeafFaces, LeafBrushes, Edges,
+           SurfEdges, Models, Brushes, BrushSides };
+    constexpr qint32 solidLeaf = -1, roomLeaf = -2; // -(leaf + 1)
+    constexpr qint32 contentsSolid = 1;
+    constexpr int walls = int(kWalls.size());
+    constexpr int thickness = 16;
+
+    // Planes: the walls as the nodes split by them (0..5), the same facing
+    // into the room (6..11) and the outer faces of the wall brushes (12..17).
+    Record planes, nodes, faces, texInfo, edges, surfEdges, leafFaces, brushes, brushSides, leafBrushes;
+    for (const Wall& w : kWalls)
+        plane(planes, w.axis, 1, float(w.sign * kHalf));
+    for (const Wall& w : kWalls)
+        plane(planes, w.axis, float(-w.sign), float(-kHalf));
+    for (const Wall& w : kWalls)
+        plane(planes, w.axis, float(w.sign), float(kHalf + thickness));
+    const auto outerPlane = [](int axis, int sign) {
+        for (int k = 0; k < walls; ++k)
+            if (kWalls[std::size_t(k)].axis == axis && kWalls[std::size_t(k)].sign == sign)
+                return quint16(2 * walls + k);
+        return quint16(0);
+    };
+
+    edges.u16(0).u16(0);
+    int edgeCount = 1;
+    for (int i = 0; i < walls; ++i) {
+        const Wall w = kWalls[std::size_t(i)];
+        const qint32 inner = i + 1 == walls ? roomLeaf : i + 1;
+        nodes.i32(i).i32(w.sign > 0 ? solidLeaf : inner).i32(w.sign > 0 ? inner : solidLeaf);
+        for (int k = 0; k < 3; ++k)
+            nodes.i16(-kHalf);
+        for (int k = 0; k < 3; ++k)
+            nodes.i16(kHalf);
+        nodes.u16(quint16(i)).u16(1);
+
+        const int firstEdge = edgeCount - 1;
+        wallEdges(w, edges, surfEdges, edgeCount);
+        faces.u16(quint16(i)).i16(w.sign > 0 ? 1 : 0).i32(firstEdge).i16(4).i16(qint16(i));
+        faces.u8(255).u8(255).u8(255).u8(255).i32(-1);
+
+        textureAxes(w, texInfo);
+        texInfo.i32(0).i32(0).raw(QByteArray("trelvik/wall").leftJustified(32, '\0')).i32(-1);
+        leafFaces.u16(quint16(i));
+
+        // The wall's brush: a slab beyond it, thickness deep, reaching past
+        // the room's edges on the other two axes.
+        brushes.i32(int(i * 6)).i32(6).i32(contentsSolid);
+        brushSides.u16(quint16(walls + i)).i16(qint16(i));
+        brushSides.u16(quint16(2 * walls + i)).i16(-1);
+        for (int axis : {firstAxisAlong(w), secondAxisAlong(w)})
+            for (int sign : {1, -1})
+                brushSides.u16(outerPlane(axis, sign)).i16(-1);
+        leafBrushes.u16(quint16(i));
+    }
+
+    Record leafs; // contents, cluster (none: no visibility), area, box, faces, brushes
+    leafs.i32(contentsSolid).i16(-1).i16(0);
+    for (int k = 0; k < 6; ++k)
+        leafs.i16(0);
+    leafs.u16(0).u16(0).u16(0).u16(quint16(walls));
+    leafs.i32(0).i16(-1).i16(1);
+    for (int k = 0; k < 3; ++k)
+        leafs.i16(-kHalf);
+    for (int k = 0; k < 3; ++k)
+        leafs.i16(kHalf);
+    leafs.u16(0).u16(quint16(walls)).u16(0).u16(0);
+
+    Record models;
+    for (int k = 0; k < 3; ++k)
+        models.f(-kHalf);
+    for (int k = 0; k < 3; ++k)
+        models.f(kHalf);
+    models.f(0).f(0).f(0).i32(0).i32(0).i32(walls); // origin, head node, first face, faces
+
+    BspBuilder map;
+    map.game = MapGame::Quake2;
+    map.lumps[Entities] = kEntities;
+    map.lumps[Planes] = planes.bytes();
+    map.lumps[Vertexes] = cornerVertexes();
+    map.lumps[Nodes] = nodes.bytes();
+    map.lumps[TexInfo] = texInfo.bytes();
+    map.lumps[Faces] = faces.bytes();
+    map.lumps[Leafs] = leafs.bytes();
+    map.lumps[LeafFaces] = leafFaces.bytes();
+    map.lumps[LeafBrushes] = leafBrushes.bytes();
+    map.lumps[Edges] = edges.bytes();
+    map.lumps[SurfEdges] = surfEdges.bytes();
+    map.lumps[Models] = models.bytes();
+    map.lumps[Brushes] = brushes.bytes();
+    map.lumps[BrushSides] = brushSides.bytes();
     return map.build();
 }
