@@ -1,7 +1,7 @@
 #pragma once
 // Real Quake engines loading what the tests unpacked: DarkPlaces' dedicated
 // server and Quakespasm's, each without a display, in a network namespace of
-// its own (unshare -n: side-by-side runs never meet on the game's port) and
+// its own (unshare: side-by-side runs never meet on the game's port) and
 // with a home folder of its own (both write below $HOME and read from it).
 //
 // The game tree they load is made of stand-ins the tests write, never the
@@ -26,8 +26,9 @@ QString engineName(GameEngine engine);
 // when the world spawns. Empty, with *error saying why, when it cannot.
 QByteArray compileTagProgs(const QByteArray& tag, const PathString& workFolder, QString* error);
 
-// Writes gameFolder (<base>/id1, or a MOD's folder) with progs and the other
-// stand-ins above. Empty when done, else what failed.
+// Writes the base game's folder (<base>/id1) with progs and the other
+// stand-ins above (the registration picture only where Quakespasm is
+// installed). Empty when done, else what failed.
 QString writeStandInGame(const PathString& gameFolder, const QByteArray& progs);
 
 struct EngineRun {
