@@ -142,12 +142,6 @@ Var unattended
 Var answer
 Var replaceAll
 Var kept
-Function .onInit
-  StrCpy $unattended 0
-  IfSilent 0 +2
-    StrCpy $unattended 1
-  SetSilent silent
-FunctionEnd
 Function askToReplace
   StrCpy $answer 1
   IfFileExists "$OUTDIR\$R0" 0 done
@@ -163,6 +157,72 @@ keep:
 done:
 FunctionEnd
 )nsis";
+
+// A Quake 1 MOD's archive holds the MOD's contents, which belong in a folder
+// of the MOD's name. Run in a folder of another name that holds a game's or
+// another MOD's files (a progs.dat, a folder "id1", a folder holding
+// progs.dat, gamex86.dll or pak0.pak), it offers that folder, made where it
+// is run; Yes is the default, No unpacks beside it as before, Cancel
+// unpacks nothing (status 1). With "/S" it takes the folder without asking.
+// Anywhere else (its own folder, an empty one) it unpacks beside itself. A
+// file of the folder's name stops it with status 2, nothing unpacked.
+// "@MOD@" stands for the MOD's name as NSIS text.
+constexpr const char* kIntoModFolder = R"nsis(Function intoModFolder
+  StrLen $R2 $EXEDIR
+lastSeparator:
+  IntOp $R2 $R2 - 1
+  IntCmp $R2 0 ownName ownName
+  StrCpy $R3 $EXEDIR 1 $R2
+  StrCmp $R3 "\" 0 lastSeparator
+  IntOp $R2 $R2 + 1
+ownName:
+  IntCmp $R2 0 0 0 +2
+    StrCpy $R2 0
+  StrCpy $R3 $EXEDIR "" $R2
+  StrCmp $R3 "@MOD@" beside
+  IfFileExists "$EXEDIR\progs.dat" elsewhere
+  IfFileExists "$EXEDIR\id1\*.*" elsewhere
+  FindFirst $R4 $R5 "$EXEDIR\*"
+gameFolders:
+  StrCmp $R5 "" notGame
+  StrCmp $R5 "." nextFolder
+  StrCmp $R5 ".." nextFolder
+  IfFileExists "$EXEDIR\$R5\progs.dat" isGame
+  IfFileExists "$EXEDIR\$R5\gamex86.dll" isGame
+  IfFileExists "$EXEDIR\$R5\pak0.pak" isGame
+nextFolder:
+  FindNext $R4 $R5
+  Goto gameFolders
+isGame:
+  FindClose $R4
+  Goto elsewhere
+notGame:
+  FindClose $R4
+beside:
+  Return
+elsewhere:
+  StrCmp $unattended 1 intoFolder
+  MessageBox MB_YESNOCANCEL|MB_ICONQUESTION|MB_DEFBUTTON1 "This archive holds the Quake MOD @MOD@, and $EXEDIR is not its folder: it holds a game's or another MOD's files.$\n$\nUnpack into the MOD's own folder, $EXEDIR\@MOD@?$\n$\nYes: into $EXEDIR\@MOD@ (made if it is not there).$\nNo: here, beside the archive.$\nCancel: unpack nothing." IDYES intoFolder IDNO beside
+  SetErrorLevel 1
+  Quit
+intoFolder:
+  IfFileExists "$EXEDIR\@MOD@\*.*" isFolder
+  IfFileExists "$EXEDIR\@MOD@" 0 isFolder
+  StrCmp $unattended 1 +2
+    MessageBox MB_OK|MB_ICONSTOP "$EXEDIR\@MOD@ is a file, so the MOD's folder cannot be made there. Nothing was unpacked."
+  SetErrorLevel 2
+  Quit
+isFolder:
+  StrCpy $INSTDIR "$EXEDIR\@MOD@"
+FunctionEnd
+)nsis";
+
+std::string replacedAll(std::string text, const std::string& what, const std::string& with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
 
 std::string windowsPath(const std::string& archivePath)
 {
@@ -274,8 +334,16 @@ std::string inUsersWords(const std::string& said, const std::vector<std::string>
 }
 
 std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
-                                           const std::string& workFolder, const std::string& tempArchive)
+                                           const std::string& workFolder, const std::string& tempArchive,
+                                           const std::string& modName)
 {
+    if (!modName.empty())
+        if (auto problem = windowsNameProblem(modName); !problem.empty())
+            return Failure{kFatal, quotedPath(modName)
+                                       + " cannot be carried in a Windows archive, which makes a folder of the MOD's "
+                                         "name: "
+                                       + problem};
+
     char* here = ::getcwd(nullptr, 0);
     const std::string cwd = here ? here : ".";
     std::free(here);
@@ -328,7 +396,15 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
               "Caption \"Self-extracting archive\"\n"
               "InstallDir \"$EXEDIR\"\n"
               "RequestExecutionLevel user\n"
-           << kKeepExistingFiles << "Section\n";
+           << kKeepExistingFiles;
+    if (!modName.empty())
+        script << replacedAll(kIntoModFolder, "@MOD@", nsisQuoted(modName));
+    script << "Function .onInit\n"
+              "  StrCpy $unattended 0\n"
+              "  IfSilent 0 +2\n"
+              "    StrCpy $unattended 1\n"
+              "  SetSilent silent\n"
+           << (modName.empty() ? "" : "  Call intoModFolder\n") << "FunctionEnd\nSection\n";
     std::vector<std::string> linkedSources;
     std::string current = "\x01"; // no folder set yet
     for (const Item& item : items) {

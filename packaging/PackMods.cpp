@@ -65,6 +65,10 @@ QString plannedModJob(ModKind kind, const PathString& name, const PathString& pa
         names.insert(names.end(), folders.begin(), folders.end());
         if (auto refused = checkWindowsNames(names); !refused.isEmpty())
             return refused;
+        // A Quake 1 MOD's archive makes a folder of its name where it is run.
+        if (kind == ModKind::Q1)
+            if (auto refused = checkWindowsNames({name}); !refused.isEmpty())
+                return refused;
         if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
             return refused;
     }
