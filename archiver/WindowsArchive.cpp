@@ -127,30 +127,125 @@ private:
 // How many links of the build lie in one folder (see buildWindowsArchive).
 constexpr std::size_t kLinksPerFolder = 8;
 
-// The archive never replaces a file without asking. Run without "/S" it asks
-// for each file that is there: Yes replaces it, No keeps it (also Enter),
-// Cancel offers to replace it and every other one without asking again, and
-// replaces only when that is confirmed (so Esc never replaces anything). With
-// "/S" it keeps every one. Either way it exits with 2 when it kept any. The
-// window stays hidden: the archive shows only its questions. Plain message
-// boxes only: a plug-in (a real "Yes to all" button) would be one more file in
-// the archive, listed and unpacked by 7-Zip.
-// "askToReplace" takes a name in $OUTDIR in $R0 and sets $answer to 1 when
-// the file is to be written, 0 when what is there stays.
+// The archive never replaces a file without asking. Run without "/S" it
+// first looks for the files that are there and asks about each, in a window
+// of its own: Replace, Keep (also Enter, Esc and closing the window) or
+// Replace all (this one and every later one, without asking again; the last
+// question has no such button). Only then does it unpack, into a hidden
+// window. With "/S", or when nothing is there, it shows no window and keeps
+// every file that is there. Either way it exits with 2 when it kept any.
+//
+// NSIS's message box cannot name its buttons and a plug-in would be one
+// more file in the archive (listed and unpacked by 7-Zip), so the question
+// is a page of NSIS's own: the license page, its text set at run time, its
+// three wizard buttons renamed. Cancel is Keep. Next is Replace all. Back is
+// Replace: it leads to the page before, which sends the window on to the
+// question again at once. That relay never leads on to the unpacking page
+// (from a page being shown it would start the unpacking twice): on the last
+// question Next is Replace and Back is hidden.
+//
+// "findClash" takes an index in $R1 and sets $R1 to the index of the next
+// file that is there, $R0 to its path; $R1 is 0 when none is. The answers
+// Replace are kept by index in an INI file in $PLUGINSDIR, Replace all as
+// the index it began at. "askToReplace" takes a name in $OUTDIR in $R0 and
+// its index in $R1 and sets $answer to 1 when the file is to be written, 0
+// when what is there stays: a file that was not asked about (it appeared
+// since) stays too.
 constexpr const char* kKeepExistingFiles = R"nsis(SilentInstall normal
+AutoCloseWindow true
+ShowInstDetails nevershow
+BrandingText " "
+MiscButtonText "&Replace" "Replace &all" "&Keep" "Close"
+LicenseData question.txt
 Var unattended
 Var answer
-Var replaceAll
 Var kept
+Var clash
+Var clashPath
+Var nextClash
+Var nextPath
+Var replaceAllFrom
+Var started
+PageEx license
+  PageCallbacks replacePre replaceShow
+PageExEnd
+PageEx license
+  LicenseText "A file of this archive is there already." "Replace &all"
+  PageCallbacks "" askShow askLeave
+PageExEnd
+PageEx instfiles
+  PageCallbacks "" hideProgress
+PageExEnd
+Function replacePre
+  StrCmp $started 1 +3
+    StrCpy $started 1
+    Abort
+  WriteINIStr "$PLUGINSDIR\answers.ini" replace $clash 1
+  StrCpy $clash $nextClash
+  StrCpy $clashPath $nextPath
+FunctionEnd
+Function replaceShow
+  SendMessage $HWNDPARENT 0x0408 1 0
+FunctionEnd
+Function askShow
+  StrCpy $R1 $clash
+  Call findClash
+  StrCpy $nextClash $R1
+  StrCpy $nextPath $R0
+  SendMessage $HWNDPARENT 0x000C 0 "STR:Self-extracting archive"
+  FindWindow $R5 "#32770" "" $HWNDPARENT
+  GetDlgItem $R5 $R5 1000
+  StrCpy $R6 "$clashPath is there already.$\r$\n$\r$\nReplace it with the file in this archive?$\r$\n$\r$\nReplace: this file.$\r$\nKeep: the file that is there (also Esc)."
+  StrCmp $nextClash 0 last
+  SendMessage $R5 0x000C 0 "STR:$R6$\r$\nReplace all: this file and every other one of this archive that is there, without asking again."
+  GetDlgItem $R5 $HWNDPARENT 1
+  SendMessage $R5 0x000C 0 "STR:Replace &all"
+  GetDlgItem $R5 $HWNDPARENT 3
+  ShowWindow $R5 5
+  Goto keepFirst
+last:
+  SendMessage $R5 0x000C 0 "STR:$R6"
+  GetDlgItem $R5 $HWNDPARENT 1
+  SendMessage $R5 0x000C 0 "STR:&Replace"
+  GetDlgItem $R5 $HWNDPARENT 3
+  ShowWindow $R5 0
+keepFirst:
+  GetDlgItem $R5 $HWNDPARENT 2
+  SendMessage $HWNDPARENT 0x0401 2 0
+  SendMessage $HWNDPARENT 0x0028 $R5 1
+FunctionEnd
+Function askLeave
+  StrCmp $clash 0 done
+  StrCmp $nextClash 0 0 +3
+    WriteINIStr "$PLUGINSDIR\answers.ini" replace $clash 1
+    Goto done
+  StrCpy $replaceAllFrom $clash
+done:
+FunctionEnd
+Function .onUserAbort
+  StrCmp $clash 0 quit
+  StrCmp $nextClash 0 +5
+    StrCpy $clash $nextClash
+    StrCpy $clashPath $nextPath
+    Call askShow
+    Abort
+  StrCpy $clash 0
+  SendMessage $HWNDPARENT 0x0408 1 0
+  Abort
+quit:
+FunctionEnd
+Function hideProgress
+  HideWindow
+FunctionEnd
 Function askToReplace
   StrCpy $answer 1
   IfFileExists "$OUTDIR\$R0" 0 done
-  StrCmp $replaceAll 1 done
   StrCmp $unattended 1 keep
-  MessageBox MB_YESNOCANCEL|MB_ICONQUESTION|MB_DEFBUTTON2 "$OUTDIR\$R0 is there already.$\n$\nReplace it with the file in this archive?$\n$\nYes: replace it.$\nNo: keep it.$\nCancel: replace it and every other file that is there (yes to all)." IDYES done IDNO keep
-  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Replace $OUTDIR\$R0 and every other file of this archive that is there, without asking again?" IDNO keep
-  StrCpy $replaceAll 1
-  Goto done
+  IntCmp $replaceAllFrom 0 asked
+  IntCmp $R1 $replaceAllFrom done asked done
+asked:
+  ReadINIStr $R2 "$PLUGINSDIR\answers.ini" replace $R1
+  StrCmp $R2 1 done
 keep:
   StrCpy $answer 0
   IntOp $kept $kept + 1
@@ -399,12 +494,39 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
            << kKeepExistingFiles;
     if (!modName.empty())
         script << replacedAll(kIntoModFolder, "@MOD@", nsisQuoted(modName));
+    // Unattended, or with nothing there to ask about, no window shows.
     script << "Function .onInit\n"
               "  StrCpy $unattended 0\n"
               "  IfSilent 0 +2\n"
               "    StrCpy $unattended 1\n"
+           << (modName.empty() ? "" : "  Call intoModFolder\n")
+           << "  StrCmp $unattended 1 quiet\n"
+              "  StrCpy $R1 0\n"
+              "  Call findClash\n"
+              "  StrCmp $R1 0 quiet\n"
+              "  StrCpy $clash $R1\n"
+              "  StrCpy $clashPath $R0\n"
+              "  InitPluginsDir\n"
+              "  Return\n"
+              "quiet:\n"
               "  SetSilent silent\n"
-           << (modName.empty() ? "" : "  Call intoModFolder\n") << "FunctionEnd\nSection\n";
+              "FunctionEnd\n";
+    std::ofstream question(workFolder + "/question.txt", std::ios::binary);
+    question << "A file of this archive is there already.\n";
+    question.close();
+    // The files in the order they are unpacked, counted from 1.
+    script << "Function findClash\n";
+    std::size_t fileIndex = 0;
+    for (const Item& item : items) {
+        if (item.folder)
+            continue;
+        const std::string n = std::to_string(++fileIndex);
+        script << "  IntCmp $R1 " << n << " past" << n << " 0 past" << n << "\n"
+               << "  StrCpy $R0 \"$INSTDIR\\" << nsisQuoted(windowsPath(item.archive)) << "\"\n"
+               << "  IfFileExists \"$R0\" 0 past" << n << "\n"
+               << "  StrCpy $R1 " << n << "\n  Return\npast" << n << ":\n";
+    }
+    script << "  StrCpy $R1 0\nFunctionEnd\nSection\n";
     std::vector<std::string> linkedSources;
     std::string current = "\x01"; // no folder set yet
     for (const Item& item : items) {
@@ -425,7 +547,7 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
             return Failure{kCannotCreate, "cannot prepare the archive: " + std::string(std::strerror(errno))};
         linkedSources.push_back(item.source);
         const std::string name = nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1));
-        script << "  StrCpy $R0 \"" << name << "\"\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
+        script << "  StrCpy $R0 \"" << name << "\"\n  StrCpy $R1 " << n << "\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
                << "  File \"/oname=" << name << "\" \"" << link << "\"\n";
     }
     script << "  IntCmp $kept 0 +2\n  SetErrorLevel 2\nSectionEnd\n";

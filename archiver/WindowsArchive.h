@@ -1,9 +1,9 @@
 #pragma once
 // Windows self-extracting archives: a 64-bit Windows program made with NSIS
 // (LZMA, solid) that unpacks what it holds into the folder it lies in. It
-// shows no window; it asks before replacing a file that is there (Yes, No,
-// Cancel for yes to all), and run with "/S" replaces none; it exits with 2
-// when it kept any. A Quake 1 MOD's archive (QuakeMod.h) run in a game's or
+// shows no window but its questions: before it unpacks it asks about each
+// file that is there (Replace, Keep, Replace all); run with "/S" it replaces
+// none. It exits with 2 when it kept any. A Quake 1 MOD's archive (QuakeMod.h) run in a game's or
 // another MOD's folder unpacks into a folder of the MOD's name there
 // instead, asking first unless run with "/S". Links are followed: Windows
 // has no portable way to carry them.

@@ -6,8 +6,10 @@
 // "$%PATH%", "$R0"); a name Windows cannot carry fails its item with the reason, as do
 // files too large for the format and names that differ only in letter case.
 // An archive never replaces a file that is there without asking: with "/S"
-// it keeps it and exits with 2, without it asks (answered with the keyboard
-// on a private X server).
+// it keeps it and exits with 2, without it asks, Replace, Keep or Replace
+// all (answered with the keyboard on a private X server). A Quake MOD's
+// archive run in a game's or another MOD's folder unpacks into a folder of
+// the MOD's name there, asking first unless run with "/S".
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "WineRun.h"
@@ -160,10 +162,11 @@ int unpackAnswering(const PrivateDisplay& display, const PathString& archive, co
         }
         display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         display.xdotool({QStringLiteral("key"), key});
-        // The next question is a new window: wait for this one to go.
-        for (int i = 0; i < 100 && display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                     QStringLiteral("--name"), QStringLiteral("Self-extracting")})
-                                       .contains(window);
+        // A message box goes; the question page stays for the next file,
+        // which it shows before it reads another key.
+        for (int i = 0; i < 20 && display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("Self-extracting")})
+                                      .contains(window);
              ++i)
             QThread::msleep(100);
     }
@@ -501,25 +504,31 @@ private slots:
         QCOMPARE(treeOf(folder, bytes(fs::path(archive).filename().native())), expected);
     }
 
-    // Without "/S" the archive asks for each file that is there; the player
-    // answers with the keyboard.
+    // Without "/S" the archive asks about each file that is there, before it
+    // unpacks anything; the player answers with the keyboard. The two files
+    // there are asked about in the order they unpack: pak0.pak, progs.dat.
+    // The first question has Replace, Keep and Replace all; the last Replace
+    // and Keep. A file that was not there is written whatever the answers.
     void asksBeforeReplacing_data()
     {
-        QTest::addColumn<QStringList>("keys");     // one answer per question asked
-        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QStringList>("keys"); // one answer per question asked
+        QTest::addColumn<bool>("pakReplaced");
+        QTest::addColumn<bool>("progsReplaced");
         QTest::addColumn<int>("status");
-        QTest::newRow("No") << QStringList{"n", "n"} << false << 2;
-        QTest::newRow("Enter keeps") << QStringList{"Return", "Return"} << false << 2;
-        QTest::newRow("Yes") << QStringList{"y", "y"} << true << 0;
-        // Cancel, then Yes to its "every other file" question: asked once.
-        QTest::newRow("yes to all") << QStringList{"Escape", "y"} << true << 0;
-        QTest::newRow("Esc and Enter replace nothing")
-            << QStringList{"Escape", "Return", "Escape", "Return"} << false << 2;
+        QTest::newRow("Keep") << QStringList{"alt+k", "alt+k"} << false << false << 2;
+        QTest::newRow("Enter keeps") << QStringList{"Return", "Return"} << false << false << 2;
+        QTest::newRow("Esc keeps") << QStringList{"Escape", "Escape"} << false << false << 2;
+        QTest::newRow("closing the window keeps") << QStringList{"alt+F4", "alt+F4"} << false << false << 2;
+        QTest::newRow("Replace") << QStringList{"alt+r", "alt+r"} << true << true << 0;
+        QTest::newRow("Replace, then Keep") << QStringList{"alt+r", "Escape"} << true << false << 2;
+        QTest::newRow("Keep, then Replace") << QStringList{"Return", "alt+r"} << false << true << 2;
+        QTest::newRow("Replace all: asked once") << QStringList{"alt+a"} << true << true << 0;
     }
     void asksBeforeReplacing()
     {
         QFETCH(QStringList, keys);
-        QFETCH(bool, replaced);
+        QFETCH(bool, pakReplaced);
+        QFETCH(bool, progsReplaced);
         QFETCH(int, status);
         PrivateDisplay display;
         if (display.name().isEmpty())
@@ -537,9 +546,9 @@ private slots:
         QCOMPARE(unpackAnswering(display, archive, keys), status);
         const Tree source = treeOf(box.path("Quake/" + kQ1Mod));
         QCOMPARE(readWholeFile(box.path(kQ1Mod + "/pak0.pak")),
-                 replaced ? source.at("pak0.pak") : QByteArray("the player's own"));
+                 pakReplaced ? source.at("pak0.pak") : QByteArray("the player's own"));
         QCOMPARE(readWholeFile(box.path(kQ1Mod + "/progs.dat")),
-                 replaced ? source.at("progs.dat") : QByteArray("the player's progs"));
+                 progsReplaced ? source.at("progs.dat") : QByteArray("the player's progs"));
         QCOMPARE(readWholeFile(box.path(kQ1Mod + "/sub/a b.cfg")), QByteArray("bind x")); // not there before: written
     }
 
