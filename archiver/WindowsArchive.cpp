@@ -145,7 +145,8 @@ constexpr std::size_t kLinksPerFolder = 8;
 // question Next is Replace and Back is hidden.
 //
 // "findClash" takes an index in $R1 and sets $R1 to the index of the next
-// file that is there, $R0 to its path; $R1 is 0 when none is. The answers
+// file that is there, $R0 to its path ($R3 is its own); $R1 is 0 when none
+// is. The answers
 // Replace are kept by index in an INI file in $PLUGINSDIR, Replace all as
 // the index it began at. "askToReplace" takes a name in $OUTDIR in $R0 and
 // its index in $R1 and sets $answer to 1 when the file is to be written, 0
@@ -515,16 +516,25 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
     question << "A file of this archive is there already.\n";
     question.close();
     // The files in the order they are unpacked, counted from 1.
+    // makensis takes long over thousands of labels and of new strings: the
+    // jumps are relative and the strings those of the section below.
     script << "Function findClash\n";
     std::size_t fileIndex = 0;
+    std::string scanned = "\x01"; // no folder set yet
     for (const Item& item : items) {
+        const std::string folder = item.folder ? item.archive : folderPart(item.archive);
+        if (folder != scanned) {
+            script << "  StrCpy $R3 " << outPath(folder) << "\n";
+            scanned = folder;
+        }
         if (item.folder)
             continue;
         const std::string n = std::to_string(++fileIndex);
-        script << "  IntCmp $R1 " << n << " past" << n << " 0 past" << n << "\n"
-               << "  StrCpy $R0 \"$INSTDIR\\" << nsisQuoted(windowsPath(item.archive)) << "\"\n"
-               << "  IfFileExists \"$R0\" 0 past" << n << "\n"
-               << "  StrCpy $R1 " << n << "\n  Return\npast" << n << ":\n";
+        script << "  IntCmp $R1 " << n << " +6 0 +6\n"
+               << "  StrCpy $R0 \"" << nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1)) << "\"\n"
+               << "  IfFileExists \"$R3\\$R0\" 0 +4\n"
+               << "  StrCpy $R0 \"$R3\\$R0\"\n"
+               << "  StrCpy $R1 " << n << "\n  Return\n";
     }
     script << "  StrCpy $R1 0\nFunctionEnd\nSection\n";
     std::vector<std::string> linkedSources;
