@@ -3,7 +3,6 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "core/Translations.h"
-#include "platform/Console.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -64,7 +63,7 @@ int run(const ParsedCommandLine& parsed)
 int runCommandLine(int argc, char* argv[])
 {
     // The words as the system hands them over, before Qt sees them.
-    const std::vector<PathString> words = console::programArguments(argc, argv);
+    std::vector<PathString> words = console::arguments(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trelvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELVIK_VERSION));

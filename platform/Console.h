@@ -18,11 +18,6 @@ namespace console {
 // Call it first thing in main().
 void openClosedStandardStreams();
 
-// The words the program was started with after its own name, as the system
-// spells them: argv itself on POSIX; on Windows the wide command line split
-// by its own rules, since argv holds only what the ANSI code page can say.
-std::vector<PathString> programArguments(int argc, char* argv[]);
-
 // True when stream is a terminal.
 bool isTerminal(std::FILE* stream);
 
@@ -40,10 +35,13 @@ bool terminalIsDumb();
 // the first failure's error number is kept for writeFailure.
 bool write(std::FILE* stream, const void* data, std::size_t size);
 
-// Writes path as the system spells it, kept as write's are: its own bytes on
-// POSIX, so a name that is not valid text is printed as it is; on Windows
-// the console's own wide characters, or UTF-8 into a file or a pipe.
+// A path printed as the system spells it, so that a name that is not valid
+// text comes out as it is; as write.
 bool writePath(std::FILE* stream, const PathString& path);
+
+// The words after the program's name, as the system handed them over: the
+// bytes of argv here, where a path is bytes too.
+std::vector<PathString> arguments(int argc, char* argv[]);
 
 // Flushes stream; false on failure, kept as write's are.
 bool flush(std::FILE* stream);

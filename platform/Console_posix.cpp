@@ -24,9 +24,6 @@ void openClosedStandardStreams()
     }
 }
 
-std::vector<PathString> programArguments(int argc, char* argv[]) { return {argv + 1, argv + argc}; }
-
-bool writePath(std::FILE* stream, const PathString& path) { return write(stream, path.data(), path.size()); }
 
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
@@ -36,6 +33,13 @@ int columns(std::FILE* stream)
     if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) != 0)
         return 0;
     return size.ws_col;
+}
+
+bool writePath(std::FILE* stream, const PathString& path) { return write(stream, path.data(), path.size()); }
+
+std::vector<PathString> arguments(int argc, char* argv[])
+{
+    return argc > 1 ? std::vector<PathString>(argv + 1, argv + argc) : std::vector<PathString>();
 }
 
 } // namespace console

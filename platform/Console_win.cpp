@@ -23,7 +23,7 @@ void openClosedStandardStreams()
     }
 }
 
-std::vector<PathString> programArguments(int, char*[])
+std::vector<PathString> arguments(int, char*[])
 {
     std::vector<PathString> words;
     int count = 0;

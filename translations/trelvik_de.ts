@@ -642,10 +642,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
             <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
         </translation>
     </message>
-    <message>
-        <source>Packing failed: %1.</source>
-        <translation>Packen fehlgeschlagen: %1.</translation>
-    </message>
 </context>
 <context>
     <name>Delivery</name>
@@ -694,6 +690,17 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>EntryText</name>
+    <message>
+        <source>unpacks as the contents of %1: run it inside %1 (a Windows archive run in a game folder makes %1 there)</source>
+        <translation>entpackt sich als Inhalt von %1: in %1 ausführen (ein Windows-Archiv, in einem Spielordner ausgeführt, legt %1 dort an)</translation>
+    </message>
+    <message>
+        <source>unpacks as the folder %1: run it in the game folder</source>
+        <translation>entpackt sich als Ordner %1: im Spielordner ausführen</translation>
     </message>
 </context>
 <context>
@@ -1454,8 +1461,8 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         </translation>
     </message>
     <message>
-        <source>Only map files (*.bsp) can be added in this mode; these were left out:</source>
-        <translation>In diesem Modus lassen sich nur Map-Dateien (*.bsp) hinzufügen; diese wurden ausgelassen:</translation>
+        <source>Only map files (%1) can be added in this mode; these were left out:</source>
+        <translation>In diesem Modus lassen sich nur Map-Dateien (%1) hinzufügen; diese wurden ausgelassen:</translation>
     </message>
     <message>
         <source>Only MOD folders can be added in this mode; these were left out:</source>
