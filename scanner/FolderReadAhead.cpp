@@ -62,12 +62,13 @@ void FolderReadAhead::setSwitches(bool recursive, bool hiddenFolders)
 
 bool FolderReadAhead::roomForMore() const { return ready_ < kMaxReady && readyBytes_ < kMaxReadyBytes; }
 
-// The folder the scanner waits for is read even when the budget is spent
-// (on folders further on), or the scanner would wait for ever.
-bool FolderReadAhead::mayRead() const
-{
-    return !queued_.empty() && (roomForMore() || (awaited_ && *queued_.begin() == *awaited_));
-}
+bool FolderReadAhead::awaitedQueued() const { return awaited_ && queued_.contains(*awaited_); }
+
+// The folder the scanner waits for is read even when the budget is spent,
+// on folders further on or on folders before it that the walk passed by
+// without entering (a kernel view, or subfolders seen while Recursive was
+// off), or the scanner would wait for ever.
+bool FolderReadAhead::mayRead() const { return !queued_.empty() && (roomForMore() || awaitedQueued()); }
 
 bool FolderReadAhead::enoughRead() const { return ready_ >= kBatch || queued_.empty() || !roomForMore(); }
 
@@ -114,7 +115,7 @@ void FolderReadAhead::forget(std::map<Place, Slot>::iterator it)
     slots_.erase(it);
 }
 
-std::optional<FolderContents> FolderReadAhead::take(const Place& place)
+std::optional<FolderContents> FolderReadAhead::take(const Place& place, const std::stop_token& stop)
 {
     std::unique_lock lock(mutex_);
     const auto it = slots_.find(place);
@@ -122,13 +123,18 @@ std::optional<FolderContents> FolderReadAhead::take(const Place& place)
         return std::nullopt;
     Slot& slot = it->second;
     if (slot.state != State::Ready) {
-        // Everything before this folder has been taken, so a queued one is
-        // the next a thread picks up: wait for it with the rest of a batch.
+        // A queued one is the next a thread picks up: wait for it with the
+        // rest of a batch.
         gateOpen_ = true;
         awaited_ = &place;
+        batchWanted_ = true;
         workerWake_.notify_all();
-        // Only the scanner forgets slots, so the iterator stays valid.
-        scannerWake_.wait(lock, [&] { return slot.state == State::Ready && enoughRead(); });
+        // Only the scanner forgets slots, so the iterator stays valid. A
+        // walk that stops after this folder has no use for the batch.
+        if (!scannerWake_.wait(lock, stop, [&] { return slot.state == State::Ready && enoughRead(); })) {
+            batchWanted_ = false;
+            scannerWake_.wait(lock, [&] { return slot.state == State::Ready; });
+        }
         awaited_ = nullptr;
         gateOpen_ = false;
         scannerWake_.wait(lock, [&] { return holdingFolders_ == 0; });
@@ -175,8 +181,11 @@ void FolderReadAhead::run()
         workerWake_.wait(lock, [&] { return stopping_ || (gateOpen_ && mayRead()); });
         if (stopping_)
             return;
-        const Place place = *queued_.begin();
-        queued_.erase(queued_.begin());
+        // The folder the scanner waits for first: folders the walk passed
+        // by may come before it.
+        const auto next = awaitedQueued() ? queued_.find(*awaited_) : queued_.begin();
+        const Place place = *next;
+        queued_.erase(next);
         Slot& slot = slots_.find(place)->second;
         slot.state = State::Reading;
         const std::uint64_t id = slot.id;
@@ -235,7 +244,7 @@ void FolderReadAhead::run()
         ++ready_;
         readyBytes_ += bytes;
         // Wake the scanner only when what it waits for may have come true.
-        if (awaited_ && enoughRead() && slots_.at(*awaited_).state == State::Ready)
+        if (awaited_ && (enoughRead() || !batchWanted_) && slots_.at(*awaited_).state == State::Ready)
             scannerWake_.notify_all();
     }
 }
