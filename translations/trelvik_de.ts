@@ -690,13 +690,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
-    <name>EntrySearch</name>
-    <message>
-        <source>unknown error</source>
-        <translation>unbekannter Fehler</translation>
-    </message>
-</context>
-<context>
     <name>FileOps</name>
     <message>
         <source>The folder &quot;%1&quot; cannot be created: %2</source>
@@ -1574,6 +1567,13 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>its texture-info lump is not a whole number of records</source>
         <translation>ihr Texturinfo-Lump besteht nicht aus ganzen Datensätzen</translation>
+    </message>
+</context>
+<context>
+    <name>WorkerThread</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
     </message>
 </context>
 </TS>

@@ -195,13 +195,6 @@ void TForm1::makeScanner()
     TreeScanner1->setOnDirectoryFound([this](TTreeScanner* s) { search_->folderEntered(s->FileFound()); });
 }
 
-void TForm1::renewScanner()
-{
-    const PathString start = TreeScanner1->InitialDirectory();
-    makeScanner();
-    TreeScanner1->setInitialDirectory(start);
-}
-
 void TForm1::buildControls()
 {
     CoolForm1 = new TCoolForm(this);
@@ -725,10 +718,7 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         }
         break;
     case SearchEnd::stopped:
-        // Stopped by the user: what was found so far stays listed. A scanner
-        // left mid-search ignores mask changes, so the next search gets a
-        // fresh one.
-        renewScanner();
+        // Stopped by the user: what was found so far stays listed.
         endSearch();
         applyActivity(Activity::idle);
         break;
@@ -736,7 +726,6 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         endSearch();
         // Out of memory or the like. What was found so far stays listed,
         // and the user is told the list is incomplete.
-        renewScanner();
         applyActivity(Activity::idle);
         showMessageBox(this, kApplicationTitle,
                        tr("The search stopped early (%1). The list shows what was found until then.").arg(failure));
