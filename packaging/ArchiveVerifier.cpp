@@ -26,17 +26,9 @@ bool isKeptByte(std::string_view s, std::size_t i)
 
 namespace verifier {
 
-Result failed(const QString& why)
-{
-    return {Verdict::Failed,
-            QCoreApplication::translate("ArchiveVerifier", "The archive failed its check: %1.").arg(why)};
-}
+Result failed(const QString& why) { return {Verdict::Failed, why}; }
 
-Result stopped()
-{
-    return {Verdict::Failed,
-            QCoreApplication::translate("ArchiveVerifier", "Stopped while the archive was being checked.")};
-}
+Result stopped() { return {Verdict::Stopped, {}}; }
 
 QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(PathString(name)) + QLatin1Char('"'); }
 
@@ -166,18 +158,39 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
     return {};
 }
 
-QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
+namespace {
+
+CheckOutcome outcomeOf(const verifier::Result& r)
+{
+    using verifier::Verdict;
+    switch (r.verdict) {
+    case Verdict::Sound:
+    case Verdict::CannotRead: // no reader knew it: it passed on its header
+        return {};
+    case Verdict::Failed:
+        return {CheckCode::Failed, r.why};
+    case Verdict::NotChecked:
+        return {CheckCode::NotChecked, r.why};
+    case Verdict::Stopped:
+        return {CheckCode::Stopped, {}};
+    }
+    return {};
+}
+
+} // namespace
+
+CheckOutcome verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     using namespace verifier;
     if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
-        return failed(problem).reason;
+        return {CheckCode::Failed, problem};
     if (stopRaised(limits))
-        return stopped().reason;
+        return {CheckCode::Stopped, {}};
     // Both targets' archives as Trelvik's archiver writes them are read here;
     // 7-Zip judges the rest (a real RAR's, or an installer of another make).
     const Result read
         = expected.target == ArchiveTarget::Linux ? readInProcess(expected, limits) : readNsis(expected, limits);
     if (read.verdict != Verdict::CannotRead)
-        return read.reason;
-    return testWithSevenZip(expected, limits).reason;
+        return outcomeOf(read);
+    return outcomeOf(testWithSevenZip(expected, limits));
 }

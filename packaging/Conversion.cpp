@@ -1,6 +1,5 @@
 #include "packaging/Conversion.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 #include <memory>
 
@@ -92,8 +91,7 @@ void ConversionWorker::fail(const std::vector<Entry>& entries, const QString& wh
     // the ones after the last told stay, as failed.
     result_ = {};
     result_.delivered = delivered_;
-    JobOutcome failed;
-    failed.reason = QCoreApplication::translate("Conversion", "Packing failed: %1.").arg(why);
+    const JobOutcome failed = JobOutcome::failed(JobCode::PackingFailed, {}, why);
     for (std::size_t i = std::size_t(untold_); i < entries.size(); ++i)
         result_.failures.push_back({int(i), entries[i].display, failed, entryLocation(entries[i])});
 }

@@ -1,6 +1,5 @@
 #include "packaging/ArchiveJobs.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "packaging/ArchiveNames.h"
@@ -20,13 +19,6 @@ namespace {
 
 constexpr PathChar sep = kPathSeparator;
 
-JobOutcome failedWith(const QString& reason)
-{
-    JobOutcome outcome;
-    outcome.reason = reason;
-    return outcome;
-}
-
 // A MOD name is one folder name: anything that would lead elsewhere is refused.
 bool isPlainName(const PathString& name)
 {
@@ -37,38 +29,38 @@ enum class ModKind { Q1, Q2 };
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
-// The checks a MOD job makes before it stages anything: empty when it goes
+// The checks a MOD job makes before it stages anything: none when it goes
 // on, with expected holding what its archive will hold. The walk of the MOD
 // tree is made when it is asked for (a plan lists the files) or needed: a
 // Windows archive's names and sizes must be known before a byte is copied.
 // Otherwise the staging walk itself applies the same link rules.
-QString plannedModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+std::optional<JobOutcome> plannedModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
                       const PackEnvironment& env, std::vector<PathString>& expected, bool walk)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
-        return QCoreApplication::translate("PackMods", "\"%1\" is not a MOD folder name.").arg(toDisplay(name));
+        return JobOutcome::failed(JobCode::NotAModName, name);
     if (!fileops::isFolder(modFolder))
-        return QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder));
+        return JobOutcome::failed(JobCode::ModMissing, modFolder);
 
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
     const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
     std::vector<PathString> folders;
     if (walk || env.target == ArchiveTarget::Windows)
         if (auto refused = checkModTree(modFolder, prefix, expected, &folders); !refused.isEmpty())
-            return refused;
-    if (auto taken = nameTakenReason(outputFolder, archiveFileName(name)); !taken.isEmpty())
-        return taken;
+            return JobOutcome::refused(refused);
+    if (PathString taken = takenArchiveName(outputFolder, archiveFileName(name)); !taken.empty())
+        return JobOutcome::failed(JobCode::NameTaken, std::move(taken));
     if (env.target == ArchiveTarget::Windows) {
         // An empty folder goes into the archive by its name as well.
         std::vector<PathString> names = expected;
         names.insert(names.end(), folders.begin(), folders.end());
         if (auto refused = checkWindowsNames(names); !refused.isEmpty())
-            return refused;
+            return JobOutcome::refused(refused);
         if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
-            return refused;
+            return JobOutcome::refused(refused);
     }
-    return {};
+    return std::nullopt;
 }
 
 JobPlan planModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
@@ -76,7 +68,7 @@ JobPlan planModJob(ModKind kind, const PathString& name, const PathString& paren
 {
     JobPlan plan;
     plan.refusal = plannedModJob(kind, name, parent, outputFolder, env, plan.inArchive, true);
-    if (!plan.refusal.isEmpty())
+    if (plan.refusal)
         plan.inArchive.clear();
     std::sort(plan.inArchive.begin(), plan.inArchive.end());
     return plan;
@@ -93,17 +85,17 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
     std::vector<PathString> expected;
-    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected, false); !refused.isEmpty())
-        return failedWith(refused);
+    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected, false))
+        return *refused;
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;
     const PathString item = (kind == ModKind::Q1 ? TPATH("q1:") : TPATH("q2:")) + modFolder;
     if (auto failed = makeJobFolder(staging, item, job); !failed.isEmpty())
-        return failedWith(failed);
+        return JobOutcome::refused(failed);
     auto undelivered = [&](const QString& reason) {
         clearJobFolder(job);
-        return failedWith(withoutInternalFolder(reason, job));
+        return withoutInternalFolder(JobOutcome::refused(reason), job);
     };
     // The archiver's working folder: the MOD's contents (Q1), or the MOD
     // folder itself (Q2), as copies.
@@ -126,8 +118,7 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
         : withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase, name});
     const ArchiverRun run = runArchiver(
         kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, files, env,
-        [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QCoreApplication::translate("PackMods", "writing \"%1\"").arg(toDisplay(archiveName)), job, staged.bytes);
+        [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; }, {archiveName}, job, staged.bytes);
     // The check compares the archive with the copies it was made from.
     return finishJob(run, job, archive, archiveName, std::move(staged.files), outputFolder, env);
 }

@@ -62,13 +62,14 @@ void FolderReadAhead::setSwitches(bool recursive, bool hiddenFolders)
 
 bool FolderReadAhead::roomForMore() const { return ready_ < kMaxReady && readyBytes_ < kMaxReadyBytes; }
 
-bool FolderReadAhead::awaitedQueued() const { return awaited_ && queued_.contains(*awaited_); }
+// The folder the scanner waits for is read first, even when the budget is
+// spent, or the scanner would wait for ever: the folders queued before it are
+// ones the walk passed by without taking (a mount it does not enter, or
+// subfolders it only saw while Recursive was off), and their subfolders may
+// well have spent the budget.
+bool FolderReadAhead::awaitedIsQueued() const { return awaited_ && queued_.contains(*awaited_); }
 
-// The folder the scanner waits for is read even when the budget is spent,
-// on folders further on or on folders before it that the walk passed by
-// without entering (a kernel view, or subfolders seen while Recursive was
-// off), or the scanner would wait for ever.
-bool FolderReadAhead::mayRead() const { return !queued_.empty() && (roomForMore() || awaitedQueued()); }
+bool FolderReadAhead::mayRead() const { return !queued_.empty() && (roomForMore() || awaitedIsQueued()); }
 
 bool FolderReadAhead::enoughRead() const { return ready_ >= kBatch || queued_.empty() || !roomForMore(); }
 
@@ -155,6 +156,16 @@ void FolderReadAhead::dropBelow(const Place& place)
     }
 }
 
+void FolderReadAhead::drop(const Place& place)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = slots_.find(place); it != slots_.end())
+            forget(it);
+    }
+    dropBelow(place);
+}
+
 void FolderReadAhead::openGate()
 {
     std::lock_guard lock(mutex_);
@@ -181,11 +192,8 @@ void FolderReadAhead::run()
         workerWake_.wait(lock, [&] { return stopping_ || (gateOpen_ && mayRead()); });
         if (stopping_)
             return;
-        // The folder the scanner waits for first: folders the walk passed
-        // by may come before it.
-        const auto next = awaitedQueued() ? queued_.find(*awaited_) : queued_.begin();
-        const Place place = *next;
-        queued_.erase(next);
+        const Place place = awaitedIsQueued() ? *awaited_ : *queued_.begin();
+        queued_.erase(place);
         Slot& slot = slots_.find(place)->second;
         slot.state = State::Reading;
         const std::uint64_t id = slot.id;

@@ -642,10 +642,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
             <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
         </translation>
     </message>
-    <message>
-        <source>Packing failed: %1.</source>
-        <translation>Packen fehlgeschlagen: %1.</translation>
-    </message>
 </context>
 <context>
     <name>Delivery</name>
@@ -1447,8 +1443,8 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         </translation>
     </message>
     <message>
-        <source>Only map files (*.bsp) can be added in this mode; these were left out:</source>
-        <translation>In diesem Modus lassen sich nur Map-Dateien (*.bsp) hinzufügen; diese wurden ausgelassen:</translation>
+        <source>Only map files (%1) can be added in this mode; these were left out:</source>
+        <translation>In diesem Modus lassen sich nur Map-Dateien (%1) hinzufügen; diese wurden ausgelassen:</translation>
     </message>
     <message>
         <source>Only MOD folders can be added in this mode; these were left out:</source>

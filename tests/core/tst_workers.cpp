@@ -6,6 +6,7 @@
 #include "core/EntrySearch.h"
 #include "core/FoundEntry.h"
 #include "packaging/Conversion.h"
+#include "packaging/OutcomeWords.h"
 #include "scanner/TreeScan.h"
 #include "ui/ConversionSummary.h"
 
@@ -301,7 +302,7 @@ private slots:
         QStringList failed;
         for (const BatchFailure& f : result.failures) {
             failed << f.item;
-            QCOMPARE(f.outcome.reason, reason);
+            QCOMPARE(jobReason(f.outcome), reason);
         }
         QCOMPARE(failed, afterFirst ? QStringList{"b.bsp"} : (QStringList{"a.bsp", "b.bsp"}));
         QVERIFY(!std::filesystem::exists(box.path("staging")));
