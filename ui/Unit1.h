@@ -188,6 +188,10 @@ private:
     // Shows the prompt window beside this one.
     void showPrompt();
     // Accessible names, descriptions, tooltips and the Tab order.
+    // Parts of buildControls: the two entry lists with their tooltips, the
+    // window's menu with its commands.
+    void buildLists();
+    void buildMenu();
     void describeControls();
     void bindKeys();
     void makeScanner();
