@@ -1583,4 +1583,11 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>ihr Texturinfo-Lump besteht nicht aus ganzen Datensätzen</translation>
     </message>
 </context>
+<context>
+    <name>WorkerThread</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+</context>
 </TS>
