@@ -4,14 +4,12 @@
 // stand-in archiver (which refuses it again before makensis runs), so the
 // two never disagree. Qt-free for the stand-in.
 
+#include "platform/UpperCase.h"
+
 #include <algorithm>
 #include <cctype>
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
 #include <set>
 #include <string>
-#include <wctype.h>
 
 namespace windowsnames {
 
@@ -80,7 +78,6 @@ inline NameCheck checkName(const std::string& name)
 // same name, in any script, not only in ASCII. Only for valid UTF-8.
 inline std::u32string caseFolded(const std::string& utf8)
 {
-    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
     std::u32string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -89,8 +86,7 @@ inline std::u32string caseFolded(const std::string& utf8)
         char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
         for (int k = 0; k < extra && i < utf8.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-        out += unicode ? char32_t(::towupper_l(wint_t(cp), unicode))
-                       : char32_t(cp < 0x80 ? std::toupper(int(cp)) : int(cp));
+        out += upperCase(cp);
     }
     return out;
 }

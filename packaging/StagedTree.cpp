@@ -26,7 +26,7 @@ PathString joined(const PathString& folder, const PathString& name)
 
 QString copyFailed(const StageTarget& target, const PathString& where, int err)
 {
-    if ((err == ENOSPC || err == EDQUOT) && !target.shownFolder.empty())
+    if (beneath::isOutOfSpace(err) && !target.shownFolder.empty())
         return QCoreApplication::translate("StagedTree",
                                            "The files cannot be copied for the archiver: no space left on \"%1\".")
             .arg(messagePath(target.shownFolder));

@@ -145,6 +145,10 @@ int stageFile(const Handle& file, const Handle& folder, const PathString& name, 
 // toFolder: a hard link, else a copy. Only for the job's own private files.
 int secondName(const Handle& fromFolder, const PathString& from, const Handle& toFolder, const PathString& name);
 
+// Whether a failure of the calls above means the disk (or the user's quota
+// on it) is full.
+bool isOutOfSpace(int err);
+
 // For tests: resolving below a folder part by part, as where the kernel
 // cannot; false restores the kernel's way.
 void setPartByPartForTesting(bool partByPart);

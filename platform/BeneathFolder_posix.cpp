@@ -419,6 +419,8 @@ int secondName(const Handle& fromFolder, const PathString& from, const Handle& t
     return stageFile(source.handle, toFolder, name, by);
 }
 
+bool isOutOfSpace(int err) { return err == ENOSPC || err == EDQUOT; }
+
 void setPartByPartForTesting(bool partByPart) { gPartByPart = partByPart; }
 
 } // namespace beneath

@@ -454,6 +454,9 @@ int secondName(const Handle& fromFolder, const PathString& from, const Handle& t
     return stageFile(opened.handle, toFolder, name, by);
 }
 
+// A full quota is ERROR_DISK_FULL as well, which errnoOf makes ENOSPC.
+bool isOutOfSpace(int err) { return err == ENOSPC; }
+
 // Windows always resolves part by part.
 void setPartByPartForTesting(bool) {}
 

@@ -210,7 +210,7 @@ bool isFile(const PathString& path)
     return file;
 }
 
-bool isFolder(const PathString& path)
+bool isRealFolder(const PathString& path)
 {
     const DWORD a = attributesOf(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -253,7 +253,7 @@ Failure makePrivateFolder(const PathString& path)
     if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
         return QCoreApplication::translate("FileOps", "The folder \"%1\" cannot be created: %2")
             .arg(q(path), why(::GetLastError()));
-    if (!isFolder(path))
+    if (!isRealFolder(path))
         return QCoreApplication::translate("FileOps",
                                            "The folder \"%1\" cannot be created: something else has that name.")
             .arg(q(path));
@@ -284,7 +284,7 @@ Failure makeUniqueFolder(const PathString& parent, const PathString& prefix, Pat
 
 Failure makeFolder(const PathString& path)
 {
-    if (::CreateDirectoryW(path.c_str(), nullptr) || isFolder(path))
+    if (::CreateDirectoryW(path.c_str(), nullptr) || isRealFolder(path))
         return {};
     return QCoreApplication::translate("FileOps", "The folder \"%1\" cannot be created: %2")
         .arg(q(path), why(::GetLastError()));
@@ -420,7 +420,7 @@ bool realFolder(const WIN32_FIND_DATAW& data)
 
 void removeEmptyFolders(const PathString& root)
 {
-    if (!isFolder(root))
+    if (!isRealFolder(root))
         return;
     std::vector<PathString> subfolders;
     forEachEntry(root, [&](const PathString& name, const WIN32_FIND_DATAW& data) {

@@ -6,4 +6,5 @@ set(TRELVIK_PLATFORM_BASE_SOURCES
   ProgramLookup.h ProgramLookup.cpp ProgramLookup_${TRELVIK_PLATFORM_SUFFIX}.cpp
   RenameNoReplace.h RenameNoReplace_${TRELVIK_PLATFORM_SUFFIX}.cpp
   ShortenedPath.h
+  UpperCase.h UpperCase_${TRELVIK_PLATFORM_SUFFIX}.cpp
   UsableProcessors.h UsableProcessors_${TRELVIK_PLATFORM_SUFFIX}.cpp)
