@@ -377,6 +377,137 @@ struct Comparison {
 
 } // namespace
 
+namespace {
+
+// The blocks of data to compare, by their place in the stream, each with
+// the names and sources it must be (makensis may store one block for equal
+// files); what the archive holds is noted in ledger.
+using Blocks = std::map<quint32, std::vector<std::pair<std::string, PathString>>>;
+
+Blocks blocksToCompare(const Header& header, Ledger& ledger)
+{
+    for (const std::string& folder : header.folders)
+        ledger.hold(folder);
+    Blocks blocks;
+    for (const Header::File& f : header.files) {
+        const PathString source = ledger.sourceOf(f.name);
+        if (source.empty()) {
+            ledger.holdUnexpected(f.name);
+            continue;
+        }
+        ledger.hold(f.name);
+        blocks[f.dataOffset].emplace_back(f.name, source);
+    }
+    return blocks;
+}
+
+// Opens every source a block of length bytes must be; the first whose size
+// is another is noted in problem. A failure when one cannot be read.
+std::optional<Result> openSources(const std::vector<std::pair<std::string, PathString>>& names, quint32 length,
+                                  std::vector<Comparison>& sources, std::optional<Result>& problem)
+{
+    sources = std::vector<Comparison>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Comparison& c = sources[i];
+        c.name = names[i].first;
+        c.source = names[i].second;
+        std::error_code ec;
+        // Only a plain file is opened: a pipe put in its place would never end.
+        if (std::filesystem::is_regular_file(c.source, ec)) {
+            const auto size = std::filesystem::file_size(c.source, ec);
+            c.in.open(c.source, std::ios::binary);
+            if (!ec && c.in)
+                c.size = qint64(size);
+        }
+        if (c.size < 0)
+            return failed(QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
+                              .arg(inQuotes(std::string(c.source)), inQuotes(c.name)));
+        if (!problem && qint64(length) < c.size)
+            problem = shorter(c.name, length, c.size);
+        if (!problem && qint64(length) > c.size)
+            problem = longer(c.name, length, c.size);
+    }
+    return std::nullopt;
+}
+
+enum class BlockRead { Read, BrokenOff, Stopped };
+
+// Reads a block's length bytes from stream, comparing them with each of
+// sources; the first that differs is noted in problem and where.
+BlockRead compareBlock(SolidStream& stream, quint32 length, std::vector<Comparison>& sources, const CheckLimits& limits,
+                       std::optional<Result>& problem, std::string& where)
+{
+    const auto ours = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
+    const auto theirs = std::make_unique_for_overwrite<char[]>(kBlock);
+    for (quint32 left = length; left > 0;) {
+        if (stopRaised(limits))
+            return BlockRead::Stopped;
+        const auto n = std::size_t(std::min<quint32>(left, kBlock));
+        if (!stream.exact(ours.get(), n))
+            return BlockRead::BrokenOff;
+        left -= quint32(n);
+        for (Comparison& c : sources) {
+            if (c.differs)
+                continue;
+            c.in.read(theirs.get(), std::streamsize(n));
+            c.differs = std::size_t(c.in.gcount()) != n || std::memcmp(theirs.get(), ours.get(), n) != 0;
+            if (c.differs && !problem && qint64(length) == c.size) {
+                problem = differsFrom(c.name);
+                where = c.name;
+            }
+        }
+    }
+    return BlockRead::Read;
+}
+
+// Why the data is damaged, once read as far as it goes: cut off, another
+// checksum, or not decodable; empty when it is sound.
+QString damage(bool readThrough, const FirstHeader& fh, quint32 stored, quint32 crc, bool undecodable)
+{
+    if (!readThrough)
+        return QCoreApplication::translate("ArchiveVerifier", "its data ends early");
+    if (fh.hasCrc() && stored != crc)
+        return QCoreApplication::translate("ArchiveVerifier", "its checksum does not match its data");
+    if (undecodable)
+        return QCoreApplication::translate("ArchiveVerifier", "its compressed data cannot be decoded");
+    return {};
+}
+
+// The CRC's part before the data, into crc: the program after its first 512
+// bytes, and the first header; false when the file ends first.
+bool crcBeforeData(std::ifstream& in, const FirstHeader& fh, quint32& crc)
+{
+    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
+    in.clear();
+    in.seekg(kAlignment);
+    for (qint64 left = fh.at + kFirstHeaderSize - kAlignment; left > 0;) {
+        const auto n = std::size_t(std::min<qint64>(left, qint64(kBlock)));
+        in.read(reinterpret_cast<char*>(chunk.get()), std::streamsize(n));
+        if (std::size_t(in.gcount()) != n)
+            return false;
+        crc = quint32(::crc32(crc, chunk.get(), uInt(n)));
+        left -= qint64(n);
+    }
+    return true;
+}
+
+// Skips the stream forward by count bytes; false when it ends first.
+bool skip(SolidStream& stream, quint64 count, const CheckLimits& limits, bool& stoppedNow)
+{
+    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
+    for (quint64 left = count; left > 0;) {
+        if ((stoppedNow = stopRaised(limits)))
+            return true;
+        const auto n = std::size_t(std::min<quint64>(left, kBlock));
+        if (!stream.exact(chunk.get(), n))
+            return false;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
 Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     std::error_code ec;
@@ -387,24 +518,9 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     const std::optional<FirstHeader> fh = findFirstHeader(in, fileSize);
     if (!fh)
         return cannotRead();
-    const QString cutOff = QCoreApplication::translate("ArchiveVerifier", "its data ends early");
-    if (fh->end > fileSize)
-        return damaged(cutOff);
-
-    // The CRC's part before the data: the program after its first 512 bytes,
-    // and the first header.
     quint32 crc = quint32(::crc32(0, nullptr, 0));
-    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
-    in.clear();
-    in.seekg(kAlignment);
-    for (qint64 left = fh->at + kFirstHeaderSize - kAlignment; left > 0;) {
-        const auto n = std::size_t(std::min<qint64>(left, qint64(kBlock)));
-        in.read(reinterpret_cast<char*>(chunk.get()), std::streamsize(n));
-        if (std::size_t(in.gcount()) != n)
-            return damaged(cutOff);
-        crc = quint32(::crc32(crc, chunk.get(), uInt(n)));
-        left -= qint64(n);
-    }
+    if (fh->end > fileSize || !crcBeforeData(in, *fh, crc))
+        return damaged(damage(false, *fh, 0, 0, false));
     const qint64 dataEnd = fh->end - (fh->hasCrc() ? 4 : 0);
     SolidStream stream(in, fh->at + kFirstHeaderSize, dataEnd, crc);
     if (!stream.start())
@@ -419,22 +535,8 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     Header header(std::move(headerBytes));
     if (!header.read())
         return cannotRead();
-
     Ledger ledger(expected.files);
-    for (const std::string& folder : header.folders)
-        ledger.hold(folder);
-    // Each block of data once, in the stream's order, compared with every
-    // source it must be (makensis may store one block for equal files).
-    std::map<quint32, std::vector<std::pair<std::string, PathString>>> blocks;
-    for (const Header::File& f : header.files) {
-        const PathString source = ledger.sourceOf(f.name);
-        if (source.empty()) {
-            ledger.holdUnexpected(f.name);
-            continue;
-        }
-        ledger.hold(f.name);
-        blocks[f.dataOffset].emplace_back(f.name, source);
-    }
+    const Blocks blocks = blocksToCompare(header, ledger);
     if (Result r = ledger.verdict(); r.verdict != Verdict::Sound)
         return r;
 
@@ -444,73 +546,33 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     std::optional<Result> problem;
     std::string where;
     bool brokenOff = false;
-    const auto theirs = std::make_unique_for_overwrite<char[]>(kBlock);
     quint64 at = 0; // in the data after the header
-    for (auto& [offset, names] : blocks) {
+    for (const auto& [offset, names] : blocks) {
         if (stopRaised(limits))
             return stopped();
         if (offset < at)
             return cannotRead(); // blocks that overlap: not what makensis writes
-        const std::string& name = names.front().first;
-        for (quint64 skip = offset - at; skip > 0 && !brokenOff;) {
-            if (stopRaised(limits))
-                return stopped();
-            const auto n = std::size_t(std::min<quint64>(skip, kBlock));
-            brokenOff = !stream.exact(chunk.get(), n);
-            skip -= n;
-        }
-        if (brokenOff || !stream.exact(word, 4)) {
-            brokenOff = true;
-            where = name;
+        bool stoppedNow = false;
+        brokenOff = !skip(stream, offset - at, limits, stoppedNow) || !stream.exact(word, 4);
+        if (stoppedNow)
+            return stopped();
+        if (brokenOff) {
+            where = names.front().first;
             break;
         }
         const quint32 length = le32(word);
         if (length & 0x80000000u)
             return cannotRead(); // a block compressed on its own: not a solid installer
-        std::vector<Comparison> sources(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            Comparison& c = sources[i];
-            c.name = names[i].first;
-            c.source = names[i].second;
-            // Only a plain file is opened: a pipe put in its place would never end.
-            if (std::filesystem::is_regular_file(c.source, ec)) {
-                const auto size = std::filesystem::file_size(c.source, ec);
-                c.in.open(c.source, std::ios::binary);
-                if (!ec && c.in)
-                    c.size = qint64(size);
-            }
-            if (c.size < 0)
-                return failed(
-                    QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
-                        .arg(inQuotes(std::string(c.source)), inQuotes(c.name)));
-            if (!problem && qint64(length) < c.size)
-                problem = shorter(c.name, length, c.size);
-            if (!problem && qint64(length) > c.size)
-                problem = longer(c.name, length, c.size);
-        }
-        for (quint32 left = length; left > 0;) {
-            if (stopRaised(limits))
-                return stopped();
-            const auto n = std::size_t(std::min<quint32>(left, kBlock));
-            if (!stream.exact(chunk.get(), n)) {
-                brokenOff = true;
-                where = name;
-                break;
-            }
-            left -= quint32(n);
-            for (Comparison& c : sources) {
-                if (c.differs)
-                    continue;
-                c.in.read(theirs.get(), std::streamsize(n));
-                c.differs = std::size_t(c.in.gcount()) != n || std::memcmp(theirs.get(), chunk.get(), n) != 0;
-                if (c.differs && !problem && qint64(length) == c.size) {
-                    problem = differsFrom(c.name);
-                    where = c.name;
-                }
-            }
-        }
-        if (brokenOff)
+        std::vector<Comparison> sources;
+        if (std::optional<Result> unreadable = openSources(names, length, sources, problem))
+            return *unreadable;
+        const BlockRead read = compareBlock(stream, length, sources, limits, problem, where);
+        if (read == BlockRead::Stopped)
+            return stopped();
+        if ((brokenOff = read == BlockRead::BrokenOff)) {
+            where = names.front().first;
             break;
+        }
         at = quint64(offset) + 4 + length;
     }
     if (stopRaised(limits))
@@ -523,14 +585,8 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
         in.read(reinterpret_cast<char*>(word), 4);
         stored = in.gcount() == 4 ? le32(word) : ~crc;
     }
-    QString cause;
-    if (!readThrough)
-        cause = cutOff;
-    else if (fh->hasCrc() && stored != crc)
-        cause = QCoreApplication::translate("ArchiveVerifier", "its checksum does not match its data");
-    else if (stream.undecodable() || brokenOff)
-        cause = QCoreApplication::translate("ArchiveVerifier", "its compressed data cannot be decoded");
-    if (!cause.isEmpty()) {
+    if (const QString cause = damage(readThrough, *fh, stored, crc, stream.undecodable() || brokenOff);
+        !cause.isEmpty()) {
         if (where.empty())
             return damaged(cause);
         return failed(
