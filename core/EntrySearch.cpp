@@ -4,7 +4,6 @@
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -83,7 +82,7 @@ void SearchWorker::start(TTreeScanner& scanner, const ModeInfo& mode)
     folders_ = 0;
     matches_ = 0;
     folder_ = scanner.InitialDirectory();
-    unreadableLines_.clear();
+    unreadable_.clear();
     lastFound_ = 0;
     lastProgress_ = 0;
     scanner.setProcessPendingEvents([this] {
@@ -99,24 +98,24 @@ void SearchWorker::run(TTreeScanner* scanner)
     QElapsedTimer clock;
     clock.start();
     lastFound_ = lastProgress_ = -kProgressIntervalMs;
-    SearchEnd end = SearchEnd::done;
-    QString failure;
+    SearchOutcome outcome;
     // The timer is the worker's own; deliver reads it through this.
     clock_ = &clock;
     try {
         scanner->StartSearch();
     } catch (const SearchStopped&) {
-        end = SearchEnd::stopped;
+        outcome.end = SearchEnd::stopped;
     } catch (const std::exception& e) {
-        end = SearchEnd::failed;
-        failure = QString::fromLocal8Bit(e.what());
+        outcome.end = SearchEnd::failed;
+        outcome.failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        end = SearchEnd::failed;
-        failure = QCoreApplication::translate("EntrySearch", "unknown error");
+        outcome.end = SearchEnd::failed;
     }
     deliver(true);
     clock_ = nullptr;
-    emit finished(end, failure, scanner->UnreadableCount(), unreadableLines_);
+    outcome.unreadable = scanner->UnreadableCount();
+    outcome.firstUnreadable = std::move(unreadable_);
+    emit finished(std::move(outcome));
 }
 
 void SearchWorker::deliver(bool force)
@@ -148,9 +147,8 @@ void SearchWorker::folderEntered(const PathString& folder)
 
 void SearchWorker::folderUnreadable(const PathString& folder, std::error_code why)
 {
-    if (unreadableLines_.size() < kUnreadableKept)
-        unreadableLines_ << QStringLiteral("%1: %2").arg(
-            toDisplay(paths::withoutTrailingSeparator(folder, kPathSeparator)), QString::fromLocal8Bit(why.message()));
+    if (qsizetype(unreadable_.size()) < kUnreadableKept)
+        unreadable_.push_back({folder, why});
 }
 
 void SearchWorker::searchDone() { deliver(true); }

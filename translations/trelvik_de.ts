@@ -686,13 +686,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
-    <name>EntrySearch</name>
-    <message>
-        <source>unknown error</source>
-        <translation>unbekannter Fehler</translation>
-    </message>
-</context>
-<context>
     <name>FileOps</name>
     <message>
         <source>The folder &quot;%1&quot; cannot be created: %2</source>
@@ -1549,6 +1542,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>These are neither maps nor MOD folders, so they were not added:</source>
         <translation>Diese sind weder Maps noch MOD-Ordner und wurden daher nicht hinzugefügt:</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
     </message>
 </context>
 <context>

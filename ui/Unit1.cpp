@@ -702,12 +702,13 @@ void TForm1::showSearchProgress(int folders, int matches, const PathString& fold
         showPrompt();
 }
 
-void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines)
+void TForm1::searchFinished(const SearchOutcome& outcome)
 {
     if (choosingFolder_) {
-        searchEndWaiting_ = [=, this] { searchFinished(end, failure, unreadable, unreadableLines); };
+        searchEndWaiting_ = [=, this] { searchFinished(outcome); };
         return;
     }
+    const int unreadable = outcome.unreadable;
     search_->wait();
     const auto endSearch = [this] {
         showSearchAsStop(false);
@@ -719,7 +720,7 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         endSearch();
         return;
     }
-    switch (end) {
+    switch (outcome.end) {
     case SearchEnd::done:
         applyActivity(Activity::idle);
         endSearch();
@@ -728,7 +729,11 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         if (unreadable > 0) {
             const QString summary = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.",
                                        nullptr, unreadable);
-            QStringList details = unreadableLines;
+            QStringList details;
+            for (const UnreadableFolder& f : outcome.firstUnreadable)
+                details << QStringLiteral("%1: %2").arg(
+                    toDisplay(paths::withoutTrailingSeparator(f.folder, kPathSeparator)),
+                    QString::fromLocal8Bit(f.why.message()));
             if (unreadable > details.size())
                 details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
             showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
@@ -749,7 +754,8 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         renewScanner();
         applyActivity(Activity::idle);
         showMessageBox(this, kApplicationTitle,
-                       tr("The search stopped early (%1). The list shows what was found until then.").arg(failure));
+                       tr("The search stopped early (%1). The list shows what was found until then.")
+                           .arg(outcome.failure.isEmpty() ? tr("unknown error") : outcome.failure));
         break;
     }
 }

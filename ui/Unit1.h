@@ -201,7 +201,7 @@ private:
     // From the search's worker, queued.
     void searchFound(std::vector<Entry> entries);
     void searchProgressed(int folders, int matches, const PathString& folder);
-    void searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines);
+    void searchFinished(const SearchOutcome& outcome);
     // A scanner in place of one left mid-search, with the same start folder.
     void renewScanner();
     // Shows the prompt, runs the folder chooser opening at lastChosen (else
