@@ -12,10 +12,6 @@ namespace {
 constexpr qint64 kFoundIntervalMs = 30;
 constexpr qint64 kProgressIntervalMs = 100;
 
-// Thrown from the scanner's per-folder hook when a stop was asked for: the
-// scanner lets it through to StartSearch, which ends the walk there.
-struct SearchStopped {};
-
 } // namespace
 
 std::optional<Entry> EntryCollector::take(const PathString& file, const PathString& searchedFolder)
@@ -67,16 +63,12 @@ SearchWorker::~SearchWorker()
     wait();
 }
 
-void SearchWorker::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
+void SearchWorker::wait() { thread_.wait(); }
 
 void SearchWorker::start(TTreeScanner& scanner, const ModeInfo& mode)
 {
     wait();
-    stop_ = false;
+    stop_ = std::stop_source();
     collector_.emplace(mode);
     pending_.clear();
     folders_ = 0;
@@ -85,42 +77,29 @@ void SearchWorker::start(TTreeScanner& scanner, const ModeInfo& mode)
     unreadable_.clear();
     lastFound_ = 0;
     lastProgress_ = 0;
-    scanner.setProcessPendingEvents([this] {
-        deliver(false);
-        if (stop_)
-            throw SearchStopped{};
-    });
-    thread_ = std::thread([this, &scanner] { run(&scanner); });
+    clock_.invalidate();
+    scanner.setProcessPendingEvents([this] { deliver(false); });
+    thread_.start([this, &scanner] { run(&scanner); },
+                  [this, &scanner](const QString& why) { end(SearchEnd::failed, why, scanner); });
 }
 
 void SearchWorker::run(TTreeScanner* scanner)
 {
-    QElapsedTimer clock;
-    clock.start();
+    clock_.start();
     lastFound_ = lastProgress_ = -kProgressIntervalMs;
-    SearchOutcome outcome;
-    // The timer is the worker's own; deliver reads it through this.
-    clock_ = &clock;
-    try {
-        scanner->StartSearch();
-    } catch (const SearchStopped&) {
-        outcome.end = SearchEnd::stopped;
-    } catch (const std::exception& e) {
-        outcome.end = SearchEnd::failed;
-        outcome.failure = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        outcome.end = SearchEnd::failed;
-    }
+    scanner->StartSearch(stop_.get_token());
+    end(scanner->Stopped() ? SearchEnd::stopped : SearchEnd::done, QString(), *scanner);
+}
+
+void SearchWorker::end(SearchEnd how, const QString& failure, const TTreeScanner& scanner)
+{
     deliver(true);
-    clock_ = nullptr;
-    outcome.unreadable = scanner->UnreadableCount();
-    outcome.firstUnreadable = std::move(unreadable_);
-    emit finished(std::move(outcome));
+    emit finished(SearchOutcome{how, failure, scanner.UnreadableCount(), std::move(unreadable_)});
 }
 
 void SearchWorker::deliver(bool force)
 {
-    const qint64 now = clock_ ? clock_->elapsed() : 0;
+    const qint64 now = clock_.isValid() ? clock_.elapsed() : 0;
     if (!pending_.empty() && (force || now - lastFound_ >= kFoundIntervalMs)) {
         lastFound_ = now;
         emit found(std::exchange(pending_, {}));

@@ -40,7 +40,7 @@ std::optional<JobOutcome> plannedModJob(ModKind kind, const PathString& name, co
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
         return JobOutcome::failed(JobCode::NotAModName, name);
-    if (!fileops::isFolder(modFolder))
+    if (!fileops::isRealFolder(modFolder))
         return JobOutcome::failed(JobCode::ModMissing, modFolder);
 
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
@@ -57,6 +57,10 @@ std::optional<JobOutcome> plannedModJob(ModKind kind, const PathString& name, co
         names.insert(names.end(), folders.begin(), folders.end());
         if (auto refused = checkWindowsNames(names); !refused.isEmpty())
             return JobOutcome::refused(refused);
+        // A Quake 1 MOD's archive makes a folder of its name where it is run.
+        if (kind == ModKind::Q1)
+            if (auto refused = checkWindowsNames({name}); !refused.isEmpty())
+                return JobOutcome::refused(refused);
         if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
             return JobOutcome::refused(refused);
     }
