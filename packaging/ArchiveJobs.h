@@ -21,8 +21,8 @@
 //   pack; a MOD holding a link that leads out of it, a dangling link, a link
 //   loop, a named pipe, socket or device is refused before anything runs;
 // - a job, failed or not, leaves nothing behind: its job folder goes with
-//   what was in it; a reason names the item's files and the output folder,
-//   never the job folder;
+//   what was in it; an outcome (JobOutcome.h) names the item's files and the
+//   output folder, never the job folder;
 // - the process's working folder is left alone and no state is shared, so
 //   jobs may run at the same time on several threads.
 //

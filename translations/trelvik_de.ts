@@ -1554,6 +1554,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>These are neither maps nor MOD folders, so they were not added:</source>
         <translation>Diese sind weder Maps noch MOD-Ordner und wurden daher nicht hinzugefügt:</translation>
     </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

@@ -704,12 +704,13 @@ void TForm1::showSearchProgress(int folders, int matches, const PathString& fold
         showPrompt();
 }
 
-void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines)
+void TForm1::searchFinished(const SearchOutcome& outcome)
 {
     if (choosingFolder_) {
-        searchEndWaiting_ = [=, this] { searchFinished(end, failure, unreadable, unreadableLines); };
+        searchEndWaiting_ = [=, this] { searchFinished(outcome); };
         return;
     }
+    const int unreadable = outcome.unreadable;
     search_->wait();
     const auto endSearch = [this] {
         showSearchAsStop(false);
@@ -721,7 +722,7 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         endSearch();
         return;
     }
-    switch (end) {
+    switch (outcome.end) {
     case SearchEnd::done:
         applyActivity(Activity::idle);
         endSearch();
@@ -730,7 +731,11 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         if (unreadable > 0) {
             const QString summary = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.",
                                        nullptr, unreadable);
-            QStringList details = unreadableLines;
+            QStringList details;
+            for (const UnreadableFolder& f : outcome.firstUnreadable)
+                details << QStringLiteral("%1: %2").arg(
+                    toDisplay(paths::withoutTrailingSeparator(f.folder, kPathSeparator)),
+                    QString::fromLocal8Bit(f.why.message()));
             if (unreadable > details.size())
                 details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
             showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
@@ -747,7 +752,8 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         // and the user is told the list is incomplete.
         applyActivity(Activity::idle);
         showMessageBox(this, kApplicationTitle,
-                       tr("The search stopped early (%1). The list shows what was found until then.").arg(failure));
+                       tr("The search stopped early (%1). The list shows what was found until then.")
+                           .arg(outcome.failure.isEmpty() ? tr("unknown error") : outcome.failure));
         break;
     }
 }

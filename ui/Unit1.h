@@ -205,7 +205,7 @@ private:
     // From the search's worker, queued.
     void searchFound(std::vector<Entry> entries);
     void searchProgressed(int folders, int matches, const PathString& folder);
-    void searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines);
+    void searchFinished(const SearchOutcome& outcome);
     // Shows the prompt, runs the folder chooser opening at lastChosen (else
     // home); the chosen folder or empty. A chosen folder becomes lastChosen.
     QString promptForFolder(const QString& prompt, QString& lastChosen);
