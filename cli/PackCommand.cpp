@@ -5,7 +5,6 @@
 
 #include "core/ArchiveSettings.h"
 #include "core/FoundEntry.h"
-#include "packaging/ArchiveNames.h"
 #include "packaging/BatchReport.h"
 #include "packaging/Conversion.h"
 #include "packaging/MapContents.h"
@@ -242,16 +241,14 @@ int runPack(const CliOptions& options)
         overridden.push_back(ArchiveKey::jobs);
     for (const QString& line : unusableSettingsMessages(file, archive, overridden))
         writeError(line);
-    if (options.target == QLatin1String("windows"))
-        settings.env.target = ArchiveTarget::Windows;
-    else if (options.target == QLatin1String("linux"))
-        settings.env.target = ArchiveTarget::Linux;
+    if (const auto target = archiveTargetFromCliWord(options.target.toStdString()))
+        settings.env.target = *target;
     if (options.stallSeconds)
         settings.env.stallMs = *options.stallSeconds * 1000;
     if (options.jobs)
         settings.jobs = *options.jobs;
     if (options.dryRun)
-        return dryRun(conversionItems(entries, output.folder), entries, output.folder, settings.env,
+        return dryRun(conversionItems(entries, output.folder, settings.env.target), entries, output.folder, settings.env,
                       options.quiet);
 
     // The conversion runs on a worker while this thread waits in its event

@@ -1,5 +1,6 @@
 #include "packaging/ArchiveVerifier.h"
 
+#include "packaging/ArchiveFormat.h"
 #include "packaging/ArchiveVerifierParts.h"
 
 #include <QCoreApplication>
@@ -166,18 +167,26 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
     return {};
 }
 
-QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
+namespace verifier {
+
+QString checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
+                     Result (*read)(const ExpectedArchive&, const CheckLimits&))
 {
-    using namespace verifier;
     if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
         return failed(problem).reason;
     if (stopRaised(limits))
         return stopped().reason;
-    // Both targets' archives as Trelvik's archiver writes them are read here;
-    // 7-Zip judges the rest (a real RAR's, or an installer of another make).
-    const Result read
-        = expected.target == ArchiveTarget::Linux ? readInProcess(expected, limits) : readNsis(expected, limits);
-    if (read.verdict != Verdict::CannotRead)
-        return read.reason;
+    // The archives as Trelvik's archiver writes them are read here; 7-Zip
+    // judges the rest (a real RAR's, or an installer of another make).
+    const Result result = read(expected, limits);
+    if (result.verdict != Verdict::CannotRead)
+        return result.reason;
     return testWithSevenZip(expected, limits).reason;
+}
+
+} // namespace verifier
+
+QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
+{
+    return archiveFormat(expected.target).check(expected, limits);
 }

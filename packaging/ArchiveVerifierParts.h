@@ -73,4 +73,9 @@ Result readInProcess(const ExpectedArchive& expected, const CheckLimits& limits)
 Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits);
 Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limits);
 
+// The check of a self-extracting archive: its program header for its
+// target, then read by read, or by 7-Zip where read cannot.
+QString checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
+                     Result (*read)(const ExpectedArchive&, const CheckLimits&));
+
 } // namespace verifier

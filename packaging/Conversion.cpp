@@ -20,12 +20,13 @@ PathString conversionStagingFolder(const PackEnvironment& env)
     return env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
 }
 
-std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder)
+std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder,
+                                       ArchiveTarget target)
 {
     std::vector<BatchItem> items;
     items.reserve(entries.size());
     for (const Entry& e : entries)
-        items.push_back(modeInfo(e.mode).batchItemOf(e, outputFolder));
+        items.push_back(modeInfo(e.mode).batchItemOf(e, outputFolder, target));
     return items;
 }
 
@@ -36,7 +37,7 @@ BatchResult runConversion(const std::vector<Entry>& entries, const PathString& o
     PackEnvironment env = settings.env;
     env.stagingFolder = conversionStagingFolder(env);
     const BatchResult result =
-        runBatch(conversionItems(entries, outputFolder), env, batchJobCount(settings.jobs), hooks, stop);
+        runBatch(conversionItems(entries, outputFolder, env.target), env, batchJobCount(settings.jobs), hooks, stop);
     removeStagingFolderIfEmpty(env.stagingFolder);
     return result;
 }

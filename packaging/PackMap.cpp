@@ -1,14 +1,13 @@
 #include "packaging/ArchiveJobs.h"
 
+#include "packaging/ArchiveFormat.h"
 #include "packaging/ArchiveNames.h"
-#include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
 #include "packaging/MapContents.h"
 #include "packaging/ModTreeCheck.h"
 #include "packaging/NameTaken.h"
-#include "packaging/SfxSwitch.h"
 #include "packaging/StagedTree.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -55,7 +54,8 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
         p.refusal = QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath));
         return p;
     }
-    if (p.refusal = nameTakenReason(outputFolder, archiveFileName(p.base)); !p.refusal.isEmpty())
+    if (p.refusal = nameTakenReason(outputFolder, archiveFileName(p.base, env.target, ItemKind::map));
+        !p.refusal.isEmpty())
         return p;
 
     // Where the map unpacks, and what goes with it; read from the map now,
@@ -75,17 +75,20 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
             map.belowRoot = mapPath.substr(start.size());
         }
     }
+    // Each file at the target's place for it.
+    const ArchiveFormat& format = archiveFormat(env.target);
+    for (ArchiveFile& f : p.contents.files)
+        f.inArchive = format.mapPlace(f.inArchive);
     // Known before a byte is copied: what the target cannot carry fails at once.
-    if (env.target == ArchiveTarget::Windows) {
-        std::vector<PathString> sources, inArchive;
-        for (const ArchiveFile& f : p.contents.files) {
-            sources.push_back(f.source);
-            inArchive.push_back(f.inArchive);
-        }
-        p.refusal = checkWindowsNames(inArchive);
-        if (p.refusal.isEmpty())
-            p.refusal = checkWindowsSizes({}, sources);
+    std::vector<PathString> sources, inArchive;
+    for (const ArchiveFile& f : p.contents.files) {
+        sources.push_back(f.source);
+        inArchive.push_back(f.inArchive);
     }
+    if (format.namesRefusal)
+        p.refusal = format.namesRefusal(inArchive);
+    if (p.refusal.isEmpty() && format.sizesRefusal)
+        p.refusal = format.sizesRefusal({}, sources);
     return p;
 }
 
@@ -134,19 +137,14 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     const StageTarget target{files, pack, [&env] { return stopRaised(env); }, staging};
     if (auto failed = stageMapFiles(contents.files, target, staged); !failed.isEmpty())
         return undelivered(failed);
-    if (env.target == ArchiveTarget::Windows)
-        if (auto refused = checkWindowsSizes(staged.sources); !refused.isEmpty())
+    const ArchiveFormat& format = archiveFormat(env.target);
+    if (format.stagedSizesRefusal)
+        if (auto refused = format.stagedSizesRefusal(staged.sources); !refused.isEmpty())
             return undelivered(refused);
 
-    // The archiver moves every staged file into the archive; the map's going
-    // is what the job waits for.
-    const PathString stagedMap = (fs::path(pack) / fs::path(contents.files.front().inArchive).make_preferred()).native();
-    const PathString archiveName = archiveFileName(base);
+    const PathString archiveName = archiveFileName(base, env.target, ItemKind::map);
     const PathString archive = pack + sep + archiveName;
-    const ArchiverRun run = runArchiver(
-        TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), pack, env,
-        [&] { return !fileops::isFile(stagedMap) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        QCoreApplication::translate("PackMap", "writing \"%1\" and moving the map into it").arg(toDisplay(archiveName)),
-        {}, staged.bytes);
+    const ArchiverRun run
+        = format.build({ItemKind::map, base, files, pack, archive, archiveName, job, &staged}, env);
     return finishJob(run, job, archive, archiveName, std::move(staged.files), outputFolder, env);
 }

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "core/ArchiveSettings.h"
-#include "platform/NativePath.h"
+#include "packaging/ArchiveFormat.h"
 
 // The archiver's self-extracting switch for target, in RAR's "-sfx<module>"
 // form: a bare "-sfx" makes a Linux archive, as a RAR for Linux does; the
 // stand-in's "windows.sfx" module makes a 64-bit Windows program.
-inline PathString sfxSwitch(ArchiveTarget target)
-{
-    return target == ArchiveTarget::Windows ? PathString(TPATH("-sfxwindows.sfx")) : PathString(TPATH("-sfx"));
-}
+inline PathString sfxSwitch(ArchiveTarget target) { return archiveFormat(target).sfxSwitch; }
