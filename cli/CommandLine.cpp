@@ -271,7 +271,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
                 const std::string_view word = archiveTargetWords(*target).cliWord;
                 o.target = QString::fromLatin1(word.data(), qsizetype(word.size()));
             } else
-                errors << Text::tr("Unknown target \"%1\": use windows or linux.").arg(shown(value));
+                errors << Text::tr("Unknown target \"%1\": use windows, linux or package.").arg(shown(value));
             break;
         }
         case OptionId::jobs:

@@ -74,10 +74,13 @@ constexpr std::array<OptionSpec, 12> kOptions{{
                                       "find would list it, besides each PATH given. It may be given more "
                                       "than once.")},
     {OptionId::target, '\0', "target", "TARGET", OptionValue::choice, kTargetChoices, OptionScope::pack, false,
-     QT_TRANSLATE_NOOP("CommandLine", "windows or linux: the kind of self-extracting archive (default: as "
-                                      "the settings file says, else windows)"),
+     QT_TRANSLATE_NOOP("CommandLine", "windows, linux or package: the kind of archive (default: as the "
+                                      "settings file says, else windows)"),
      QT_TRANSLATE_NOOP("CommandLine", "Makes archives that run on Windows (windows, the default) or on Linux "
-                                      "(linux), in any letter case, whatever the settings file says.")},
+                                      "(linux), or packages that source ports load as they are (package: a "
+                                      "map's .pk3, to be put into its game or MOD folder, a MOD's .zip, to be "
+                                      "unzipped in the game folder), in any letter case, whatever the settings "
+                                      "file says.")},
     {OptionId::jobs, 'j', "jobs", "N", OptionValue::number, {}, OptionScope::pack, false,
      QT_TRANSLATE_NOOP("CommandLine", "how many archivers run at once, up to 64 (0: one per processor)"),
      QT_TRANSLATE_NOOP("CommandLine", "Runs up to N archivers at once, at most 64; 0 runs one per processor "

@@ -10,8 +10,9 @@
 #include <optional>
 #include <string_view>
 
-// What the archives are: a self-extracting program for Windows or for Linux.
-enum class ArchiveTarget { Windows, Linux };
+// What the archives are: a self-extracting program for Windows or for Linux,
+// or a package a source port loads as it is (a map's .pk3, a MOD's .zip).
+enum class ArchiveTarget { Windows, Linux, Package };
 
 struct ArchiveTargetWords {
     ArchiveTarget target;
@@ -21,9 +22,11 @@ struct ArchiveTargetWords {
 };
 
 // clang-format off
-inline constexpr std::array<ArchiveTargetWords, 2> kArchiveTargets{{
+inline constexpr std::array<ArchiveTargetWords, 3> kArchiveTargets{{
     {ArchiveTarget::Windows, "Windows", "windows", QT_TRANSLATE_NOOP("ArchiveTarget", "Windows archives")},
     {ArchiveTarget::Linux, "Linux", "linux", QT_TRANSLATE_NOOP("ArchiveTarget", "Linux archives")},
+    {ArchiveTarget::Package, "Package", "package",
+     QT_TRANSLATE_NOOP("ArchiveTarget", "Packages for source ports (.pk3, .zip)")},
 }};
 // clang-format on
 

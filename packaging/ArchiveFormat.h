@@ -41,6 +41,11 @@ struct ArchiveFormat {
     // Where a map's file goes, from its place below the folder it unpacks
     // into ("<game>/maps/dm1.bsp", see MapContents.h).
     PathString (*mapPlace)(const PathString& inArchive);
+    // Where the user puts a map's or a MOD's archive, untranslated (context
+    // "ArchiveFormat"), %1 the folder's name: for a target whose archive does
+    // not unpack itself. Null: none to say.
+    const char* mapPlacement;
+    const char* modPlacement;
     // What it cannot carry, known before a byte is copied: by the names it
     // would hold, and by the files' sizes (each folder + "/" + relative
     // file, or the path as it stands with folder empty), then again on the
@@ -60,3 +65,12 @@ struct ArchiveFormat {
 };
 
 const ArchiveFormat& archiveFormat(ArchiveTarget target);
+
+// Where to put the archive of an item of kind for target, folder being the
+// name of the game or MOD folder a map unpacks into, or of the folder a MOD
+// folder lies in: "put it into id1/". Empty where the format says nothing.
+QString placementNote(ArchiveTarget target, ItemKind kind, const PathString& folder);
+
+// The folder a map unpacks into: its place's first part ("id1" of
+// "id1/maps/dm1.bsp").
+PathString mapUnpacksInto(const PathString& inArchive);

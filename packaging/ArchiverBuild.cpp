@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 ArchiverRun buildWithArchiver(const ArchiveBuild& build, const PackEnvironment& env)
 {
-    const PathString sfx = archiveFormat(env.target).sfxSwitch;
+    const PathChar* switchText = archiveFormat(env.target).sfxSwitch;
+    const PathString sfx = switchText ? switchText : TPATH("-sfx");
     const std::uint64_t bytes = build.staged ? build.staged->bytes : 0;
     auto written = [&] { return fileops::isFile(build.archive) && FileSizeOf(build.archive) != 0; };
     if (build.kind == ItemKind::map) {

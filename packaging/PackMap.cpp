@@ -36,6 +36,7 @@ struct PlannedMap {
     QString refusal; // empty when the job goes on
     PathString base;
     MapContents contents;
+    PathString unpacksInto; // the game or MOD folder the map goes under
 };
 
 PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
@@ -77,6 +78,7 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
     }
     // Each file at the target's place for it.
     const ArchiveFormat& format = archiveFormat(env.target);
+    p.unpacksInto = mapUnpacksInto(map.inArchive);
     for (ArchiveFile& f : p.contents.files)
         f.inArchive = format.mapPlace(f.inArchive);
     // Known before a byte is copied: what the target cannot carry fails at once.
@@ -104,6 +106,8 @@ JobPlan planMap(const PathString& mapPath, const PathString& outputFolder, const
     for (const ArchiveFile& f : p.contents.files)
         plan.inArchive.push_back(f.inArchive);
     plan.notes = mapContentsNotes(p.contents);
+    if (const QString where = placementNote(env.target, ItemKind::map, p.unpacksInto); !where.isEmpty())
+        plan.notes.prepend(where);
     return plan;
 }
 

@@ -79,6 +79,13 @@ JobPlan planModJob(ItemKind kind, const PathString& name, const PathString& pare
     if (!plan.refusal.isEmpty())
         plan.inArchive.clear();
     std::sort(plan.inArchive.begin(), plan.inArchive.end());
+    if (plan.refusal.isEmpty()) {
+        PathString folder = parent;
+        while (folder.size() > 1 && folder.back() == sep)
+            folder.pop_back();
+        if (const QString where = placementNote(env.target, kind, paths::fileNamePart(folder, sep)); !where.isEmpty())
+            plan.notes << where;
+    }
     return plan;
 }
 

@@ -5,4 +5,9 @@
 // The archiver's self-extracting switch for target, in RAR's "-sfx<module>"
 // form: a bare "-sfx" makes a Linux archive, as a RAR for Linux does; the
 // stand-in's "windows.sfx" module makes a 64-bit Windows program.
-inline PathString sfxSwitch(ArchiveTarget target) { return archiveFormat(target).sfxSwitch; }
+// Empty for a target no archiver makes.
+inline PathString sfxSwitch(ArchiveTarget target)
+{
+    const PathChar* word = archiveFormat(target).sfxSwitch;
+    return word ? PathString(word) : PathString();
+}
