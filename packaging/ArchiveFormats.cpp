@@ -1,7 +1,7 @@
 #include "packaging/ArchiveFormat.h"
 
-#include "packaging/ArchiverBuild.h"
 #include "packaging/ArchiveVerifierParts.h"
+#include "packaging/ArchiverBuild.h"
 #include "packaging/ModTreeCheck.h"
 #include "packaging/PackageWriter.h"
 
@@ -92,7 +92,4 @@ QString placementNote(ArchiveTarget target, ItemKind kind, const PathString& fol
     return text ? QCoreApplication::translate("ArchiveFormat", text).arg(toDisplay(folder)) : QString();
 }
 
-PathString mapUnpacksInto(const PathString& inArchive)
-{
-    return inArchive.substr(0, inArchive.find(PathChar('/')));
-}
+PathString mapUnpacksInto(const PathString& inArchive) { return inArchive.substr(0, inArchive.find(PathChar('/'))); }

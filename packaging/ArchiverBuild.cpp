@@ -17,8 +17,7 @@ ArchiverRun buildWithArchiver(const ArchiveBuild& build, const PackEnvironment& 
     if (build.kind == ItemKind::map) {
         // "m" moves every staged file into the archive; the map's going is
         // what the job waits for.
-        const PathString stagedMap
-            = build.staged && !build.staged->files.empty()
+        const PathString stagedMap = build.staged && !build.staged->files.empty()
             ? (fs::path(build.pack) / fs::path(build.staged->files.front().path).make_preferred()).native()
             : PathString();
         return runArchiver(

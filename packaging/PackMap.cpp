@@ -148,7 +148,6 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
 
     const PathString archiveName = archiveFileName(base, env.target, ItemKind::map);
     const PathString archive = pack + sep + archiveName;
-    const ArchiverRun run
-        = format.build({ItemKind::map, base, files, pack, archive, archiveName, job, &staged}, env);
+    const ArchiverRun run = format.build({ItemKind::map, base, files, pack, archive, archiveName, job, &staged}, env);
     return finishJob(run, job, archive, archiveName, std::move(staged.files), outputFolder, env);
 }

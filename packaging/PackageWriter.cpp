@@ -68,7 +68,8 @@ QString errorOf(archive* a)
 class ZipWriting {
 public:
     ZipWriting(const ArchiveBuild& build, const PackEnvironment& env)
-        : build_(build), env_(env)
+        : build_(build),
+          env_(env)
     {
     }
 
@@ -105,8 +106,7 @@ private:
         const QString name = toDisplay(build_.archiveName);
         if (why.isEmpty())
             return QCoreApplication::translate("PackageWriter", "The package \"%1\" cannot be written.").arg(name);
-        return QCoreApplication::translate("PackageWriter", "The package \"%1\" cannot be written: %2.")
-            .arg(name, why);
+        return QCoreApplication::translate("PackageWriter", "The package \"%1\" cannot be written: %2.").arg(name, why);
     }
 
     QString stopped() const { return QCoreApplication::translate("ArchiverRun", "Stopped."); }

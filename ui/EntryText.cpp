@@ -63,7 +63,8 @@ QStringList entryToolTipLines(const Entry& entry, bool withCompanions, ArchiveTa
               << mapContentsToolTipLines(entry.path, withCompanions, target);
     } else {
         // A MOD's package is unzipped in the folder the MOD folder lies in.
-        const PathString parent = paths::fileNamePart(paths::withoutTrailingSeparator(entry.path, kPathSeparator), kPathSeparator);
+        const PathString parent
+            = paths::fileNamePart(paths::withoutTrailingSeparator(entry.path, kPathSeparator), kPathSeparator);
         const ItemKind kind = entry.mode == ModeKind::Q1Mods ? ItemKind::q1Mod : ItemKind::q2Mod;
         if (const QString where = placementNote(target, kind, parent); !where.isEmpty())
             lines << where;

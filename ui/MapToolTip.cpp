@@ -30,8 +30,7 @@ QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanio
                       .arg(toDisplay(mapPlace), names.join(QStringLiteral(", ")));
     }
     QStringList lines{unpacks};
-    const QString where
-        = placementNote(target, ItemKind::map, mapUnpacksInto(contents.files.front().inArchive));
+    const QString where = placementNote(target, ItemKind::map, mapUnpacksInto(contents.files.front().inArchive));
     if (!where.isEmpty())
         lines << where;
     return lines << mapContentsNotes(contents);

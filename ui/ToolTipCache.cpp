@@ -61,8 +61,8 @@ ToolTipCache::~ToolTipCache()
 
 QString ToolTipCache::text(const Entry& entry, bool withCompanions, ArchiveTarget target)
 {
-    const QString key = QString::number(int(withCompanions)) + QString::number(int(target)) + QString::number(int(entry.kind))
-        + toDisplay(entryLocation(entry));
+    const QString key = QString::number(int(withCompanions)) + QString::number(int(target))
+        + QString::number(int(entry.kind)) + toDisplay(entryLocation(entry));
     if (known_.size() >= kMostKept && !known_.contains(key)) {
         // Only texts no thread is making go: a text under way still arrives.
         for (auto it = known_.begin(); it != known_.end();)

@@ -279,10 +279,8 @@ void TForm1::buildControls()
     targets->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (const ArchiveTargetWords& t : kArchiveTargets) {
         QAction* item = PopupMenu1->addAction(QCoreApplication::translate("ArchiveTarget", t.menuText));
-        item->setObjectName(t.target == ArchiveTarget::Windows
-                                ? QStringLiteral("mTarget")
-                                : QStringLiteral("mTarget") + QString::fromLatin1(t.settingsWord.data(),
-                                                                                 qsizetype(t.settingsWord.size())));
+        const QString word = QString::fromLatin1(t.settingsWord.data(), qsizetype(t.settingsWord.size()));
+        item->setObjectName(QStringLiteral("mTarget") + (t.target == ArchiveTarget::Windows ? QString() : word));
         item->setCheckable(true);
         item->setData(int(t.target));
         targets->addAction(item);

@@ -1232,12 +1232,21 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("archives");
+        QTest::addColumn<QString>("target"); // empty: the default
         QTest::newRow("maps") << "maps"
-                              << "games/quake/id1" << QStringList{"Zed.exe", "dm1.exe", "e1m1.exe"};
+                              << "games/quake/id1" << QStringList{"Zed.exe", "dm1.exe", "e1m1.exe"} << QString();
         QTest::newRow("q1mods") << "q1mods"
-                                << "games/quake" << QStringList{"ctf.exe", "id1.exe"};
+                                << "games/quake" << QStringList{"ctf.exe", "id1.exe"} << QString();
         QTest::newRow("q2mods") << "q2mods"
-                                << "games/quake2" << QStringList{"baseq2.exe", "ctf.exe"};
+                                << "games/quake2" << QStringList{"baseq2.exe", "ctf.exe"} << QString();
+        // Packages, read by 7-Zip as any zip.
+        QTest::newRow("maps, package") << "maps"
+                                       << "games/quake/id1" << QStringList{"Zed.pk3", "dm1.pk3", "e1m1.pk3"}
+                                       << "package";
+        QTest::newRow("q1mods, package") << "q1mods"
+                                         << "games/quake" << QStringList{"ctf.zip", "id1.zip"} << "package";
+        QTest::newRow("q2mods, package") << "q2mods"
+                                         << "games/quake2" << QStringList{"baseq2.zip", "ctf.zip"} << "package";
     }
 
     void endToEnd()
@@ -1245,8 +1254,12 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, folder);
         QFETCH(QStringList, archives);
+        QFETCH(QString, target);
         CliFixture f;
-        const Run r = f.run({"pack", mode, "-o", "{box}/out", "--find", "{box}/" + folder}, "here", false);
+        QStringList words{"pack", mode, "-o", "{box}/out", "--find", "{box}/" + folder};
+        if (!target.isEmpty())
+            words << "--target" << target;
+        const Run r = f.run(words, "here", false);
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QStringList got;
         for (const auto& [path, content] : treeOf(f.box.path("out")))
@@ -1270,6 +1283,23 @@ private slots:
               {"maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
             {"q2mods/baseq2.exe", {{"baseq2/gamex86.dll", g.at("quake2/baseq2/gamex86.dll")}}},
             {"q2mods/ctf.exe",
+             {{"ctf/gamex86.dll", g.at("quake2/ctf/gamex86.dll")}, {"ctf/pak0.pak", g.at("quake2/ctf/pak0.pak")}}},
+            // A map's package holds it below its game folder; a MOD's the
+            // MOD folder itself, Quake's as Quake 2's.
+            {"maps/dm1.pk3", {{"maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")}}},
+            {"maps/e1m1.pk3", {{"maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")}}},
+            {"maps/Zed.pk3", {{"maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            {"q1mods/ctf.zip",
+             {{"ctf/progs.dat", g.at("quake/ctf/progs.dat")},
+              {"ctf/maps/ctf1.bsp", g.at("quake/ctf/maps/ctf1.bsp")},
+              {"ctf/docs/read me.txt", g.at("quake/ctf/docs/read me.txt")}}},
+            {"q1mods/id1.zip",
+             {{"id1/progs.dat", g.at("quake/id1/progs.dat")},
+              {"id1/maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")},
+              {"id1/maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")},
+              {"id1/maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            {"q2mods/baseq2.zip", {{"baseq2/gamex86.dll", g.at("quake2/baseq2/gamex86.dll")}}},
+            {"q2mods/ctf.zip",
              {{"ctf/gamex86.dll", g.at("quake2/ctf/gamex86.dll")}, {"ctf/pak0.pak", g.at("quake2/ctf/pak0.pak")}}},
         };
         for (const QString& archive : archives) {

@@ -8,13 +8,13 @@
 #include "components/LblEffct.h"
 #include "core/EntryListModel.h"
 #include "core/FoundEntry.h"
-#include "ui/EntryText.h"
 #include "ui/EntryListBox.h"
+#include "ui/EntryText.h"
 #include "ui/HotSpot.h"
 #include "ui/PromptPlacement.h"
-#include "ui/WindowSlot.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
+#include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
 
 #include <QAccessible>
@@ -856,7 +856,8 @@ private slots:
 
         const std::optional<Entry> mod = modEntry(f.box.path("quake/ctf"), ModeKind::Q1Mods);
         QVERIFY(mod);
-        QVERIFY(entryToolTip(*mod, true, f.form->packEnvironment().target).endsWith(QLatin1String("\nunzip it in quake/")));
+        QVERIFY(
+            entryToolTip(*mod, true, f.form->packEnvironment().target).endsWith(QLatin1String("\nunzip it in quake/")));
         const QString map = entryToolTip(mapEntry(f.box.path("quake/ad/maps/x.bsp")), true, ArchiveTarget::Package);
         QVERIFY2(map.contains(QLatin1String("unpacks as maps/x.bsp\nput it into ad/")), qPrintable(map));
     }
