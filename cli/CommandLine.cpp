@@ -113,6 +113,24 @@ QString candidatesFor(const PathString& typed)
     return names.join(QStringLiteral(", "));
 }
 
+// The command of the table named word, or nullptr.
+const CommandSpec* commandNamed(const PathString& word)
+{
+    for (const CommandSpec& c : commandTable())
+        if (word == c.name)
+            return &c;
+    return nullptr;
+}
+
+// The name of the command whose options are not scope's.
+QString otherCommand(OptionScope scope)
+{
+    for (const CommandSpec& c : commandTable())
+        if (c.scope != scope)
+            return latin(c.name);
+    return {};
+}
+
 QString modeChoices() { return Text::tr("use maps, q1mods or q2mods"); }
 
 } // namespace
@@ -133,18 +151,13 @@ QString windowWordError(const QString& word)
         .arg(word);
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
-{
-    ParsedCommandLine parsed;
-    CliOptions& o = parsed.options;
-    QStringList& errors = parsed.errors;
-    if (words.empty()) {
-        errors << Text::tr("No command given: use find or pack.");
-        return parsed;
-    }
-    const std::vector<Token> tokens = tokenise(words);
+namespace {
 
-    // Words that make the rest moot come first.
+// Reads the words that make the rest moot (--help, --version, --window),
+// wherever they are; true when one was there and the reading is done.
+bool readMootWords(const std::vector<Token>& tokens, std::size_t wordCount, ParsedCommandLine& parsed)
+{
+    QStringList& errors = parsed.errors;
     for (const Token& t : tokens) {
         if (t.kind != Token::option || t.spec->id != OptionId::help)
             continue;
@@ -152,7 +165,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         // like --quiet=1.
         if (t.valueGiven)
             errors << Text::tr("%1 takes no value.").arg(shown(t.word));
-        return parsed;
+        return true;
     }
     for (const Token& t : tokens) {
         if (t.kind != Token::option)
@@ -164,148 +177,167 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
             errors << Text::tr("%1 takes no value.").arg(shown(t.word));
         else if (id == OptionId::window && !t.first)
             errors << Text::tr("--window comes first, and only Qt's options after it: trelvik --window -platform xcb.");
-        else if (id == OptionId::version && words.size() > 1)
+        else if (id == OptionId::version && wordCount > 1)
             errors << Text::tr("%1 is given alone: trelvik %1.").arg(shown(t.word));
         else
-            o.command = id == OptionId::window ? CliCommand::window : CliCommand::version;
-        return parsed;
+            parsed.options.command = id == OptionId::window ? CliCommand::window : CliCommand::version;
+        return true;
     }
+    return false;
+}
 
-    // An unknown first word is most likely one of Qt's options (-platform
-    // xcb), which only the window takes; Qt has none of one letter, so -v
-    // is just an unknown option.
-    if (tokens.front().kind == Token::unknown && tokens.front().first) {
-        const PathString& w = tokens.front().word;
-        if (w.size() > 2)
-            errors << Text::tr("Unknown option \"%1\"; Qt's own options come after --window (trelvik --window "
-                               "-platform xcb).")
-                          .arg(shown(w));
+// An unknown first word is most likely one of Qt's options (-platform
+// xcb), which only the window takes; Qt has none of one letter, so -v
+// is just an unknown option. True when it was one.
+bool readUnknownFirstWord(const std::vector<Token>& tokens, QStringList& errors)
+{
+    if (tokens.front().kind != Token::unknown || !tokens.front().first)
+        return false;
+    const PathString& w = tokens.front().word;
+    if (w.size() > 2)
+        errors << Text::tr("Unknown option \"%1\"; Qt's own options come after --window (trelvik --window "
+                           "-platform xcb).")
+                      .arg(shown(w));
+    else
+        errors << Text::tr("Unknown option \"%1\".").arg(shown(w));
+    return true;
+}
+
+// The value of an option that has passed the checks, into o.
+void applyOption(const OptionSpec& spec, const PathString& value, CliOptions& o, QStringList& errors)
+{
+    switch (spec.id) {
+    case OptionId::print0:
+        o.nulSeparated = true;
+        break;
+    case OptionId::hidden:
+        o.hidden = true;
+        break;
+    case OptionId::quiet:
+        o.quiet = true;
+        break;
+    case OptionId::dryRun:
+        o.dryRun = true;
+        break;
+    case OptionId::output:
+        if (value.empty())
+            errors << Text::tr("The output folder is empty.");
+        o.outputFolder = value;
+        break;
+    case OptionId::find:
+        if (value.empty())
+            errors << Text::tr("--find needs a folder.");
         else
-            errors << Text::tr("Unknown option \"%1\".").arg(shown(w));
-        return parsed;
-    }
-
-    std::vector<PathString> positional;
-    for (const Token& t : tokens)
-        if (t.kind == Token::positional)
-            positional.push_back(t.word);
-    const QString noCommand = Text::tr("No command given: use find or pack.");
-    if (!positional.empty()) {
-        if (positional[0] == "find") {
-            o.command = CliCommand::find;
-        } else if (positional[0] == "pack") {
-            o.command = CliCommand::pack;
+            o.findDirs.push_back(value);
+        break;
+    case OptionId::target: {
+        if (const auto target = archiveTargetFromCliWord(toDisplay(value).toStdString())) {
+            const std::string_view word = archiveTargetWords(*target).cliWord;
+            o.target = QString::fromLatin1(word.data(), qsizetype(word.size()));
         } else {
-            errors << Text::tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
-            return parsed;
+            errors << Text::tr("Unknown target \"%1\": use windows, linux or package.").arg(shown(value));
         }
+        break;
     }
-    const bool commandGiven = !positional.empty();
-    const OptionScope scope = o.command == CliCommand::find ? OptionScope::find : OptionScope::pack;
-    const QString command = commandGiven ? shown(positional[0]) : QString();
+    case OptionId::jobs:
+        if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
+            errors << Text::tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
+                          .arg(ArchiveSettings::kMaxJobs)
+                          .arg(shown(value));
+        break;
+    case OptionId::stallSeconds:
+        if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
+            errors << Text::tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
+                          .arg(ArchiveSettings::kMaxStallSeconds)
+                          .arg(shown(value));
+        break;
+    case OptionId::help:
+    case OptionId::version:
+    case OptionId::window:
+        break;
+    }
+}
 
-    std::set<OptionId> valuesGiven; // a value option not repeatable is taken once
-    for (const Token& t : tokens) {
+// The options of the command (empty when none was given: then only the
+// unknown and ambiguous ones are told, the rest waits for the command).
+class OptionReader {
+public:
+    OptionReader(const PathString& command, CliOptions& options, QStringList& errors)
+        : command_(shown(command)),
+          commandGiven_(!command.empty()),
+          scope_(options.command == CliCommand::find ? OptionScope::find : OptionScope::pack),
+          options_(options),
+          errors_(errors)
+    {
+    }
+
+    void read(const Token& t)
+    {
         const QString typed = shown(t.word);
         switch (t.kind) {
         case Token::positional:
-            continue;
+            return;
         case Token::unknown:
-            errors << (commandGiven ? Text::tr("Unknown option \"%1\" for %2.").arg(typed, command)
-                                    : Text::tr("Unknown option \"%1\".").arg(typed));
-            continue;
+            errors_ << (commandGiven_ ? Text::tr("Unknown option \"%1\" for %2.").arg(typed, command_)
+                                      : Text::tr("Unknown option \"%1\".").arg(typed));
+            return;
         case Token::ambiguous:
-            errors << Text::tr("The option \"%1\" is ambiguous: it could be %2.").arg(typed, candidatesFor(t.word));
-            continue;
+            errors_ << Text::tr("The option \"%1\" is ambiguous: it could be %2.").arg(typed, candidatesFor(t.word));
+            return;
         case Token::option:
             break;
         }
-        const OptionSpec& spec = *t.spec;
-        if (!commandGiven)
-            continue; // told as the missing command
-        if (!optionAllowedFor(spec, scope)) {
-            errors << Text::tr("Unknown option \"%1\" for %2. It is an option of %3.")
-                          .arg(typed, command,
-                               scope == OptionScope::find ? QStringLiteral("pack") : QStringLiteral("find"));
-            continue;
-        }
-        if (t.valueGiven) {
-            errors << Text::tr("%1 takes no value.").arg(typed);
-            continue;
-        }
-        if (!spec.valueName.empty() && !t.value) {
-            errors << Text::tr("%1 needs a value.").arg(typed);
-            continue;
-        }
-        if (!spec.valueName.empty() && !spec.repeatable && !valuesGiven.insert(spec.id).second) {
-            errors << Text::tr("%1 is given twice.").arg(QStringLiteral("--") + latin(spec.longName));
-            continue;
-        }
-        const PathString value = t.value.value_or(PathString());
-        switch (spec.id) {
-        case OptionId::print0:
-            o.nulSeparated = true;
-            break;
-        case OptionId::hidden:
-            o.hidden = true;
-            break;
-        case OptionId::quiet:
-            o.quiet = true;
-            break;
-        case OptionId::dryRun:
-            o.dryRun = true;
-            break;
-        case OptionId::output:
-            if (value.empty())
-                errors << Text::tr("The output folder is empty.");
-            o.outputFolder = value;
-            break;
-        case OptionId::find:
-            if (value.empty())
-                errors << Text::tr("--find needs a folder.");
-            else
-                o.findDirs.push_back(value);
-            break;
-        case OptionId::target: {
-            if (const auto target = archiveTargetFromCliWord(toDisplay(value).toStdString())) {
-                const std::string_view word = archiveTargetWords(*target).cliWord;
-                o.target = QString::fromLatin1(word.data(), qsizetype(word.size()));
-            } else
-                errors << Text::tr("Unknown target \"%1\": use windows, linux or package.").arg(shown(value));
-            break;
-        }
-        case OptionId::jobs:
-            if (!(o.jobs = numberIn(value, 0, ArchiveSettings::kMaxJobs)))
-                errors << Text::tr("--jobs takes a whole number from 0 to %1 (0: one per processor), not \"%2\".")
-                              .arg(ArchiveSettings::kMaxJobs)
-                              .arg(shown(value));
-            break;
-        case OptionId::stallSeconds:
-            if (!(o.stallSeconds = numberIn(value, 1, ArchiveSettings::kMaxStallSeconds)))
-                errors << Text::tr("--stall-seconds takes a whole number of seconds from 1 to %1, not \"%2\".")
-                              .arg(ArchiveSettings::kMaxStallSeconds)
-                              .arg(shown(value));
-            break;
-        case OptionId::help:
-        case OptionId::version:
-        case OptionId::window:
-            break;
-        }
+        if (commandGiven_ && mayTake(t, typed))
+            applyOption(*t.spec, t.value.value_or(PathString()), options_, errors_);
     }
 
-    if (!commandGiven) {
-        errors << noCommand;
-        return parsed;
+private:
+    // Whether the option is one of the command's, given as it takes it.
+    bool mayTake(const Token& t, const QString& typed)
+    {
+        const OptionSpec& spec = *t.spec;
+        if (!optionAllowedFor(spec, scope_)) {
+            errors_ << Text::tr("Unknown option \"%1\" for %2. It is an option of %3.")
+                           .arg(typed, command_,
+                                otherCommand(scope_));
+            return false;
+        }
+        if (t.valueGiven) {
+            errors_ << Text::tr("%1 takes no value.").arg(typed);
+            return false;
+        }
+        if (!spec.valueName.empty() && !t.value) {
+            errors_ << Text::tr("%1 needs a value.").arg(typed);
+            return false;
+        }
+        // A value option not repeatable is taken once.
+        if (!spec.valueName.empty() && !spec.repeatable && !valuesGiven_.insert(spec.id).second) {
+            errors_ << Text::tr("%1 is given twice.").arg(QStringLiteral("--") + latin(spec.longName));
+            return false;
+        }
+        return true;
     }
+
+    const QString command_;
+    const bool commandGiven_;
+    const OptionScope scope_;
+    CliOptions& options_;
+    QStringList& errors_;
+    std::set<OptionId> valuesGiven_;
+};
+
+// The mode and the paths after the command's word.
+void readModeAndPaths(const std::vector<PathString>& positional, CliOptions& o, QStringList& errors)
+{
     if (positional.size() < 2) {
         errors << Text::tr("No mode given: %1.").arg(modeChoices());
-        return parsed;
+        return;
     }
     o.mode = findModeByWord(positional[1]);
     if (!o.mode) {
         // Whatever follows was meant for another mode: not told as well.
         errors << Text::tr("Unknown mode \"%1\": %2.").arg(shown(positional[1]), modeChoices());
-        return parsed;
+        return;
     }
     o.paths.assign(positional.begin() + 2, positional.end());
     for (const PathString& p : o.paths)
@@ -315,6 +347,44 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
         o.paths.push_back(TPATH("."));
     if (o.command == CliCommand::pack && o.paths.empty() && o.findDirs.empty())
         errors << Text::tr("Nothing to pack: give maps or MOD folders, or --find DIR.");
+}
+
+QString noCommandError() { return Text::tr("No command given: use find or pack."); }
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
+{
+    ParsedCommandLine parsed;
+    CliOptions& o = parsed.options;
+    QStringList& errors = parsed.errors;
+    if (words.empty()) {
+        errors << noCommandError();
+        return parsed;
+    }
+    const std::vector<Token> tokens = tokenise(words);
+    if (readMootWords(tokens, words.size(), parsed) || readUnknownFirstWord(tokens, errors))
+        return parsed;
+
+    std::vector<PathString> positional;
+    for (const Token& t : tokens)
+        if (t.kind == Token::positional)
+            positional.push_back(t.word);
+    if (!positional.empty()) {
+        const CommandSpec* command = commandNamed(positional[0]);
+        if (!command) {
+            errors << Text::tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
+            return parsed;
+        }
+        o.command = command->scope == OptionScope::find ? CliCommand::find : CliCommand::pack;
+    }
+    OptionReader options(positional.empty() ? PathString() : positional[0], o, errors);
+    for (const Token& t : tokens)
+        options.read(t);
+    if (positional.empty())
+        errors << noCommandError();
+    else
+        readModeAndPaths(positional, o, errors);
     return parsed;
 }
 

@@ -18,8 +18,6 @@ inline void writeText(std::FILE* to, const QString& text)
 // One message line on standard error, "trelvik: " first.
 inline void writeError(const QString& line) { writeText(stderr, QStringLiteral("trelvik: %1\n").arg(line)); }
 
-// A path's own bytes, so a name that is not valid text is printed as it is.
-inline void writePath(std::FILE* to, const PathString& path)
-{
-    console::write(to, path.data(), sizeof(PathChar) * path.size());
-}
+// A path as the system spells it, so a name that is not valid text is
+// printed as it is.
+inline void writePath(std::FILE* to, const PathString& path) { console::writePath(to, path); }

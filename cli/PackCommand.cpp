@@ -5,10 +5,12 @@
 
 #include "core/ArchiveSettings.h"
 #include "core/FoundEntry.h"
+#include "packaging/ArchiveNames.h"
 #include "packaging/BatchReport.h"
 #include "packaging/Conversion.h"
 #include "packaging/MapContents.h"
 #include "packaging/ModTreeCheck.h"
+#include "packaging/OutcomeWords.h"
 #include "packaging/OutputFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -114,11 +116,11 @@ int dryRun(const std::vector<BatchItem>& items, const std::vector<Entry>& entrie
             continue;
         }
         const JobPlan plan = items[i].plan(env);
-        if (!plan.refusal.isEmpty()) {
+        if (plan.refusal) {
             ++fails;
             writeText(stdout,
                       QCoreApplication::translate("PackCommand", "would fail: %1 from %2 (%3)\n")
-                          .arg(shownTarget, from, oneLine(plan.refusal)));
+                          .arg(shownTarget, from, oneLine(jobReason(*plan.refusal))));
             continue;
         }
         // Only an archive that would be written takes its name from the
@@ -191,40 +193,12 @@ private:
 
 } // namespace
 
-int runPack(const CliOptions& options)
-{
-    const ModeInfo& mode = *options.mode;
-    QStringList errors;
-    std::vector<Entry> entries;
-    for (const PathString& given : options.paths) {
-        QString error;
-        if (std::optional<Entry> e = givenEntry(mode, given, error))
-            entries.push_back(std::move(*e));
-        else
-            errors << error;
-    }
-    std::vector<PathString> searchFolders;
-    for (const PathString& given : options.findDirs) {
-        searchFolders.push_back(absolutePath(given));
-        if (const QString error = checkSearchFolder(given, searchFolders.back()); !error.isEmpty())
-            errors << error;
-    }
-    const OutputFolderCheck output = outputFolder(options.outputFolder);
-    if (!output.error.isEmpty())
-        errors << output.error;
-    if (!errors.isEmpty()) {
-        for (const QString& e : errors)
-            writeError(e);
-        writeText(stderr, usageHint() + QLatin1Char('\n'));
-        return kExitUsage;
-    }
+namespace {
 
-    SearchFinds found = searchAndTell(mode, searchFolders, options.hidden);
-    const int unreadable = found.unreadable;
-    std::move(found.entries.begin(), found.entries.end(), std::back_inserter(entries));
-    entries = inDisplayOrder(std::move(entries));
-    // The same settings file as the window's; --target, --jobs and
-    // --stall-seconds override what it says.
+// The same settings file as the window's; --target, --jobs and
+// --stall-seconds override what it says. What is wrong with it is told.
+ConversionSettings packSettings(const CliOptions& options)
+{
     QString settingsProblem;
     const PathString file = settingsFile();
     const ArchiveSettings archive = readArchiveSettings(file, &settingsProblem);
@@ -247,12 +221,45 @@ int runPack(const CliOptions& options)
         settings.env.stallMs = *options.stallSeconds * 1000;
     if (options.jobs)
         settings.jobs = *options.jobs;
-    if (options.dryRun)
-        return dryRun(conversionItems(entries, output.folder, settings.env.target), entries, output.folder, settings.env,
-                      options.quiet);
+    return settings;
+}
 
-    // The conversion runs on a worker while this thread waits in its event
-    // loop, which takes the stop signals and the worker's reports.
+// What was asked for: the paths given, the folders to search and the
+// output folder, each mistake in errors.
+struct PackRequest {
+    std::vector<Entry> entries;
+    std::vector<PathString> searchFolders;
+    OutputFolderCheck output;
+    QStringList errors;
+};
+
+PackRequest packRequest(const CliOptions& options)
+{
+    PackRequest r;
+    for (const PathString& given : options.paths) {
+        QString error;
+        if (std::optional<Entry> e = givenEntry(*options.mode, given, error))
+            r.entries.push_back(std::move(*e));
+        else
+            r.errors << error;
+    }
+    for (const PathString& given : options.findDirs) {
+        r.searchFolders.push_back(absolutePath(given));
+        if (const QString error = checkSearchFolder(given, r.searchFolders.back()); !error.isEmpty())
+            r.errors << error;
+    }
+    r.output = outputFolder(options.outputFolder);
+    if (!r.output.error.isEmpty())
+        r.errors << r.output.error;
+    return r;
+}
+
+// Packs entries on a worker while this thread waits in its event loop,
+// which takes the stop signals and the worker's reports; returns the signal
+// that stopped it, or 0.
+int packTold(const std::vector<Entry>& entries, const PathString& out, const ConversionSettings& settings,
+             const CliOptions& options, BatchResult& result)
+{
     ConversionWorker conversion;
     // SIGTERM, SIGINT and SIGHUP stop the batch: its archivers are stopped
     // and what they left is cleaned up before Trelvik ends. So does SIGPIPE:
@@ -295,16 +302,21 @@ int runPack(const CliOptions& options)
     }
     QEventLoop loop;
     QObject::connect(&conversion, &ConversionWorker::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    conversion.start(entries, output.folder, settings);
+    conversion.start(entries, out, settings);
     loop.exec();
     conversion.wait();
-    const BatchResult& result = conversion.result();
+    result = conversion.result();
     progress.close();
     written.printRest();
+    return signalled;
+}
 
+// What was not packed, and the summary; returns how many were not.
+int reportPack(const BatchResult& result, bool quiet)
+{
     // Quiet, a stop is one line: the items it cut short or kept from
     // starting are counted there, not named one by one.
-    const bool quietStop = options.quiet && result.stopRequested;
+    const bool quietStop = quiet && result.stopRequested;
     BatchResult told = result;
     if (quietStop) {
         told.stopped.clear();
@@ -313,11 +325,39 @@ int runPack(const CliOptions& options)
     for (const QString& line : batchReportLines(told))
         writeError(line);
     const int undelivered = batchUndelivered(result);
-    if (!options.quiet || quietStop)
+    if (!quiet || quietStop)
         writeText(
             stderr,
             (result.stopRequested ? QCoreApplication::translate("PackCommand", "Packing was stopped. ") : QString())
                 + packSummary(result.delivered, undelivered) + QLatin1Char('\n'));
+    return undelivered;
+}
+
+} // namespace
+
+int runPack(const CliOptions& options)
+{
+    PackRequest request = packRequest(options);
+    if (!request.errors.isEmpty()) {
+        for (const QString& e : request.errors)
+            writeError(e);
+        writeText(stderr, usageHint() + QLatin1Char('\n'));
+        return kExitUsage;
+    }
+    std::vector<Entry>& entries = request.entries;
+    const PathString& out = request.output.folder;
+
+    SearchFinds found = searchAndTell(*options.mode, request.searchFolders, options.hidden);
+    const int unreadable = found.unreadable;
+    std::move(found.entries.begin(), found.entries.end(), std::back_inserter(entries));
+    entries = inDisplayOrder(std::move(entries));
+    const ConversionSettings settings = packSettings(options);
+    if (options.dryRun)
+        return dryRun(conversionItems(entries, out, settings.env.target), entries, out, settings.env, options.quiet);
+
+    BatchResult result;
+    const int signalled = packTold(entries, out, settings, options, result);
+    const int undelivered = reportPack(result, options.quiet);
     if (unreadable > 0)
         writeError(unreadableSummary(unreadable));
     if (signalled)

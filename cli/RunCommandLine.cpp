@@ -63,7 +63,7 @@ int run(const ParsedCommandLine& parsed)
 int runCommandLine(int argc, char* argv[])
 {
     // The words as the system hands them over, before Qt sees them.
-    std::vector<PathString> words(argv + 1, argv + argc);
+    std::vector<PathString> words = console::arguments(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trelvik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELVIK_VERSION));

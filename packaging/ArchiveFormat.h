@@ -59,9 +59,9 @@ struct ArchiveFormat {
     bool ownArchiverOnly;
     // Writes build.archive; done once it is complete.
     ArchiverRun (*build)(const ArchiveBuild& build, const PackEnvironment& env);
-    // The check before delivery: empty when the archive holds exactly what
+    // The check before delivery: sound when the archive holds exactly what
     // was staged, else why not (ArchiveVerifier.h).
-    QString (*check)(const ExpectedArchive& expected, const CheckLimits& limits);
+    CheckOutcome (*check)(const ExpectedArchive& expected, const CheckLimits& limits);
 };
 
 const ArchiveFormat& archiveFormat(ArchiveTarget target);

@@ -39,21 +39,21 @@ QString windowsSizes(const PathString& folder, const std::vector<PathString>& re
 
 QString windowsStagedSizes(const std::vector<SizedFile>& files) { return checkWindowsSizes(files); }
 
-QString checkWindows(const ExpectedArchive& expected, const CheckLimits& limits)
+CheckOutcome checkWindows(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     return verifier::checkProgram(expected, limits, verifier::readNsis);
 }
 
-QString checkLinux(const ExpectedArchive& expected, const CheckLimits& limits)
+CheckOutcome checkLinux(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     return verifier::checkProgram(expected, limits, verifier::readInProcess);
 }
 
-QString checkPackage(const ExpectedArchive& expected, const CheckLimits& limits)
+CheckOutcome checkPackage(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     if (verifier::stopRaised(limits))
-        return verifier::stopped().reason;
-    return verifier::readZip(expected, limits).reason;
+        return {CheckCode::Stopped, {}};
+    return verifier::outcomeOf(verifier::readZip(expected, limits));
 }
 
 // clang-format off

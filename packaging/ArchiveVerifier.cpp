@@ -27,17 +27,9 @@ bool isKeptByte(std::string_view s, std::size_t i)
 
 namespace verifier {
 
-Result failed(const QString& why)
-{
-    return {Verdict::Failed,
-            QCoreApplication::translate("ArchiveVerifier", "The archive failed its check: %1.").arg(why)};
-}
+Result failed(const QString& why) { return {Verdict::Failed, why}; }
 
-Result stopped()
-{
-    return {Verdict::Failed,
-            QCoreApplication::translate("ArchiveVerifier", "Stopped while the archive was being checked.")};
-}
+Result stopped() { return {Verdict::Stopped, {}}; }
 
 QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(PathString(name)) + QLatin1Char('"'); }
 
@@ -169,24 +161,40 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
 
 namespace verifier {
 
-QString checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
-                     Result (*read)(const ExpectedArchive&, const CheckLimits&))
+CheckOutcome outcomeOf(const Result& r)
+{
+    switch (r.verdict) {
+    case Verdict::Sound:
+    case Verdict::CannotRead: // no reader knew it: it passed on its header
+        return {};
+    case Verdict::Failed:
+        return {CheckCode::Failed, r.why};
+    case Verdict::NotChecked:
+        return {CheckCode::NotChecked, r.why};
+    case Verdict::Stopped:
+        return {CheckCode::Stopped, {}};
+    }
+    return {};
+}
+
+CheckOutcome checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
+                          Result (*read)(const ExpectedArchive&, const CheckLimits&))
 {
     if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
-        return failed(problem).reason;
+        return {CheckCode::Failed, problem};
     if (stopRaised(limits))
-        return stopped().reason;
+        return {CheckCode::Stopped, {}};
     // The archives as Trelvik's archiver writes them are read here; 7-Zip
     // judges the rest (a real RAR's, or an installer of another make).
     const Result result = read(expected, limits);
     if (result.verdict != Verdict::CannotRead)
-        return result.reason;
-    return testWithSevenZip(expected, limits).reason;
+        return outcomeOf(result);
+    return outcomeOf(testWithSevenZip(expected, limits));
 }
 
 } // namespace verifier
 
-QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
+CheckOutcome verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     return archiveFormat(expected.target).check(expected, limits);
 }

@@ -47,12 +47,25 @@ struct CheckLimits {
     int pollMs = 100;
 };
 
-// Empty when the archive passes, else one sentence saying why not, naming the
-// file that is missing, of another size or content, or not packed at all. An
-// archive that cannot be opened fails; one that opens but whose data is packed
-// by a method neither reader has (a real RAR can do that) passes on its
-// header alone. 7-Zip is looked for on PATH.
-QString verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits = {});
+// How a check ended. why (the reader's account, naming the file that is
+// missing, of another size or content, or not packed at all) is set for
+// Failed and NotChecked; OutcomeWords.h makes the sentence.
+enum class CheckCode {
+    Sound,
+    Failed,     // the archive is not what was packed
+    NotChecked, // 7-Zip, which had to judge it, could not
+    Stopped,    // a stop was raised while it was being checked
+};
+
+struct CheckOutcome {
+    CheckCode code = CheckCode::Sound;
+    QString why;
+};
+
+// Whether the archive passes. An archive that cannot be opened fails; one
+// that opens but whose data is packed by a method neither reader has (a real
+// RAR can do that) passes on its header alone. 7-Zip is looked for on PATH.
+CheckOutcome verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits = {});
 
 // Why the file does not start with the executable header of target; empty
 // when it does (Windows: a PE32+ x86-64 program; Linux: an ELF program).

@@ -14,16 +14,18 @@ namespace verifier {
 
 enum class Verdict {
     Sound,      // everything read and matching
-    Failed,     // reason says why
+    Failed,     // why says why
+    NotChecked, // 7-Zip could not judge it; why says why
+    Stopped,
     CannotRead, // this reader cannot read the archive: let the next one try
 };
 
 struct Result {
     Verdict verdict = Verdict::Sound;
-    QString reason;
+    QString why;
 };
 
-Result failed(const QString& why); // "The archive failed its check: <why>."
+Result failed(const QString& why);
 Result stopped();
 QString inQuotes(const std::string& name);
 // Why the archive's file name does not match the file packed: got bytes
@@ -78,7 +80,10 @@ Result readZip(const ExpectedArchive& expected, const CheckLimits& limits);
 
 // The check of a self-extracting archive: its program header for its
 // target, then read by read, or by 7-Zip where read cannot.
-QString checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
-                     Result (*read)(const ExpectedArchive&, const CheckLimits&));
+CheckOutcome checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
+                          Result (*read)(const ExpectedArchive&, const CheckLimits&));
+
+// A reader's verdict as the check's outcome.
+CheckOutcome outcomeOf(const Result& result);
 
 } // namespace verifier

@@ -36,11 +36,7 @@ bool isText(const PathString& path)
     return QFile::encodeName(QFile::decodeName(raw)) == raw;
 }
 
-Result notChecked(const QString& why)
-{
-    return {Verdict::Failed,
-            QCoreApplication::translate("ArchiveVerifier", "The archive could not be checked: %1.").arg(why)};
-}
+Result notChecked(const QString& why) { return {Verdict::NotChecked, why}; }
 
 // Runs 7-Zip on the archive with words, through the platform's process seam:
 // its own process group, ended with Trelvik, stopped when it stalls (neither

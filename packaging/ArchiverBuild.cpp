@@ -3,7 +3,6 @@
 #include "packaging/FileSizeOf.h"
 #include "platform/FileOps.h"
 
-#include <QCoreApplication>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -22,17 +21,13 @@ ArchiverRun buildWithArchiver(const ArchiveBuild& build, const PackEnvironment& 
             : PathString();
         return runArchiver(
             TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfx}, {build.base}), build.pack, env,
-            [&] { return !fileops::isFile(stagedMap) && written(); },
-            QCoreApplication::translate("PackMap", "writing \"%1\" and moving the map into it")
-                .arg(toDisplay(build.archiveName)),
-            {}, bytes);
+            [&] { return !fileops::isFile(stagedMap) && written(); }, {build.archiveName, true}, {}, bytes);
     }
     // The archive's name given as a path: it is written beside the copies.
     const PathString archiveBase = build.job + kPathSeparator + build.base;
     const bool q1 = build.kind == ItemKind::q1Mod;
     const std::vector<PathString> words = q1 ? withNames({TPATH("a"), TPATH("-r"), sfx}, {archiveBase})
                                              : withNames({TPATH("a"), TPATH("-r"), sfx}, {archiveBase, build.base});
-    return runArchiver(q1 ? TPATH("rar") : TPATH("winrar95"), words, build.files, env, written,
-                       QCoreApplication::translate("PackMods", "writing \"%1\"").arg(toDisplay(build.archiveName)),
+    return runArchiver(q1 ? TPATH("rar") : TPATH("winrar95"), words, build.files, env, written, {build.archiveName},
                        build.job, bytes);
 }

@@ -6,7 +6,6 @@
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <filesystem>
@@ -25,18 +24,22 @@ constexpr qint64 kProgressIntervalMs = 250;
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
-QString seconds(qint64 ms) { return QString::number(double(ms) / 1000.0); }
-
 } // namespace
 
 ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>& words,
                         const PathString& workingFolder, const PackEnvironment& env,
-                        const std::function<bool()>& complete, const QString& whatIsMissing,
+                        const std::function<bool()>& complete, const ArchiverAwaits& awaited,
                         const PathString& outputFolder, std::uint64_t inputBytes)
 {
-    const QString name = toDisplay(program);
+    ArchiverRun run;
+    run.program = program;
+    run.awaited = awaited;
+    auto endedWith = [&run](ArchiverCode code) {
+        run.code = code;
+        return run;
+    };
     if (stopRaised(env))
-        return {false, QCoreApplication::translate("ArchiverRun", "Stopped before the archiver started.")};
+        return endedWith(ArchiverCode::StoppedBeforeStart);
     // A target only Trelvik's own archiver makes (Windows) takes no search path.
     const auto searchPath = archiveFormat(env.target).ownArchiverOnly ? std::vector<PathString>{}
         : env.programSearchPath.empty()                          ? systemSearchPath()
@@ -44,13 +47,13 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     const PathString fallback = env.standInFolder.empty() ? standInFolder() : env.standInFolder;
     const PathString found = findProgram(program, searchPath, fallback);
     if (found.empty())
-        return {false, QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" was not found.").arg(name)};
+        return endedWith(ArchiverCode::NotFound);
 
     Process process;
-    if (!process.start(found, words, workingFolder))
-        return {false,
-                QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" could not be started: %2")
-                    .arg(name, process.errorString())};
+    if (!process.start(found, words, workingFolder)) {
+        run.startError = process.errorString();
+        return endedWith(ArchiverCode::CouldNotStart);
+    }
 
     // Alive means printing, or working: its output grows, or its processes
     // keep a core busy (a packer that writes its archive only at the end).
@@ -94,7 +97,7 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
             break;
         if (stopRaised(env)) {
             process.kill();
-            return {false, QCoreApplication::translate("ArchiverRun", "Stopped.")};
+            return endedWith(ArchiverCode::Stopped);
         }
         if (process.takeActivity())
             sincePrint.restart();
@@ -112,49 +115,36 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
                 sinceGrowth.restart();
             largest = std::max(largest, now);
         }
-        QString stalled;
-        if (sincePrint.elapsed() > env.stallMs && sinceGrowth.elapsed() > env.stallMs)
-            stalled = QCoreApplication::translate("ArchiverRun",
-                                                  "The archiver \"%1\" did nothing for %2 seconds and was stopped.")
-                          .arg(name, seconds(env.stallMs));
-        else if (sinceGrowth.elapsed() > printingLimitMs)
-            stalled = QCoreApplication::translate(
-                          "ArchiverRun",
-                          "The archiver \"%1\" kept printing for %2 seconds without writing its archive "
-                          "and was stopped.")
-                          .arg(name, seconds(printingLimitMs));
-        if (!stalled.isEmpty()) {
+        if (sincePrint.elapsed() > env.stallMs && sinceGrowth.elapsed() > env.stallMs) {
             process.kill();
-            return {false, stalled};
+            run.limitMs = env.stallMs;
+            return endedWith(ArchiverCode::Stalled);
+        }
+        if (sinceGrowth.elapsed() > printingLimitMs) {
+            process.kill();
+            run.limitMs = printingLimitMs;
+            return endedWith(ArchiverCode::KeptPrinting);
         }
     }
 
     // The archiver's last line is its own words, in its own language (the
     // stand-in speaks English): quoted as such, never part of a sentence of
     // ours.
-    const QString said = process.lastOutputLine();
-    auto sentence = [&](const QString& text) {
-        if (said.isEmpty())
-            return text + QLatin1Char('.');
-        return QCoreApplication::translate("ArchiverRun", "%1; it said: \"%2\"").arg(text, said);
-    };
-    if (!process.exitedNormally())
-        return {false,
-                sentence(QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" crashed (signal %2)")
-                             .arg(name)
-                             .arg(process.exitSignal()))};
-    if (process.exitCode() != 0)
-        return {false,
-                sentence(QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" failed with exit code %2")
-                             .arg(name)
-                             .arg(process.exitCode()))};
+    run.said = process.lastOutputLine();
+    if (!process.exitedNormally()) {
+        run.number = process.exitSignal();
+        return endedWith(ArchiverCode::Crashed);
+    }
+    if (process.exitCode() != 0) {
+        run.number = process.exitCode();
+        return endedWith(ArchiverCode::Failed);
+    }
     if (!complete())
-        return {false,
-                QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" ended without %2.")
-                    .arg(name, whatIsMissing)};
+        return endedWith(ArchiverCode::EndedWithout);
     if (env.progress && inputBytes > shownDone)
         env.progress(inputBytes, inputBytes); // it has packed everything
-    return {true, {}};
+    run.said.clear();
+    return endedWith(ArchiverCode::Ran);
 }
 
 std::vector<PathString> withNames(std::vector<PathString> words, const std::vector<PathString>& names)

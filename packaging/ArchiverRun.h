@@ -10,9 +10,37 @@
 #include <functional>
 #include <vector>
 
+// How an archiver's run ended; OutcomeWords.h makes the sentence.
+enum class ArchiverCode {
+    Ran,                // ended with status 0, its archive complete
+    StoppedBeforeStart, // a stop was raised before it started
+    NotFound,
+    CouldNotStart,      // startError: the system's words
+    Stopped,            // killed for a stop
+    Stalled,            // did nothing for limitMs
+    KeptPrinting,       // printed for limitMs without writing its archive
+    Crashed,            // number: the signal
+    Failed,             // number: the exit code
+    EndedWithout,       // ended well, but without what awaited says
+    NotWritten,         // no archiver: the archive written here (a package) could not be; startError: why
+};
+
+// What a run waits for besides the archiver's end: its archive, and for a
+// map the map moved into it.
+struct ArchiverAwaits {
+    PathString archiveName;
+    bool mapMoved = false;
+};
+
 struct ArchiverRun {
-    bool ok = false;
-    QString reason; // empty when ok
+    ArchiverCode code = ArchiverCode::Ran;
+    PathString program; // as asked for
+    int number = 0;
+    qint64 limitMs = 0;
+    QString startError;
+    QString said; // its last line, its own words, in its own language
+    ArchiverAwaits awaited;
+    bool ok() const { return code == ArchiverCode::Ran; }
 };
 
 // Runs program (looked up by name: search path, then the stand-in folder)
@@ -26,7 +54,7 @@ struct ArchiverRun {
 // through, and all of it once it has ended with its archive complete.
 ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>& words,
                         const PathString& workingFolder, const PackEnvironment& env,
-                        const std::function<bool()>& complete, const QString& whatIsMissing,
+                        const std::function<bool()>& complete, const ArchiverAwaits& awaited,
                         const PathString& outputFolder = {}, std::uint64_t inputBytes = 0);
 
 // Words for names: a name that starts with "-" comes after "--" so the

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -58,15 +57,6 @@ QString outputFolderProblem(const PathString& folder)
     return {};
 }
 
-// reason without the run's job folders: "<run>/job-…/dm1.exe" reads "dm1.exe".
-QString withoutRunFolder(const QString& reason, const PathString& run)
-{
-    if (run.empty() || !reason.contains(toDisplay(run)))
-        return reason;
-    const QString folder = QRegularExpression::escape(toDisplay(run) + QLatin1Char('/'));
-    return QString(reason).remove(QRegularExpression(folder + QStringLiteral("(job-[^/\"]*/?)?")));
-}
-
 } // namespace
 
 int batchJobCount(int setting)
@@ -102,277 +92,396 @@ QString batchProgressText(const std::vector<int>& running, const std::vector<Bat
         .arg(names.join(QStringLiteral(", ")));
 }
 
-BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
-                     const std::atomic<bool>* stop)
-{
-    const int count = int(items.size());
-    BatchResult result;
-    if (count == 0)
-        return result;
-    const int workers = std::clamp(jobs, 1, count);
-    PathString outputFolder;
-    for (const BatchItem& item : items)
-        if (outputFolder.empty())
-            outputFolder = item.outputFolder;
+namespace {
 
-    // The run's own folder: jobs work only in it, and it goes with the batch.
-    const RunFolder run(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder);
-    PackEnvironment workerEnv = env;
-    workerEnv.processEvents = nullptr; // only the calling thread may run events
-    workerEnv.stagingFolder = run.path();
-    // The one switch the jobs watch (see Batch.h).
-    std::atomic<bool> stopNow{false};
-    workerEnv.stop = &stopNow;
-
-    std::mutex mutex;
-    std::condition_variable itemEnded; // the calling thread waits on it
-    std::condition_variable mayClaim;  // idle workers wait on it
-    std::vector<Slot> itemStates(static_cast<std::size_t>(count));
-    auto slot = [&](int i) -> Slot& { return itemStates[std::size_t(i)]; };
-    QString stopReason; // under the lock
-    int started = 0;    // under the lock: items claimed so far
-    int running = 0;    // under the lock: items under way
-    int reported = 0;   // under the lock: items before it have been handed on
-
-    // The order items start in: the largest first, equal ones in display
-    // order; and for each item the one before it in display order with the
-    // same archive name (-1 for none), which must have ended first.
-    std::vector<int> order(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[std::size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return items[std::size_t(a)].size > items[std::size_t(b)].size; });
-    std::vector<int> namesake(static_cast<std::size_t>(count), -1);
+// One batch under way: the items' states under one lock, the pool of
+// workers that pack them, and the calling thread's loop that hands on what
+// they did, in display order (see Batch.h).
+class BatchRun {
+public:
+    BatchRun(const std::vector<BatchItem>& items, const PackEnvironment& env, const BatchHooks& hooks,
+             const std::atomic<bool>* stop)
+        : items_(items),
+          env_(env),
+          hooks_(hooks),
+          callerStop_(stop),
+          count_(int(items.size())),
+          states_(items.size()),
+          order_(startOrder(items)),
+          namesake_(namesakes(items)),
+          run_(env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder)
     {
-        std::map<PathString, int> last;
-        for (int i = 0; i < count; ++i) {
-            auto [it, isNew] = last.try_emplace(items[std::size_t(i)].outputName, i);
-            if (!isNew)
-                namesake[std::size_t(i)] = std::exchange(it->second, i);
-        }
+        for (const BatchItem& item : items)
+            if (outputFolder_.empty())
+                outputFolder_ = item.outputFolder;
+        workerEnv_ = env;
+        workerEnv_.processEvents = nullptr; // only the calling thread may run events
+        workerEnv_.stagingFolder = run_.path();
+        workerEnv_.stop = &stopNow_;
     }
-    std::size_t firstWaiting = 0; // under the lock: in order, no item before it waits
+
+    BatchResult run(int jobs);
+
+private:
+    Slot& slot(int i) { return states_[std::size_t(i)]; }
+
+    // The order items start in: the largest first, equal ones in display order.
+    static std::vector<int> startOrder(const std::vector<BatchItem>& items);
+    // For each item the one before it in display order with the same archive
+    // name (-1 for none), which must have ended first.
+    static std::vector<int> namesakes(const std::vector<BatchItem>& items);
 
     // Under the lock: whether the batch is stopping, by either of the
     // caller's flags or by its own.
-    auto stopping = [&] {
-        if ((stop && stop->load()) || (env.stop && env.stop->load()))
-            stopNow = true;
-        return stopNow.load();
-    };
-    auto raiseStop = [&] {
-        stopNow = true;
-        mayClaim.notify_all();
-    };
+    bool stopping();
+    void raiseStop();
     // Under the lock: the output folder has gone; said once.
-    auto outputLost = [&](const QString& problem) {
-        if (stopReason.isEmpty())
-            stopReason = problem;
-        raiseStop();
-    };
+    void outputLost(const QString& problem);
     // Under the lock: no item is left for a worker to start.
-    auto nothingLeft = [&] { return stopping() || started >= count; };
+    bool nothingLeft() { return stopping() || started_ >= count_; }
     // Under the lock: the next item in the start order whose namesake before
-    // it has ended (it goes first, so the earlier one gets the name in the
-    // output folder); -1 when every item left waits for one.
-    auto claim = [&]() -> int {
-        while (firstWaiting < order.size() && slot(order[firstWaiting]).state != State::waiting)
-            ++firstWaiting;
-        for (std::size_t k = firstWaiting; k < order.size(); ++k) {
-            const int i = order[k];
-            if (slot(i).state != State::waiting)
-                continue;
-            if (const int before = namesake[std::size_t(i)];
-                before >= 0 && (slot(before).state == State::waiting || slot(before).state == State::running))
-                continue;
-            slot(i).state = State::running;
-            ++started;
-            ++running;
-            return i;
-        }
-        return -1;
-    };
+    // it has ended; -1 when every item left waits for one.
+    int claim();
 
     // One of the pool's workers: it packs first (when not -1), then one item
-    // after another until none is left, waiting while the next one must wait
-    // for its namesake.
-    auto work = [&](int first) {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            int i = std::exchange(first, -1);
-            if (i < 0)
-                mayClaim.wait(lock, [&] { return nothingLeft() || (i = claim()) >= 0; });
-            if (i < 0)
-                return;
-            lock.unlock();
-            PackEnvironment itemEnv = workerEnv;
-            itemEnv.progress = nullptr; // measuring costs: only when someone listens
-            if (hooks.itemProgress)
-                itemEnv.progress = [&, i](std::uint64_t done, std::uint64_t total) {
-                    std::lock_guard progressLock(mutex);
-                    slot(i).done = done;
-                    slot(i).total = total;
-                    slot(i).told = false;
-                };
-            itemEnv.checking = nullptr;
-            if (hooks.itemChecking)
-                itemEnv.checking = [&, i] {
-                    std::lock_guard checkingLock(mutex);
-                    slot(i).checking = true;
-                    slot(i).checkingTold = false;
-                };
-            JobOutcome outcome;
-            if (!run.error().isEmpty()) {
-                outcome.reason = run.error();
-            } else {
-                try {
-                    outcome = items[std::size_t(i)].pack(itemEnv);
-                } catch (const std::exception& e) {
-                    outcome = {};
-                    outcome.reason = QCoreApplication::translate("Batch", "Packing failed: %1.")
-                                         .arg(QString::fromLocal8Bit(e.what()));
-                } catch (...) {
-                    outcome = {};
-                    outcome.reason = QCoreApplication::translate("Batch", "Packing failed.");
-                }
-            }
-            outcome.reason = withoutRunFolder(outcome.reason, run.path());
-            // A job that failed because the output folder went is one of the
-            // items that folder's loss stopped, not a failure of its own.
-            const QString problem = outcome.delivered ? QString() : outputFolderProblem(outputFolder);
-            lock.lock();
-            if (!problem.isEmpty())
-                outputLost(problem);
-            Slot& s = slot(i);
-            s.endedByStop = !outcome.delivered && stopping();
-            s.outcome = std::move(outcome);
-            s.state = State::done;
-            --running;
-            itemEnded.notify_all();
-            mayClaim.notify_all(); // a namesake may start now
-        }
-    };
+    // after another until none is left.
+    void work(int first);
+    // Outside the lock: packs item i and says how it ended.
+    JobOutcome pack(int i);
+    PackEnvironment itemEnvironment(int i);
 
-    std::vector<std::thread> pool;
-    auto joinAll = [&] {
-        for (auto& t : pool)
-            if (t.joinable())
-                t.join();
+    // The calling thread's parts of one pass; each takes the lock held and
+    // leaves it held, letting it go around hooks.
+    void handOnEnded(std::unique_lock<std::mutex>& lock, BatchResult& result);
+    std::vector<int> underway();
+    void tellUnderway(std::unique_lock<std::mutex>& lock, const std::vector<int>& running);
+    void tellChecking(std::unique_lock<std::mutex>& lock, const std::vector<int>& running);
+    void tellItemProgress(std::unique_lock<std::mutex>& lock, const std::vector<int>& running);
+    void letEventsThrough(std::unique_lock<std::mutex>& lock);
+    void waitForAnEnd(std::unique_lock<std::mutex>& lock);
+    // Hands on everything, in display order, until every item is reported.
+    void handOnAll(std::unique_lock<std::mutex>& lock, BatchResult& result);
+    void joinAll();
+
+    const std::vector<BatchItem>& items_;
+    const PackEnvironment& env_;
+    const BatchHooks& hooks_;
+    const std::atomic<bool>* callerStop_;
+    const int count_;
+    PathString outputFolder_;
+
+    std::mutex mutex_;
+    std::condition_variable itemEnded_; // the calling thread waits on it
+    std::condition_variable mayClaim_;  // idle workers wait on it
+    // Under the lock, all of these.
+    std::vector<Slot> states_;
+    QString stopReason_;
+    int started_ = 0;              // items claimed so far
+    int running_ = 0;              // items under way
+    int reported_ = 0;             // items before it have been handed on
+    std::size_t firstWaiting_ = 0; // in order_, no item before it waits
+
+    const std::vector<int> order_;
+    const std::vector<int> namesake_;
+    // The run's own folder: jobs work only in it, and it goes with the batch.
+    const RunFolder run_;
+    PackEnvironment workerEnv_;
+    // The one switch the jobs watch (see Batch.h).
+    std::atomic<bool> stopNow_{false};
+
+    std::vector<std::thread> pool_;
+    std::vector<int> shown_; // the items under way the caller was last told of
+    QElapsedTimer sinceOutputCheck_, sinceItemProgress_;
+};
+
+std::vector<int> BatchRun::startOrder(const std::vector<BatchItem>& items)
+{
+    std::vector<int> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return items[std::size_t(a)].size > items[std::size_t(b)].size; });
+    return order;
+}
+
+std::vector<int> BatchRun::namesakes(const std::vector<BatchItem>& items)
+{
+    std::vector<int> namesake(items.size(), -1);
+    std::map<PathString, int> last;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto [it, isNew] = last.try_emplace(items[i].outputName, int(i));
+        if (!isNew)
+            namesake[i] = std::exchange(it->second, int(i));
+    }
+    return namesake;
+}
+
+bool BatchRun::stopping()
+{
+    if ((callerStop_ && callerStop_->load()) || (env_.stop && env_.stop->load()))
+        stopNow_ = true;
+    return stopNow_.load();
+}
+
+void BatchRun::raiseStop()
+{
+    stopNow_ = true;
+    mayClaim_.notify_all();
+}
+
+void BatchRun::outputLost(const QString& problem)
+{
+    if (stopReason_.isEmpty())
+        stopReason_ = problem;
+    raiseStop();
+}
+
+int BatchRun::claim()
+{
+    while (firstWaiting_ < order_.size() && slot(order_[firstWaiting_]).state != State::waiting)
+        ++firstWaiting_;
+    for (std::size_t k = firstWaiting_; k < order_.size(); ++k) {
+        const int i = order_[k];
+        if (slot(i).state != State::waiting)
+            continue;
+        // The namesake goes first, so the earlier one gets the name in the
+        // output folder.
+        if (const int before = namesake_[std::size_t(i)];
+            before >= 0 && (slot(before).state == State::waiting || slot(before).state == State::running))
+            continue;
+        slot(i).state = State::running;
+        ++started_;
+        ++running_;
+        return i;
+    }
+    return -1;
+}
+
+PackEnvironment BatchRun::itemEnvironment(int i)
+{
+    PackEnvironment itemEnv = workerEnv_;
+    itemEnv.progress = nullptr; // measuring costs: only when someone listens
+    if (hooks_.itemProgress)
+        itemEnv.progress = [this, i](std::uint64_t done, std::uint64_t total) {
+            std::lock_guard progressLock(mutex_);
+            slot(i).done = done;
+            slot(i).total = total;
+            slot(i).told = false;
+        };
+    itemEnv.checking = nullptr;
+    if (hooks_.itemChecking)
+        itemEnv.checking = [this, i] {
+            std::lock_guard checkingLock(mutex_);
+            slot(i).checking = true;
+            slot(i).checkingTold = false;
+        };
+    return itemEnv;
+}
+
+JobOutcome BatchRun::pack(int i)
+{
+    if (!run_.error().isEmpty())
+        return JobOutcome::refused(run_.error());
+    JobOutcome outcome;
+    try {
+        outcome = items_[std::size_t(i)].pack(itemEnvironment(i));
+    } catch (const std::exception& e) {
+        outcome = JobOutcome::failed(JobCode::PackingFailed, {}, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        outcome = JobOutcome::failed(JobCode::PackingFailed);
+    }
+    return withoutInternalFolder(std::move(outcome), run_.path());
+}
+
+void BatchRun::work(int first)
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        int i = std::exchange(first, -1);
+        if (i < 0)
+            mayClaim_.wait(lock, [&] { return nothingLeft() || (i = claim()) >= 0; });
+        if (i < 0)
+            return;
+        lock.unlock();
+        JobOutcome outcome = pack(i);
+        // A job that failed because the output folder went is one of the
+        // items that folder's loss stopped, not a failure of its own.
+        const QString problem = outcome.delivered ? QString() : outputFolderProblem(outputFolder_);
+        lock.lock();
+        if (!problem.isEmpty())
+            outputLost(problem);
+        Slot& s = slot(i);
+        s.endedByStop = !outcome.delivered && stopping();
+        s.outcome = std::move(outcome);
+        s.state = State::done;
+        --running_;
+        itemEnded_.notify_all();
+        mayClaim_.notify_all(); // a namesake may start now
+    }
+}
+
+void BatchRun::handOnEnded(std::unique_lock<std::mutex>& lock, BatchResult& result)
+{
+    // Display order only; once a stop has ended every job, what never
+    // started is passed over.
+    while (reported_ < count_) {
+        const int i = reported_;
+        Slot& s = slot(i);
+        if (s.state == State::waiting && stopping() && running_ == 0) {
+            result.notStarted << items_[std::size_t(i)].display;
+            s.state = State::reported;
+            ++reported_;
+            continue;
+        }
+        if (s.state != State::done)
+            break;
+        ++reported_;
+        s.state = State::reported;
+        const bool byStop = s.endedByStop;
+        const JobOutcome outcome = std::move(s.outcome);
+        lock.unlock();
+        const BatchItem& item = items_[std::size_t(i)];
+        if (outcome.delivered)
+            ++result.delivered;
+        else if (byStop)
+            result.stopped.push_back({i, item.display, outcome, item.source});
+        else
+            result.failures.push_back({i, item.display, outcome, item.source});
+        if (hooks_.finished)
+            hooks_.finished(i, outcome);
+        lock.lock();
+    }
+}
+
+std::vector<int> BatchRun::underway()
+{
+    std::vector<int> running;
+    for (int i = reported_; i < count_; ++i)
+        if (slot(i).state == State::running)
+            running.push_back(i);
+    return running;
+}
+
+void BatchRun::tellUnderway(std::unique_lock<std::mutex>& lock, const std::vector<int>& running)
+{
+    if (running == shown_ || running.empty())
+        return;
+    shown_ = running;
+    if (!hooks_.progress)
+        return;
+    lock.unlock();
+    hooks_.progress(batchProgressText(running, items_));
+    lock.lock();
+}
+
+void BatchRun::tellChecking(std::unique_lock<std::mutex>& lock, const std::vector<int>& running)
+{
+    if (!hooks_.itemChecking)
+        return;
+    std::vector<int> checking;
+    for (int i : running)
+        if (Slot& s = slot(i); s.state == State::running && !s.checkingTold) {
+            s.checkingTold = true;
+            checking.push_back(i);
+        }
+    lock.unlock();
+    for (int i : checking)
+        hooks_.itemChecking(i);
+    lock.lock();
+}
+
+void BatchRun::tellItemProgress(std::unique_lock<std::mutex>& lock, const std::vector<int>& running)
+{
+    if (!hooks_.itemProgress || sinceItemProgress_.elapsed() < kItemProgressMs)
+        return;
+    sinceItemProgress_.restart();
+    struct Told {
+        int index;
+        std::uint64_t done, total;
     };
-    std::vector<int> shown;
-    QElapsedTimer sinceOutputCheck, sinceItemProgress;
-    sinceOutputCheck.start();
-    sinceItemProgress.start();
-    std::unique_lock lock(mutex, std::defer_lock);
+    std::vector<Told> news;
+    for (int i : running)
+        if (Slot& s = slot(i); s.state == State::running && !s.told) {
+            s.told = true;
+            news.push_back({i, s.done, s.total});
+        }
+    lock.unlock();
+    for (const Told& t : news)
+        hooks_.itemProgress(t.index, t.done, t.total);
+    lock.lock();
+}
+
+void BatchRun::letEventsThrough(std::unique_lock<std::mutex>& lock)
+{
+    lock.unlock();
+    if (hooks_.processEvents)
+        hooks_.processEvents();
+    if (sinceOutputCheck_.elapsed() >= kOutputCheckMs) {
+        sinceOutputCheck_.restart();
+        if (const QString problem = outputFolderProblem(outputFolder_); !problem.isEmpty()) {
+            lock.lock();
+            outputLost(problem);
+            lock.unlock();
+        }
+    }
+    lock.lock();
+}
+
+void BatchRun::waitForAnEnd(std::unique_lock<std::mutex>& lock)
+{
+    // A job that ended while events ran is seen at once; otherwise wait a
+    // little for one to end.
+    for (int i = reported_; i < count_; ++i)
+        if (slot(i).state == State::done)
+            return;
+    itemEnded_.wait_for(lock, kEventPass);
+}
+
+void BatchRun::handOnAll(std::unique_lock<std::mutex>& lock, BatchResult& result)
+{
+    for (;;) {
+        handOnEnded(lock, result);
+        if (reported_ == count_)
+            return;
+        if (stopping()) {
+            mayClaim_.notify_all();
+            if (running_ == 0)
+                continue; // what is left never started: passed over above
+        }
+        const std::vector<int> running = underway();
+        tellUnderway(lock, running);
+        tellChecking(lock, running);
+        tellItemProgress(lock, running);
+        letEventsThrough(lock);
+        waitForAnEnd(lock);
+    }
+}
+
+void BatchRun::joinAll()
+{
+    for (auto& t : pool_)
+        if (t.joinable())
+            t.join();
+}
+
+BatchResult BatchRun::run(int jobs)
+{
+    BatchResult result;
+    const int workers = std::clamp(jobs, 1, count_);
+    sinceOutputCheck_.start();
+    sinceItemProgress_.start();
+    std::unique_lock lock(mutex_, std::defer_lock);
     try {
         // The first items are under way before any hook runs.
-        pool.reserve(std::size_t(workers));
+        pool_.reserve(std::size_t(workers));
         lock.lock();
         for (int w = 0; w < workers; ++w)
-            pool.emplace_back(work, nothingLeft() ? -1 : claim());
-        while (reported < count) {
-            // Hand over what is done, in display order only; once a stop has
-            // ended every job, what never started is passed over.
-            while (reported < count) {
-                const int i = reported;
-                Slot& s = slot(i);
-                if (s.state == State::waiting && stopping() && running == 0) {
-                    result.notStarted << items[std::size_t(i)].display;
-                    s.state = State::reported;
-                    ++reported;
-                    continue;
-                }
-                if (s.state != State::done)
-                    break;
-                ++reported;
-                s.state = State::reported;
-                const bool byStop = s.endedByStop;
-                const JobOutcome outcome = std::move(s.outcome);
-                lock.unlock();
-                const BatchItem& item = items[std::size_t(i)];
-                if (outcome.delivered)
-                    ++result.delivered;
-                else if (byStop)
-                    result.stopped.push_back({i, item.display, outcome, item.source});
-                else
-                    result.failures.push_back({i, item.display, outcome, item.source});
-                if (hooks.finished)
-                    hooks.finished(i, outcome);
-                lock.lock();
-            }
-            if (reported == count)
-                break;
-            if (stopping()) {
-                mayClaim.notify_all();
-                if (running == 0)
-                    continue; // what is left never started: passed over above
-            }
-
-            std::vector<int> underway;
-            for (int i = reported; i < count; ++i)
-                if (slot(i).state == State::running)
-                    underway.push_back(i);
-            if (underway != shown && !underway.empty()) {
-                shown = underway;
-                if (hooks.progress) {
-                    lock.unlock();
-                    hooks.progress(batchProgressText(underway, items));
-                    lock.lock();
-                }
-            }
-            if (hooks.itemChecking) {
-                std::vector<int> checking;
-                for (int i : underway)
-                    if (Slot& s = slot(i); s.state == State::running && !s.checkingTold) {
-                        s.checkingTold = true;
-                        checking.push_back(i);
-                    }
-                lock.unlock();
-                for (int i : checking)
-                    hooks.itemChecking(i);
-                lock.lock();
-            }
-            if (hooks.itemProgress && sinceItemProgress.elapsed() >= kItemProgressMs) {
-                sinceItemProgress.restart();
-                struct Told {
-                    int index;
-                    std::uint64_t done, total;
-                };
-                std::vector<Told> news;
-                for (int i : underway)
-                    if (Slot& s = slot(i); s.state == State::running && !s.told) {
-                        s.told = true;
-                        news.push_back({i, s.done, s.total});
-                    }
-                lock.unlock();
-                for (const Told& t : news)
-                    hooks.itemProgress(t.index, t.done, t.total);
-                lock.lock();
-            }
-            lock.unlock();
-            if (hooks.processEvents)
-                hooks.processEvents();
-            if (sinceOutputCheck.elapsed() >= kOutputCheckMs) {
-                sinceOutputCheck.restart();
-                if (const QString problem = outputFolderProblem(outputFolder); !problem.isEmpty()) {
-                    lock.lock();
-                    outputLost(problem);
-                    lock.unlock();
-                }
-            }
-            lock.lock();
-            // A job that ended while events ran is seen at once; otherwise wait
-            // a little for one to end.
-            bool anyDone = false;
-            for (int i = reported; i < count && !anyDone; ++i)
-                anyDone = slot(i).state == State::done;
-            if (!anyDone)
-                itemEnded.wait_for(lock, kEventPass);
-        }
+            pool_.emplace_back(&BatchRun::work, this, nothingLeft() ? -1 : claim());
+        handOnAll(lock, result);
         lock.unlock();
     } catch (...) {
         // A hook threw, or a worker could not be started: stop the archivers
-        // and wait for the workers, which hold references into this frame,
+        // and wait for the workers, which hold references into this object,
         // before the exception goes on.
         if (!lock.owns_lock())
             lock.lock();
@@ -382,7 +491,18 @@ BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment&
         throw;
     }
     joinAll();
+    lock.lock();
     result.stopRequested = stopping();
-    result.stopReason = stopReason;
+    result.stopReason = stopReason_;
     return result;
+}
+
+} // namespace
+
+BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
+                     const std::atomic<bool>* stop)
+{
+    if (items.empty())
+        return {};
+    return BatchRun(items, env, hooks, stop).run(jobs);
 }

@@ -31,18 +31,16 @@ std::uint64_t bytesBelow(const PathString& folder)
 BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder,
                        const PathString& searchedFolder, ArchiveTarget target)
 {
-    const PathString base = paths::baseUpToFirstDot(paths::fileNamePart(mapPath, kPathSeparator));
-    BatchItem item{display, archiveFileName(base, target, ItemKind::map),
+    BatchItem item{display, archiveFileName(mapArchiveBase(mapPath), target, ItemKind::map),
                    [=](const PackEnvironment& env) {
-                       JobOutcome refused;
-                       refused.reason = refusedMapLink(mapPath, searchedFolder);
-                       return refused.reason.isEmpty() ? PackMap(mapPath, outputFolder, env, searchedFolder) : refused;
+                       const QString refused = refusedMapLink(mapPath, searchedFolder);
+                       return refused.isEmpty() ? PackMap(mapPath, outputFolder, env, searchedFolder)
+                                                : JobOutcome::refused(refused);
                    },
                    mapPath, outputFolder};
     item.plan = [=](const PackEnvironment& env) {
-        JobPlan refused;
-        refused.refusal = refusedMapLink(mapPath, searchedFolder);
-        return refused.refusal.isEmpty() ? planMap(mapPath, outputFolder, env) : refused;
+        const QString refused = refusedMapLink(mapPath, searchedFolder);
+        return refused.isEmpty() ? planMap(mapPath, outputFolder, env) : JobPlan{JobOutcome::refused(refused), {}, {}};
     };
     item.size = FileSizeOf(mapPath);
     return item;

@@ -1,5 +1,7 @@
 #include "packaging/BatchReport.h"
 
+#include "packaging/OutcomeWords.h"
+
 #include <QCoreApplication>
 
 int batchUndelivered(const BatchResult& result)
@@ -13,12 +15,12 @@ namespace {
 QString whereThingsLie(const JobOutcome& outcome)
 {
     QString text;
-    const QString archive = toDisplay(outcome.archive);
-    if (!archive.isEmpty() && !outcome.reason.contains(archive))
-        text += QCoreApplication::translate("BatchReport", "\n    The archive is at \"%1\".").arg(archive);
-    const QString leftover = toDisplay(outcome.leftover);
-    if (!leftover.isEmpty() && !outcome.reason.contains(leftover))
-        text += QCoreApplication::translate("BatchReport", "\n    The staged copy is at \"%1\".").arg(leftover);
+    if (!outcome.archive.empty() && outcome.archive != outcome.path)
+        text += QCoreApplication::translate("BatchReport", "\n    The archive is at \"%1\".")
+                    .arg(toDisplay(outcome.archive));
+    if (!outcome.leftover.empty() && outcome.leftover != outcome.path)
+        text += QCoreApplication::translate("BatchReport", "\n    The staged copy is at \"%1\".")
+                    .arg(toDisplay(outcome.leftover));
     return text;
 }
 
@@ -38,7 +40,7 @@ QStringList batchReportLines(const BatchResult& result)
     if (!result.stopReason.isEmpty())
         lines << result.stopReason;
     for (const BatchFailure& f : result.failures)
-        lines << QStringLiteral("%1: %2").arg(named(f), f.outcome.reason) + whereThingsLie(f.outcome);
+        lines << QStringLiteral("%1: %2").arg(named(f), jobReason(f.outcome)) + whereThingsLie(f.outcome);
     for (const BatchFailure& f : result.stopped)
         lines << QCoreApplication::translate("BatchReport", "%1: stopped while it was being packed.").arg(named(f))
                 + whereThingsLie(f.outcome);

@@ -1,7 +1,5 @@
 #include "packaging/Conversion.h"
 
-#include <QCoreApplication>
-
 #include "core/FoundEntry.h"
 #include "platform/AppPaths.h"
 
@@ -78,9 +76,8 @@ void ConversionWorker::start(std::vector<Entry> entries, PathString outputFolder
         } catch (const std::exception& e) {
             // Out of memory or the like before any item ran: every item stays.
             result_ = {};
-            JobOutcome failed;
-            failed.reason = QCoreApplication::translate("Conversion", "Packing failed: %1.")
-                                .arg(QString::fromLocal8Bit(e.what()));
+            const JobOutcome failed
+                = JobOutcome::failed(JobCode::PackingFailed, {}, QString::fromLocal8Bit(e.what()));
             for (std::size_t i = 0; i < entries.size(); ++i)
                 result_.failures.push_back({int(i), entries[i].display, failed, entryLocation(entries[i])});
         }

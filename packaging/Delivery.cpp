@@ -1,7 +1,5 @@
 #include "packaging/Delivery.h"
 
-#include <QCoreApplication>
-
 #include "packaging/JobFolder.h"
 #include "packaging/RunFolder.h"
 #include "platform/PathRules.h"
@@ -12,13 +10,6 @@ bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(
 
 } // namespace
 
-QString withoutInternalFolder(QString reason, const PathString& folder)
-{
-    if (folder.empty())
-        return reason;
-    return reason.replace(toDisplay(paths::withTrailingSeparator(folder, kPathSeparator)), QString());
-}
-
 void deliverArchive(const PathString& archive, const PathString& archiveName, const PathString& outputFolder,
                     JobOutcome& outcome, const fileops::MoveControl& control)
 {
@@ -26,18 +17,17 @@ void deliverArchive(const PathString& archive, const PathString& archiveName, co
     const fileops::Failure failed = fileops::moveFileNoReplace(archive, target, control);
     if (failed.isEmpty()) {
         outcome.delivered = true;
-        outcome.reason.clear();
+        outcome.code = JobCode::Delivered;
+        outcome.cause.clear();
         outcome.archive = target;
         return;
     }
     outcome.delivered = false;
     outcome.archive.clear();
-    if (failed == fileops::moveStoppedText()) {
-        outcome.reason = failed;
-        return;
-    }
-    outcome.reason = QCoreApplication::translate("Delivery", "The archive was not delivered (%1).")
-                         .arg(failed.chopped(failed.endsWith(QLatin1Char('.')) ? 1 : 0));
+    // A move that a stop ended is no failure of its own.
+    const bool stopped = control.stopRequested && control.stopRequested();
+    outcome.code = stopped ? JobCode::DeliveryStopped : JobCode::NotDelivered;
+    outcome.cause = stopped ? QString() : failed;
 }
 
 JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathString& archive,
@@ -45,27 +35,33 @@ JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathSt
                      const PackEnvironment& env)
 {
     JobOutcome outcome;
-    auto undelivered = [&](const QString& reason) {
-        outcome.reason = withoutInternalFolder(reason, job);
+    auto undelivered = [&]() {
         clearJobFolder(job);
-        return outcome;
+        return withoutInternalFolder(std::move(outcome), job);
     };
-    if (!run.ok)
-        return undelivered(run.reason);
+    if (!run.ok()) {
+        outcome.code = JobCode::ArchiverFailed;
+        outcome.run = run;
+        return undelivered();
+    }
 
     const ExpectedArchive check{archive, env.target, std::move(expected)};
     if (env.checking)
         env.checking();
-    const QString problem
+    outcome.check
         = env.verifyArchive ? env.verifyArchive(check) : verifyArchive(check, {env.stop, env.stallMs, env.pollMs});
-    if (!problem.isEmpty())
-        return undelivered(problem);
-    if (stopRaised(env))
-        return undelivered(QCoreApplication::translate("Delivery", "Stopped before the archive was delivered."));
+    if (outcome.check.code != CheckCode::Sound) {
+        outcome.code = JobCode::CheckFailed;
+        return undelivered();
+    }
+    if (stopRaised(env)) {
+        outcome.code = JobCode::StoppedBeforeDelivery;
+        return undelivered();
+    }
 
     fileops::MoveControl control;
     control.stopRequested = [&env] { return stopRaised(env); };
     control.record = deliveryRecordIn(job);
     deliverArchive(archive, archiveName, outputFolder, outcome, control);
-    return undelivered(outcome.reason);
+    return undelivered();
 }

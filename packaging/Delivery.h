@@ -10,7 +10,7 @@
 // Moves archive (named archiveName) into outputFolder (a separator is added
 // when it lacks one) without replacing anything, as control allows (see
 // fileops::moveFileNoReplace). Fills outcome: delivered and the new place, or
-// the reason.
+// why not (a stop, which control tells, or the move's failure).
 void deliverArchive(const PathString& archive, const PathString& archiveName, const PathString& outputFolder,
                     JobOutcome& outcome, const fileops::MoveControl& control = {});
 
@@ -19,12 +19,8 @@ void deliverArchive(const PathString& archive, const PathString& archiveName, co
 // (see ArchiveVerifier.h) or a stop raised before delivery ends the job
 // undelivered; a sound one is delivered, and a stop during its copy into
 // the output folder abandons it (nothing is delivered after a stop). The job
-// folder is removed either way. Reasons speak of the archive by its name,
-// never by the job folder's.
+// folder is removed either way. The words it carries speak of the archive
+// by its name, never by the job folder's.
 JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathString& archive,
                      const PathString& archiveName, std::vector<ExpectedFile> expected, const PathString& outputFolder,
                      const PackEnvironment& env);
-
-// reason with every mention of the folder (a job's or a run's) taken out,
-// so that "<folder>/dm1.exe" reads "dm1.exe".
-QString withoutInternalFolder(QString reason, const PathString& folder);

@@ -6,9 +6,6 @@
 
 #include "platform/NativePath.h"
 
-#include <QString>
-
-// Empty when nothing (not even a dangling link) lies at outputFolder/archiveName
-// (a separator is added when outputFolder lacks one); else the reason the job
-// fails with, in the words a failed delivery uses.
-QString nameTakenReason(const PathString& outputFolder, const PathString& archiveName);
+// What lies at outputFolder/archiveName (a separator is added when
+// outputFolder lacks one), even a dangling link; empty when nothing does.
+PathString takenArchiveName(const PathString& outputFolder, const PathString& archiveName);

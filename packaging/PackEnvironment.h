@@ -52,5 +52,5 @@ struct PackEnvironment {
     bool companions = true;
     // The check an archive passes before delivery; empty: verifyArchive.
     // Tests of command lines with a fake archiver replace it.
-    std::function<QString(const ExpectedArchive&)> verifyArchive;
+    std::function<CheckOutcome(const ExpectedArchive&)> verifyArchive;
 };

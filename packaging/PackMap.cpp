@@ -13,7 +13,6 @@
 #include "platform/FileOps.h"
 #include "platform/PathRules.h"
 
-#include <QCoreApplication>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -22,18 +21,11 @@ namespace {
 
 constexpr PathChar sep = kPathSeparator;
 
-JobOutcome failedWith(const QString& reason)
-{
-    JobOutcome outcome;
-    outcome.reason = reason;
-    return outcome;
-}
-
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
 // The checks a map job makes before it stages anything, and what it packs.
 struct PlannedMap {
-    QString refusal; // empty when the job goes on
+    std::optional<JobOutcome> refusal; // none when the job goes on
     PathString base;
     MapContents contents;
     PathString unpacksInto; // the game or MOD folder the map goes under
@@ -43,27 +35,26 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
                          const PathString& searchedFolder)
 {
     PlannedMap p;
-    const PathString fileName = paths::fileNamePart(mapPath, sep);
-    p.base = paths::baseUpToFirstDot(fileName);
+    p.base = mapArchiveBase(mapPath);
     if (p.base.empty()) {
-        p.refusal = QCoreApplication::translate(
-                        "PackMap", "The map \"%1\" has no name before its first \".\" to name its archive.")
-                        .arg(toDisplay(mapPath));
+        p.refusal = JobOutcome::failed(JobCode::MapUnnamed, mapPath);
         return p;
     }
     if (!fileops::isFile(mapPath)) {
-        p.refusal = QCoreApplication::translate("PackMap", "The map \"%1\" is not there.").arg(toDisplay(mapPath));
+        p.refusal = JobOutcome::failed(JobCode::MapMissing, mapPath);
         return p;
     }
-    if (p.refusal = nameTakenReason(outputFolder, archiveFileName(p.base, env.target, ItemKind::map));
-        !p.refusal.isEmpty())
+    if (PathString taken = takenArchiveName(outputFolder, archiveFileName(p.base, env.target, ItemKind::map));
+        !taken.empty()) {
+        p.refusal = JobOutcome::failed(JobCode::NameTaken, std::move(taken));
         return p;
+    }
 
     // Where the map unpacks, and what goes with it; read from the map now,
     // when its job runs.
     p.contents = mapContents(mapPath, env.companions, env.stop);
     if (p.contents.stopped) {
-        p.refusal = QCoreApplication::translate("PackMap", "Stopped while the map was being read.");
+        p.refusal = JobOutcome::failed(JobCode::StoppedReadingMap);
         return p;
     }
     ArchiveFile& map = p.contents.files.front();
@@ -87,10 +78,13 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
         sources.push_back(f.source);
         inArchive.push_back(f.inArchive);
     }
+    QString refused;
     if (format.namesRefusal)
-        p.refusal = format.namesRefusal(inArchive);
-    if (p.refusal.isEmpty() && format.sizesRefusal)
-        p.refusal = format.sizesRefusal({}, sources);
+        refused = format.namesRefusal(inArchive);
+    if (refused.isEmpty() && format.sizesRefusal)
+        refused = format.sizesRefusal({}, sources);
+    if (!refused.isEmpty())
+        p.refusal = JobOutcome::refused(std::move(refused));
     return p;
 }
 
@@ -101,7 +95,7 @@ JobPlan planMap(const PathString& mapPath, const PathString& outputFolder, const
     const PlannedMap p = plannedMapJob(mapPath, outputFolder, env, {});
     JobPlan plan;
     plan.refusal = p.refusal;
-    if (!p.refusal.isEmpty())
+    if (p.refusal)
         return plan;
     for (const ArchiveFile& f : p.contents.files)
         plan.inArchive.push_back(f.inArchive);
@@ -115,8 +109,8 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
                    const PathString& searchedFolder)
 {
     const PlannedMap planned = plannedMapJob(mapPath, outputFolder, env, searchedFolder);
-    if (!planned.refusal.isEmpty())
-        return failedWith(planned.refusal);
+    if (planned.refusal)
+        return *planned.refusal;
     const PathString& base = planned.base;
     const MapContents& contents = planned.contents;
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
@@ -124,10 +118,10 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     // working folder, so it must hold this map's files and nothing else.
     PathString job;
     if (auto failed = makeJobFolder(staging, TPATH("map:") + mapPath, job); !failed.isEmpty())
-        return failedWith(failed);
+        return JobOutcome::refused(failed);
     auto undelivered = [&](const QString& reason) {
         clearJobFolder(job);
-        return failedWith(withoutInternalFolder(reason, job));
+        return withoutInternalFolder(JobOutcome::refused(reason), job);
     };
     // The copies the check compares with ("files"), and second names of
     // them that the archiver moves into the archive ("pack", its working

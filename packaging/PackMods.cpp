@@ -1,6 +1,5 @@
 #include "packaging/ArchiveJobs.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "packaging/ArchiveFormat.h"
@@ -19,13 +18,6 @@ namespace {
 
 constexpr PathChar sep = kPathSeparator;
 
-JobOutcome failedWith(const QString& reason)
-{
-    JobOutcome outcome;
-    outcome.reason = reason;
-    return outcome;
-}
-
 // A MOD name is one folder name: anything that would lead elsewhere is refused.
 bool isPlainName(const PathString& name)
 {
@@ -35,19 +27,20 @@ bool isPlainName(const PathString& name)
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
-// The checks a MOD job makes before it stages anything: empty when it goes
+// The checks a MOD job makes before it stages anything: none when it goes
 // on, with expected holding what its archive will hold. The walk of the MOD
 // tree is made when it is asked for (a plan lists the files) or needed: a
 // target whose names or sizes are limited must know them before a byte is
 // copied. Otherwise the staging walk itself applies the same link rules.
-QString plannedModJob(ItemKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+std::optional<JobOutcome> plannedModJob(ItemKind kind, const PathString& name, const PathString& parent,
+                                        const PathString& outputFolder,
                       const PackEnvironment& env, std::vector<PathString>& expected, bool walk)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
-        return QCoreApplication::translate("PackMods", "\"%1\" is not a MOD folder name.").arg(toDisplay(name));
+        return JobOutcome::failed(JobCode::NotAModName, name);
     if (!fileops::isFolder(modFolder))
-        return QCoreApplication::translate("PackMods", "The MOD folder \"%1\" is not there.").arg(toDisplay(modFolder));
+        return JobOutcome::failed(JobCode::ModMissing, modFolder);
 
     const ArchiveFormat& format = archiveFormat(env.target);
     const PathString prefix = format.modPrefix(kind, name);
@@ -55,20 +48,20 @@ QString plannedModJob(ItemKind kind, const PathString& name, const PathString& p
     const bool limited = format.namesRefusal || format.sizesRefusal;
     if (walk || limited)
         if (auto refused = checkModTree(modFolder, prefix, expected, &folders); !refused.isEmpty())
-            return refused;
-    if (auto taken = nameTakenReason(outputFolder, archiveFileName(name, env.target, kind)); !taken.isEmpty())
-        return taken;
+            return JobOutcome::refused(refused);
+    if (PathString taken = takenArchiveName(outputFolder, archiveFileName(name, env.target, kind)); !taken.empty())
+        return JobOutcome::failed(JobCode::NameTaken, std::move(taken));
     if (format.namesRefusal) {
         // An empty folder goes into the archive by its name as well.
         std::vector<PathString> names = expected;
         names.insert(names.end(), folders.begin(), folders.end());
         if (auto refused = format.namesRefusal(names); !refused.isEmpty())
-            return refused;
+            return JobOutcome::refused(refused);
     }
     if (format.sizesRefusal)
         if (auto refused = format.sizesRefusal(prefix.empty() ? modFolder : parent, expected); !refused.isEmpty())
-            return refused;
-    return {};
+            return JobOutcome::refused(refused);
+    return std::nullopt;
 }
 
 JobPlan planModJob(ItemKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
@@ -76,10 +69,10 @@ JobPlan planModJob(ItemKind kind, const PathString& name, const PathString& pare
 {
     JobPlan plan;
     plan.refusal = plannedModJob(kind, name, parent, outputFolder, env, plan.inArchive, true);
-    if (!plan.refusal.isEmpty())
+    if (plan.refusal)
         plan.inArchive.clear();
     std::sort(plan.inArchive.begin(), plan.inArchive.end());
-    if (plan.refusal.isEmpty()) {
+    if (!plan.refusal) {
         PathString folder = parent;
         while (folder.size() > 1 && folder.back() == sep)
             folder.pop_back();
@@ -101,17 +94,17 @@ JobOutcome runModJob(ItemKind kind, const PathString& name, const PathString& pa
     const ArchiveFormat& format = archiveFormat(env.target);
     const PathString prefix = format.modPrefix(kind, name);
     std::vector<PathString> expected;
-    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected, false); !refused.isEmpty())
-        return failedWith(refused);
+    if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected, false))
+        return *refused;
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;
     const PathString item = (kind == ItemKind::q1Mod ? TPATH("q1:") : TPATH("q2:")) + modFolder;
     if (auto failed = makeJobFolder(staging, item, job); !failed.isEmpty())
-        return failedWith(failed);
+        return JobOutcome::refused(failed);
     auto undelivered = [&](const QString& reason) {
         clearJobFolder(job);
-        return failedWith(withoutInternalFolder(reason, job));
+        return withoutInternalFolder(JobOutcome::refused(reason), job);
     };
     // The archiver's working folder: the MOD's contents (Q1), or the MOD
     // folder itself (Q2), as copies.

@@ -101,21 +101,17 @@ public:
     }
 
 private:
-    QString cannotWrite(const QString& why) const
+    // Why the package cannot be written: the library's or the system's words.
+    static QString cannotWrite(const QString& why)
     {
-        const QString name = toDisplay(build_.archiveName);
-        if (why.isEmpty())
-            return QCoreApplication::translate("PackageWriter", "The package \"%1\" cannot be written.").arg(name);
-        return QCoreApplication::translate("PackageWriter", "The package \"%1\" cannot be written: %2.").arg(name, why);
+        return why.isEmpty() ? QCoreApplication::translate("PackageWriter", "no cause given") : why;
     }
-
-    QString stopped() const { return QCoreApplication::translate("ArchiverRun", "Stopped."); }
 
     // One entry: a folder (name ending in "/", source empty) or a file.
     QString entry(const PathString& name, const PathString& source)
     {
         if (stopRaised(env_))
-            return stopped();
+            return stop();
         std::unique_ptr<archive_entry, EntryFree> e(archive_entry_new());
         const std::string bytes = toUtf8Bytes(name);
         archive_entry_copy_pathname(e.get(), bytes.c_str());
@@ -152,11 +148,22 @@ private:
         return source.empty() ? QString() : data(from, source);
     }
 
-    QString cannotRead(const PathString& source) const
+    static QString cannotRead(const PathString& source)
     {
-        return QCoreApplication::translate("PackageWriter", "The copy \"%1\" cannot be read into the package.")
-            .arg(toDisplay(source));
+        return QCoreApplication::translate("PackageWriter", "the copy \"%1\" cannot be read").arg(toDisplay(source));
     }
+
+    // Ends the writing for a stop; write's words then mean nothing.
+    QString stop()
+    {
+        stopped_ = true;
+        return QStringLiteral("stopped");
+    }
+
+public:
+    bool stopped() const { return stopped_; }
+
+private:
 
     QString data(const fs::path& from, const PathString& source)
     {
@@ -166,7 +173,7 @@ private:
         std::vector<char> block(kBlock);
         for (;;) {
             if (stopRaised(env_))
-                return stopped();
+                return stop();
             in.read(block.data(), std::streamsize(block.size()));
             const auto got = std::size_t(in.gcount());
             if (got == 0)
@@ -196,27 +203,39 @@ private:
     std::ofstream out_;
     Writer a_;
     std::uint64_t done_ = 0;
+    bool stopped_ = false;
 };
 
 } // namespace
 
 ArchiverRun buildPackage(const ArchiveBuild& build, const PackEnvironment& env)
 {
-    if (stopRaised(env))
-        return {false, QCoreApplication::translate("ArchiverRun", "Stopped before the archiver started.")};
+    ArchiverRun run;
+    run.awaited = {build.archiveName};
+    if (stopRaised(env)) {
+        run.code = ArchiverCode::StoppedBeforeStart;
+        return run;
+    }
     const PathString part = build.job + kPathSeparator + TPATH(".") + build.archiveName + TPATH(".part");
     QString failed;
+    bool stopped = false;
     {
         ZipWriting writing(build, env);
         failed = writing.write(part);
+        stopped = writing.stopped();
     }
     if (failed.isEmpty())
         if (const fileops::Failure moved = fileops::moveFileNoReplace(part, build.archive); !moved.isEmpty())
             failed = moved;
-    if (!failed.isEmpty()) {
-        std::error_code ec;
-        fs::remove(fs::path(part), ec);
-        return {false, failed};
+    if (failed.isEmpty())
+        return run;
+    std::error_code ec;
+    fs::remove(fs::path(part), ec);
+    if (stopped) {
+        run.code = ArchiverCode::Stopped;
+    } else {
+        run.code = ArchiverCode::NotWritten;
+        run.startError = failed;
     }
-    return {true, {}};
+    return run;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The terminal and the standard streams, as the command line needs them.
 
+#include "platform/NativePath.h"
+
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 namespace console {
 
@@ -31,6 +34,14 @@ bool terminalIsDumb();
 // Writes size bytes to stream. False when they could not all be written;
 // the first failure's error number is kept for writeFailure.
 bool write(std::FILE* stream, const void* data, std::size_t size);
+
+// A path printed as the system spells it, so that a name that is not valid
+// text comes out as it is; as write.
+bool writePath(std::FILE* stream, const PathString& path);
+
+// The words after the program's name, as the system handed them over: the
+// bytes of argv here, where a path is bytes too.
+std::vector<PathString> arguments(int argc, char* argv[]);
 
 // Flushes stream; false on failure, kept as write's are.
 bool flush(std::FILE* stream);

@@ -34,4 +34,11 @@ int columns(std::FILE* stream)
     return size.ws_col;
 }
 
+bool writePath(std::FILE* stream, const PathString& path) { return write(stream, path.data(), path.size()); }
+
+std::vector<PathString> arguments(int argc, char* argv[])
+{
+    return argc > 1 ? std::vector<PathString>(argv + 1, argv + argc) : std::vector<PathString>();
+}
+
 } // namespace console

@@ -62,12 +62,13 @@ void FolderReadAhead::setSwitches(bool recursive, bool hiddenFolders)
 
 bool FolderReadAhead::roomForMore() const { return ready_ < kMaxReady && readyBytes_ < kMaxReadyBytes; }
 
-// The folder the scanner waits for is read even when the budget is spent
-// (on folders further on), or the scanner would wait for ever.
-bool FolderReadAhead::mayRead() const
-{
-    return !queued_.empty() && (roomForMore() || (awaited_ && *queued_.begin() == *awaited_));
-}
+// The folder the scanner waits for is read first, even when the budget is
+// spent, or the scanner would wait for ever: the folders queued before it are
+// ones the walk passed by without taking (a mount it does not enter), and
+// their subfolders may well have spent the budget.
+bool FolderReadAhead::awaitedIsQueued() const { return awaited_ && queued_.contains(*awaited_); }
+
+bool FolderReadAhead::mayRead() const { return !queued_.empty() && (roomForMore() || awaitedIsQueued()); }
 
 bool FolderReadAhead::enoughRead() const { return ready_ >= kBatch || queued_.empty() || !roomForMore(); }
 
@@ -149,6 +150,16 @@ void FolderReadAhead::dropBelow(const Place& place)
     }
 }
 
+void FolderReadAhead::drop(const Place& place)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = slots_.find(place); it != slots_.end())
+            forget(it);
+    }
+    dropBelow(place);
+}
+
 void FolderReadAhead::openGate()
 {
     std::lock_guard lock(mutex_);
@@ -175,8 +186,8 @@ void FolderReadAhead::run()
         workerWake_.wait(lock, [&] { return stopping_ || (gateOpen_ && mayRead()); });
         if (stopping_)
             return;
-        const Place place = *queued_.begin();
-        queued_.erase(queued_.begin());
+        const Place place = awaitedIsQueued() ? *awaited_ : *queued_.begin();
+        queued_.erase(place);
         Slot& slot = slots_.find(place)->second;
         slot.state = State::Reading;
         const std::uint64_t id = slot.id;

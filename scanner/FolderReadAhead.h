@@ -79,6 +79,9 @@ public:
     // Forgets every folder below place, read or not (the walk is past them,
     // or their parent's listing turned out to be stale).
     void dropBelow(const Place& place);
+    // Forgets the folder at place and every folder below it (the walk passes
+    // it by).
+    void drop(const Place& place);
 
     void openGate();
     void closeGate();
@@ -103,6 +106,7 @@ private:
     void addThreadsLocked(unsigned count);
     bool roomForMore() const;
     bool enoughRead() const;
+    bool awaitedIsQueued() const;
     bool mayRead() const;
     void queueLocked(const Place& place, const PathString& path, const FolderContents& contents);
     void forget(std::map<Place, Slot>::iterator it);

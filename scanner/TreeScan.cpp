@@ -185,8 +185,13 @@ void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_
 
     place.push_back(0);
     for (const Subfolder& subfolder : subfolders) {
-        if (!search.passedBy.empty() && search.passedBy.contains(subfolder.path))
+        if (!search.passedBy.empty() && search.passedBy.contains(subfolder.path)) {
+            if (search.readAhead) {
+                place.back() = subfolder.index;
+                search.readAhead->drop(place);
+            }
             continue;
+        }
         if (Recursive_) {
             place.back() = subfolder.index;
             ScanDirectory(subfolder.path, place, search);

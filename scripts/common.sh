@@ -22,6 +22,7 @@ TRELVIK_PACKAGES=(
   libarchive-dev liblzma-dev zlib1g-dev
   exfat-fuse exfatprogs btrfs-progs
   g++-mingw-w64-x86-64-posix
+  darkplaces-server quakespasm fteqcc
 )
 
 trelvik_install_missing() {

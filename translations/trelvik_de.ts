@@ -676,10 +676,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
             <numerusform>%n Einträge wurden nicht gepackt. Sie bleiben in der Auswahlliste.</numerusform>
         </translation>
     </message>
-    <message>
-        <source>Packing failed: %1.</source>
-        <translation>Packen fehlgeschlagen: %1.</translation>
-    </message>
 </context>
 <context>
     <name>Delivery</name>
@@ -1234,16 +1230,16 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
 <context>
     <name>PackageWriter</name>
     <message>
-        <source>The package &quot;%1&quot; cannot be written.</source>
-        <translation>Das Paket „%1“ kann nicht geschrieben werden.</translation>
-    </message>
-    <message>
         <source>The package &quot;%1&quot; cannot be written: %2.</source>
         <translation>Das Paket „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <source>The copy &quot;%1&quot; cannot be read into the package.</source>
-        <translation>Die Kopie „%1“ kann nicht ins Paket gelesen werden.</translation>
+        <source>no cause given</source>
+        <translation>ohne Angabe eines Grundes</translation>
+    </message>
+    <message>
+        <source>the copy &quot;%1&quot; cannot be read</source>
+        <translation>die Kopie „%1“ kann nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -1495,8 +1491,8 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         </translation>
     </message>
     <message>
-        <source>Only map files (*.bsp) can be added in this mode; these were left out:</source>
-        <translation>In diesem Modus lassen sich nur Map-Dateien (*.bsp) hinzufügen; diese wurden ausgelassen:</translation>
+        <source>Only map files (%1) can be added in this mode; these were left out:</source>
+        <translation>In diesem Modus lassen sich nur Map-Dateien (%1) hinzufügen; diese wurden ausgelassen:</translation>
     </message>
     <message>
         <source>Only MOD folders can be added in this mode; these were left out:</source>

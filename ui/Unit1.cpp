@@ -117,6 +117,16 @@ QString withKey(const QString& hint, const QKeySequence& key)
     return QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
 }
 
+// The heading above what a mode (none: no mode chosen) would not take: only
+// its own kind of item, a map by the mode table's masks ("*.bsp").
+QString leftOutHeading(const ModeInfo* mode)
+{
+    if (mode && mode->entryKind == EntryKind::map)
+        return TForm1::tr("Only map files (%1) can be added in this mode; these were left out:")
+            .arg(mode->scannerMask);
+    return TForm1::tr("Only MOD folders can be added in this mode; these were left out:");
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent, const PathString& programFolder, const PathString& stateFile)
@@ -925,10 +935,7 @@ void TForm1::addDropped(const QStringList& paths, EntryListModel& list, TEntryLi
         box->setFocus();
     }
     if (!refused.isEmpty())
-        showMessageBox(this, kApplicationTitle,
-                       maps ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
-                            : tr("Only MOD folders can be added in this mode; these were left out:"),
-                       refused.join(QLatin1Char('\n')));
+        showMessageBox(this, kApplicationTitle, leftOutHeading(mode), refused.join(QLatin1Char('\n')));
 }
 
 void TForm1::openPaths(const QStringList& paths)
@@ -959,11 +966,7 @@ void TForm1::openPaths(const QStringList& paths)
     });
     addDropped(full, *found_, lbf);
     if (!others.isEmpty())
-        showMessageBox(this, kApplicationTitle,
-                       mode->entryKind == EntryKind::map
-                           ? tr("Only map files (*.bsp) can be added in this mode; these were left out:")
-                           : tr("Only MOD folders can be added in this mode; these were left out:"),
-                       others.join(QLatin1Char('\n')));
+        showMessageBox(this, kApplicationTitle, leftOutHeading(mode), others.join(QLatin1Char('\n')));
 }
 
 void TForm1::lbsDropFiles(const QStringList& paths) { addDropped(paths, *selected_, lbs); }

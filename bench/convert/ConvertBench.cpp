@@ -106,7 +106,7 @@ struct Window {
         // TRELVIK_BENCH_NO_CHECK=1 skips the check before delivery, to show
         // what it costs; never how Trelvik runs.
         if (qEnvironmentVariableIntValue("TRELVIK_BENCH_NO_CHECK") == 1)
-            form.packEnvironment().verifyArchive = [](const ExpectedArchive&) { return QString(); };
+            form.packEnvironment().verifyArchive = [](const ExpectedArchive&) { return CheckOutcome(); };
         form.packEnvironment().programSearchPath = {(root / "empty bin").native()};
         form.packEnvironment().stagingFolder = (root / "staging").native();
         form.show();

@@ -5,6 +5,7 @@
 // job do) against the whole Windows job for that map (target: at most 5 %).
 #include "packaging/ArchiveJobs.h"
 #include "packaging/MapContents.h"
+#include "packaging/OutcomeWords.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
         const JobOutcome o = PackMap(map.native(), (root / "out").native(), env);
         jobMs.push_back(msSince(t));
         if (!o.delivered)
-            return std::fprintf(stderr, "job failed: %s\n", qPrintable(o.reason)), 1;
+            return std::fprintf(stderr, "job failed: %s\n", qPrintable(jobReason(o))), 1;
     }
     const double g = median(gatherMs), j = median(jobMs);
     std::printf("a 5 MB Quake 2 map naming 300 textures, %d files in its game folder, median of %d rounds\n", files + 1,

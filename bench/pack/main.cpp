@@ -8,6 +8,7 @@
 //     stay within 1.5x from the smallest to the largest MOD, and 10,000 files
 //     take at most 10x the Linux job's time.
 #include "packaging/ArchiveJobs.h"
+#include "packaging/OutcomeWords.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
@@ -169,7 +170,7 @@ int main(int argc, char** argv)
                 = PackMap((root / "maps" / (name + ".bsp")).native(), (root / "out").native(), env);
             jobMs.push_back(msSince(t));
             if (rc != 0 || !outcome.delivered) {
-                std::fprintf(stderr, "map %d failed: %s\n", i, qPrintable(outcome.reason));
+                std::fprintf(stderr, "map %d failed: %s\n", i, qPrintable(jobReason(outcome)));
                 return 1;
             }
         }
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
                 const JobOutcome o = PackMap((root / "target maps" / "big.bsp").native(), out.native(), e);
                 ms[t].push_back(msSince(start));
                 if (!o.delivered)
-                    return std::fprintf(stderr, "target job failed: %s\n", qPrintable(o.reason)), 1;
+                    return std::fprintf(stderr, "target job failed: %s\n", qPrintable(jobReason(o))), 1;
                 size[t] = fs::file_size(o.archive);
             }
         const double w = median(ms[0]), l = median(ms[1]);
@@ -250,7 +251,7 @@ int main(int argc, char** argv)
                 ms[t] = msSince(start);
                 cpu[t] = cpuMs() - cpuStart;
                 if (!o.delivered)
-                    return std::fprintf(stderr, "%d-file job failed: %s\n", n, qPrintable(o.reason)), 1;
+                    return std::fprintf(stderr, "%d-file job failed: %s\n", n, qPrintable(jobReason(o))), 1;
             }
             const double perFile[2] = {1000.0 * ms[0] / (n + 1), 1000.0 * cpu[0] / (n + 1)};
             for (int k = 0; k < 2; ++k) {
@@ -316,7 +317,7 @@ int main(int argc, char** argv)
     const JobOutcome modJob = PackQ1Mod("bigmod", (root / "Quake").native() + "/", (root / "out").native(), env);
     const double modJobMs = msSince(t);
     if (!modJob.delivered)
-        return std::fprintf(stderr, "MOD job failed: %s\n", qPrintable(modJob.reason)), 1;
+        return std::fprintf(stderr, "MOD job failed: %s\n", qPrintable(jobReason(modJob))), 1;
 
     const double s = median(standInMs), z = median(sevenMs);
     std::printf("(b) MOD of %.1f MB (half random, half text), median of %d runs\n", total / 1e6, kRuns);

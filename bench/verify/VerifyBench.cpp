@@ -4,6 +4,7 @@
 // the mean processor time the check takes in this process (for Windows
 // archives 7-Zip's own time comes on top).
 #include "packaging/ArchiveVerifier.h"
+#include "packaging/OutcomeWords.h"
 #include "platform/AppPaths.h"
 #include "platform/Process.h"
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
         }
         const ExpectedArchive expected{
             (root / (name + ".exe").toStdString()).native(), target, {{"id1/maps/e1m1.bsp", map.native()}}};
-        if (const QString problem = verifyArchive(expected); !problem.isEmpty()) {
+        if (const QString problem = checkReason(verifyArchive(expected)); !problem.isEmpty()) {
             std::fprintf(stderr, "the check failed: %s\n", qPrintable(problem));
             return 1;
         }

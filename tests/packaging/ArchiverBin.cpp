@@ -72,7 +72,7 @@ PackEnvironment ArchiverBin::environment() const
     // Only Linux archives may come from an archiver on the search path; the
     // fake's archives are not real, so the check before delivery is skipped.
     env.target = ArchiveTarget::Linux;
-    env.verifyArchive = [](const ExpectedArchive&) { return QString(); };
+    env.verifyArchive = [](const ExpectedArchive&) { return CheckOutcome(); };
     return env;
 }
 

@@ -8,6 +8,7 @@
 #include "TestMount.h"
 #include "packaging/ArchiveJobs.h"
 #include "packaging/JobFolder.h"
+#include "packaging/OutcomeWords.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 #include "platform/ThreadLocale.h"
@@ -231,8 +232,8 @@ private slots:
         env.processEvents = [&] { ++polls; };
         const JobOutcome outcome = runJob(box, kind, input, box.path(outputFolder.toStdString()), env);
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
-        QVERIFY(outcome.reason.isEmpty());
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
+        QVERIFY(jobReason(outcome).isEmpty());
         QCOMPARE(bytes(outcome.archive), bytes(box.path(result.toStdString())));
         QVERIFY(fileops::isFile(outcome.archive));
         QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
@@ -301,7 +302,7 @@ private slots:
         QVERIFY(!outcome.delivered);
         QVERIFY(outcome.archive.empty());
         QVERIFY(outcome.leftover.empty());
-        QCOMPARE(outcome.reason, QStringLiteral("The archive was not delivered (\"%1\" already exists and is not "
+        QCOMPARE(jobReason(outcome), QStringLiteral("The archive was not delivered (\"%1\" already exists and is not "
                                                 "replaced).")
                                      .arg(toDisplay(target)));
         QVERIFY(bin.calls().empty());
@@ -328,7 +329,7 @@ private slots:
         PackEnvironment env = bin.environment();
         env.verifyArchive = [&](const ExpectedArchive&) {
             box.writeFile(taken, "OLD"); // after the build, before delivery
-            return QString();
+            return CheckOutcome();
         };
 
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
@@ -337,9 +338,9 @@ private slots:
         QCOMPARE(bin.calls().size(), std::size_t(1));
         QCOMPARE(readWholeFile(box.path(taken)), QByteArray("OLD"));
         QVERIFY(outcome.archive.empty());
-        QVERIFY(outcome.reason.contains(QLatin1String("already exists and is not replaced")));
-        QVERIFY(outcome.reason.contains(toDisplay(box.path(taken))));
-        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
+        QVERIFY(jobReason(outcome).contains(QLatin1String("already exists and is not replaced")));
+        QVERIFY(jobReason(outcome).contains(toDisplay(box.path(taken))));
+        QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));
         QVERIFY(stagingFiles(box).isEmpty());
         QCOMPARE(jobFolderCount(box), 0);
     }
@@ -351,8 +352,8 @@ private slots:
         ArchiverBin bin(box);
         const JobOutcome outcome = runJob(box, "q2", "Quake2/ctf", box.path("no such folder"), bin.environment());
         QVERIFY(!outcome.delivered);
-        QVERIFY(outcome.reason.contains(QLatin1String("does not exist")));
-        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
+        QVERIFY(jobReason(outcome).contains(QLatin1String("does not exist")));
+        QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));
         QVERIFY(stagingFiles(box).isEmpty());
         QVERIFY(!fs::exists(box.path("Quake2/ctf.exe")));
     }
@@ -392,8 +393,8 @@ private slots:
 
         QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
-        QVERIFY(!outcome.reason.isEmpty());
-        qInfo().noquote() << outcome.reason;
+        QVERIFY(!jobReason(outcome).isEmpty());
+        qInfo().noquote() << jobReason(outcome);
         QVERIFY(fs::is_empty(box.path("out")));
         QVERIFY(outcome.archive.empty());
         if (kind == "map")
@@ -403,11 +404,11 @@ private slots:
         QVERIFY(outcome.leftover.empty());
         QVERIFY(stagingFiles(box).isEmpty());
         QCOMPARE(jobFolderCount(box), 0);
-        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
+        QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));
         if (mode == "missing")
-            QVERIFY(outcome.reason.contains(QLatin1String("not found")));
+            QVERIFY(jobReason(outcome).contains(QLatin1String("not found")));
         if (mode == "hang")
-            QVERIFY(outcome.reason.contains(QLatin1String("stopped")));
+            QVERIFY(jobReason(outcome).contains(QLatin1String("stopped")));
     }
 
     // An archiver that stalls, or that a stop reaches, is ended with all it
@@ -464,7 +465,7 @@ private slots:
         bound.finish();
         QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
-        QVERIFY2(outcome.reason.contains(says), qPrintable(outcome.reason));
+        QVERIFY2(jobReason(outcome).contains(says), qPrintable(jobReason(outcome)));
         QVERIFY(timer.elapsed() < (stop ? 3000 : 8000));
         for (int pid : bin.pids())
             // A killed child of the archiver is gone a moment after the kill.
@@ -488,11 +489,11 @@ private slots:
         env.stop = &stopFlag;
         env.verifyArchive = [&](const ExpectedArchive&) {
             stopFlag = true;
-            return QString();
+            return CheckOutcome();
         };
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
         QVERIFY(!outcome.delivered);
-        QVERIFY2(outcome.reason.contains(QLatin1String("Stopped")), qPrintable(outcome.reason));
+        QVERIFY2(jobReason(outcome).contains(QLatin1String("Stopped")), qPrintable(jobReason(outcome)));
         QVERIFY(fs::is_empty(box.path("out")));
         QVERIFY(stagingFiles(box).isEmpty());
         QCOMPARE(jobFolderCount(box), 0);
@@ -538,7 +539,7 @@ private slots:
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
 
         QVERIFY(!outcome.delivered);
-        QVERIFY(!outcome.reason.isEmpty());
+        QVERIFY(!jobReason(outcome).isEmpty());
         QVERIFY(outcome.archive.empty());
         QVERIFY(bin.calls().empty());
         QVERIFY(fs::is_empty(box.path("out")));
@@ -571,7 +572,7 @@ private slots:
 
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), bin.environment());
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
         QCOMPARE(readWholeFile(old), QByteArray("OLD"));
     }
@@ -605,7 +606,7 @@ private slots:
 
         const JobOutcome outcome = PackMap(map, box.path("out"), bin.environment());
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(bin.calls().at(0).files, QList<QByteArray>{staged});
         QCOMPARE(readWholeFile(map), header);
     }
@@ -634,7 +635,7 @@ private slots:
 
         bin.setMode("");
         const JobOutcome done = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), env);
-        QVERIFY2(done.delivered, qPrintable(done.reason));
+        QVERIFY2(done.delivered, qPrintable(jobReason(done)));
         QVERIFY(stagingFiles(box).isEmpty());
         QCOMPARE(jobFolderCount(box), 2);
     }
@@ -670,13 +671,13 @@ private slots:
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
 
         QVERIFY(!outcome.delivered);
-        qInfo().noquote() << outcome.reason;
-        QVERIFY(outcome.reason.contains(windows ? QLatin1String("not a Windows program")
+        qInfo().noquote() << jobReason(outcome);
+        QVERIFY(jobReason(outcome).contains(windows ? QLatin1String("not a Windows program")
                                                 : QLatin1String("not a Linux program")));
         QVERIFY(fs::is_empty(box.path("out")));
         QVERIFY(outcome.archive.empty());
         QVERIFY(stagingFiles(box).isEmpty());
-        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
+        QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));
         QCOMPARE(bin.calls().at(0).words.at(2), windows ? QByteArray("-sfxwindows.sfx") : QByteArray("-sfx"));
     }
 
@@ -693,7 +694,7 @@ private slots:
 
         const JobOutcome outcome = PackQ1Mod("ctf", box.path("Quake/"), box.path("out"), env);
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QVERIFY(onPath.calls().empty());
         QCOMPARE(own.calls().size(), std::size_t(1));
     }
@@ -751,16 +752,16 @@ private slots:
             const JobOutcome outcome = runJob(box, kind, kind == QLatin1String("q1") ? "Quake/ctf" : "Quake/ctf",
                                               box.path("out"), bin.environment());
             if (why.isEmpty()) {
-                QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+                QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
                 fs::remove(outcome.archive);
                 continue;
             }
-            qInfo().noquote() << outcome.reason;
+            qInfo().noquote() << jobReason(outcome);
             QVERIFY(!outcome.delivered);
-            QVERIFY(outcome.reason.contains(why));
-            QVERIFY(outcome.reason.contains(QString::fromUtf8(entry)));
+            QVERIFY(jobReason(outcome).contains(why));
+            QVERIFY(jobReason(outcome).contains(QString::fromUtf8(entry)));
             if (!target.isEmpty())
-                QVERIFY(outcome.reason.contains(QString::fromUtf8(target)));
+                QVERIFY(jobReason(outcome).contains(QString::fromUtf8(target)));
             QVERIFY(outcome.archive.empty());
         }
         if (!why.isEmpty())
@@ -782,9 +783,9 @@ private slots:
         for (const char* kind : {"q1", "q2"}) {
             const JobOutcome outcome = runJob(box, kind, "games/mod", box.path("out"), bin.environment());
             QVERIFY(!outcome.delivered);
-            QVERIFY2(outcome.reason.startsWith(QStringLiteral("The folder \"%1/bad\" in the MOD cannot be read: ")
+            QVERIFY2(jobReason(outcome).startsWith(QStringLiteral("The folder \"%1/bad\" in the MOD cannot be read: ")
                                                    .arg(toDisplay(mod))),
-                     qPrintable(outcome.reason));
+                     qPrintable(jobReason(outcome)));
         }
         QVERIFY(bin.calls().empty());
     }
@@ -802,7 +803,7 @@ private slots:
 
         const JobOutcome outcome = PackMap(box.path("maps/e1m1.new.bsp"), box.path("out"), bin.environment());
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(bin.calls().at(0).files, QList<QByteArray>{"baseq2/maps/e1m1.new.bsp"});
         QCOMPARE(readWholeFile(oldArchive), QByteArray("old archive"));
         QCOMPARE(readWholeFile(otherMap), QByteArray("other map"));
@@ -846,7 +847,7 @@ private slots:
 
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), bin.environment());
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(bytes(outcome.archive), bytes(box.path("out/" + n + ".exe")));
         // The MOD archive's name is a path into the job folder, which never
         // starts with "-"; only a name among the files needs "--" before it.
@@ -883,7 +884,7 @@ private slots:
         env.standInFolder = TRELVIK_STANDIN_DIR;
         env.stagingFolder = box.path("staging");
         env.target = target;
-        env.verifyArchive = [](const ExpectedArchive&) { return QString(); }; // not what is looked at here
+        env.verifyArchive = [](const ExpectedArchive&) { return CheckOutcome(); }; // not what is looked at here
         std::vector<std::uint64_t> done;
         bool otherTotal = false;
         env.progress = [&](std::uint64_t d, std::uint64_t total) {
@@ -893,7 +894,7 @@ private slots:
 
         const JobOutcome outcome = PackQ1Mod("big", box.path("Quake/"), box.makeDir("out"), env);
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QStringList told;
         for (std::uint64_t d : done)
             told << QString::number(d);
@@ -959,7 +960,7 @@ private slots:
 
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(bytes(outcome.archive), bytes(box.path("out/" + archive.toStdString())));
         QVERIFY(checked);
         QVERIFY(bin.calls().empty()); // no archiver
@@ -1023,16 +1024,19 @@ private slots:
         const JobOutcome outcome = PackQ1Mod("ctf", box.path("Quake/"), box.path("out"), env);
 
         QVERIFY(!outcome.delivered);
-        qInfo().noquote() << outcome.reason;
+        qInfo().noquote() << jobReason(outcome);
         if (why == "taken") {
-            QVERIFY(outcome.reason.contains(QLatin1String("already exists")));
+            QCOMPARE(outcome.code, JobCode::NameTaken);
+            QVERIFY(jobReason(outcome).contains(QLatin1String("already exists")));
             QCOMPARE(readWholeFile(box.path("out/ctf.zip")), QByteArray("the user's own"));
         } else {
-            QVERIFY(outcome.reason.startsWith(QLatin1String("The archive failed its check")));
+            QCOMPARE(outcome.code, JobCode::CheckFailed);
+            QCOMPARE(outcome.check.code, CheckCode::Failed);
+            QVERIFY(jobReason(outcome).startsWith(QLatin1String("The archive failed its check")));
             QVERIFY(fs::is_empty(box.path("out")));
         }
         QVERIFY(stagingFiles(box).isEmpty());
-        QVERIFY2(namesNoJobFolder(box, outcome.reason), qPrintable(outcome.reason));
+        QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));
     }
 
     // The close-time clean-up of the staging tree:

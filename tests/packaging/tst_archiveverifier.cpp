@@ -9,6 +9,7 @@
 #include "packaging/ArchiveJobs.h"
 #include "packaging/ArchiveVerifier.h"
 #include "packaging/Batch.h"
+#include "packaging/OutcomeWords.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -242,7 +243,7 @@ private slots:
         // Names are read as bytes whatever the program's locale.
         const std::string locale = std::setlocale(LC_ALL, nullptr);
         std::setlocale(LC_ALL, "C");
-        const QString found = verifyArchive(check);
+        const QString found = checkReason(verifyArchive(check));
         std::setlocale(LC_ALL, locale.c_str());
 
         qInfo().noquote() << found;
@@ -282,7 +283,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
 
-        const QString found = verifyArchive({archive, ArchiveTarget::Windows, {{"f.txt", box.path("f.txt")}}}, limits);
+        const QString found
+            = checkReason(verifyArchive({archive, ArchiveTarget::Windows, {{"f.txt", box.path("f.txt")}}}, limits));
 
         const qint64 took = timer.elapsed();
         if (stopper.joinable())
@@ -321,7 +323,7 @@ private slots:
         limits.stop = &stopFlag;
 
         const QString found
-            = verifyArchive({box.path("arc.exe"), ArchiveTarget::Linux, {{"w/zeros.bin", zeros}}}, limits);
+            = checkReason(verifyArchive({box.path("arc.exe"), ArchiveTarget::Linux, {{"w/zeros.bin", zeros}}}, limits));
 
         done = true;
         stopper.join();
@@ -366,10 +368,10 @@ private slots:
         done = true;
         stopper.join();
         const qint64 took = stoppedAt >= 0 ? timer.elapsed() - stoppedAt : -1;
-        qInfo().noquote() << outcome.reason << took << "ms after the stop";
+        qInfo().noquote() << jobReason(outcome) << took << "ms after the stop";
         QVERIFY(!outcome.delivered);
-        QVERIFY2(outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
-                 qPrintable(outcome.reason));
+        QVERIFY2(jobReason(outcome).contains(QLatin1String("Stopped while the archive was being checked")),
+                 qPrintable(jobReason(outcome)));
         QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
         QCOMPARE(firstPid(sevenZip), 0);
@@ -424,8 +426,8 @@ private slots:
         QCOMPARE(result.delivered, 0);
         QCOMPARE(result.stopped.size(), std::size_t(1));
         QVERIFY2(
-            result.stopped[0].outcome.reason.contains(QLatin1String("Stopped while the archive was being checked")),
-            qPrintable(result.stopped[0].outcome.reason));
+            jobReason(result.stopped[0].outcome).contains(QLatin1String("Stopped while the archive was being checked")),
+            qPrintable(jobReason(result.stopped[0].outcome)));
         QVERIFY(took >= 0 && took < 1000);
         QVERIFY(fs::is_empty(out));
         QCOMPARE(firstPid(sevenZip), 0);

@@ -5,6 +5,7 @@
 #include "TestMount.h"
 #include "packaging/Batch.h"
 #include "packaging/BatchReport.h"
+#include "packaging/OutcomeWords.h"
 #include "platform/FileOps.h"
 
 #include <QtTest>
@@ -54,7 +55,8 @@ BatchItem timedItem(Overlap& overlap, int i, const std::string& name, int ms, co
                 overlap.leave(i);
                 JobOutcome outcome;
                 outcome.delivered = reason.isEmpty();
-                outcome.reason = reason;
+                outcome.code = JobCode::Refused;
+                outcome.cause = reason;
                 return outcome;
             }};
 }
@@ -236,7 +238,8 @@ private slots:
                                  std::this_thread::sleep_for(1ms);
                              sawStop = env.stop && env.stop->load();
                              JobOutcome outcome;
-                             outcome.reason = "Stopped.";
+                             outcome.code = JobCode::Refused;
+                             outcome.cause = "Stopped.";
                              return outcome;
                          }});
         items.push_back(timedItem(overlap, 1, "b", 1));
@@ -315,7 +318,8 @@ private slots:
                                  std::this_thread::sleep_for(1ms);
                              sawStop = true;
                              JobOutcome outcome;
-                             outcome.reason = "Stopped.";
+                             outcome.code = JobCode::Refused;
+                             outcome.cause = "Stopped.";
                              outcome.leftover = "/staging/job-1/baseq2/maps/b.bsp";
                              return outcome;
                          }});
@@ -342,8 +346,8 @@ private slots:
             = {{"a", "a.exe", [](const PackEnvironment&) -> JobOutcome { throw std::runtime_error("out of room"); }}};
         const BatchResult result = runBatch(items, {}, 2, {});
         QCOMPARE(result.failures.size(), std::size_t(1));
-        QVERIFY2(result.failures[0].outcome.reason.contains("out of room"),
-                 qPrintable(result.failures[0].outcome.reason));
+        QVERIFY2(jobReason(result.failures[0].outcome).contains("out of room"),
+                 qPrintable(jobReason(result.failures[0].outcome)));
     }
 
     void hookThatThrowsStopsTheWorkers()
@@ -379,7 +383,8 @@ private slots:
                                              fileops::makeFolder(job);
                                              fileops::makeFolder(job + "/id1");
                                              JobOutcome outcome;
-                                             outcome.reason = QStringLiteral("\"%1/dm1.exe\" is not sound.")
+                                             outcome.code = JobCode::Refused;
+                                             outcome.cause = QStringLiteral("\"%1/dm1.exe\" is not sound.")
                                                                   .arg(toDisplay(job));
                                              return outcome;
                                          },
@@ -391,7 +396,7 @@ private slots:
         QVERIFY(seen.rfind(staging + "/run-", 0) == 0);
         QVERIFY(!std::filesystem::exists(staging));
         QCOMPARE(result.failures.size(), std::size_t(1));
-        QCOMPARE(result.failures[0].outcome.reason, QStringLiteral("\"dm1.exe\" is not sound."));
+        QCOMPARE(jobReason(result.failures[0].outcome), QStringLiteral("\"dm1.exe\" is not sound."));
         QCOMPARE(batchReportLines(result),
                  QStringList{QStringLiteral("dm1.bsp (%1): \"dm1.exe\" is not sound.")
                                  .arg(toDisplay(box.path("maps/dm1.bsp")))});
@@ -425,7 +430,8 @@ private slots:
                                  JobOutcome outcome;
                                  outcome.delivered = !removesFolder && fileops::probeWritable(out).isEmpty();
                                  if (!outcome.delivered)
-                                     outcome.reason = QStringLiteral("The folder is not there.");
+                                     outcome.code = JobCode::Refused;
+                                     outcome.cause = QStringLiteral("The folder is not there.");
                                  return outcome;
                              },
                              box.path(std::string("maps/") + name), out};

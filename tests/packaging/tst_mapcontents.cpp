@@ -10,6 +10,7 @@
 #include "ui/MapToolTip.h"
 #include "packaging/ArchiveJobs.h"
 #include "packaging/MapContents.h"
+#include "packaging/OutcomeWords.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -315,7 +316,7 @@ private slots:
 
         const JobOutcome outcome = PackMap(box.path(map.toStdString()), box.path("out"), env);
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         files.sort();
         QCOMPARE(archiveList(outcome.archive), files);
         QVERIFY(!fs::exists(box.path("staging")) || fs::is_empty(box.path("staging")));
@@ -368,7 +369,7 @@ private slots:
 
         const JobOutcome outcome
             = PackMap(box.path(map.toStdString()), box.path("out"), standIn(box, ArchiveTarget::Windows));
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
 
         const PathString folder = box.makeDir("wine run");
         const PathString copy = folder + "/" + fs::path(outcome.archive).filename().native();

@@ -11,6 +11,7 @@
 #include "Sandbox.h"
 #include "WineRun.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/OutcomeWords.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -206,9 +207,9 @@ private slots:
             QVERIFY2(took < env.stallMs, qPrintable(round + QStringLiteral("took %1 ms").arg(took)));
             if (!outcome.delivered) {
                 ++failed;
-                QVERIFY2(!outcome.reason.isEmpty(), qPrintable(round + "failed without a reason"));
+                QVERIFY2(!jobReason(outcome).isEmpty(), qPrintable(round + "failed without a reason"));
                 QVERIFY2(fs::is_empty(out), qPrintable(round + "failed, yet left something in the output folder"));
-                qInfo().noquote() << round << "failed:" << outcome.reason;
+                qInfo().noquote() << round << "failed:" << jobReason(outcome);
                 continue;
             }
             ++delivered;

@@ -4,6 +4,7 @@
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/OutcomeWords.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 
@@ -126,7 +127,7 @@ private slots:
 
         const JobOutcome outcome = PackMap(source, box.path("out"), standInOnly(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QVERIFY(::access(outcome.archive.c_str(), X_OK) == 0);
         QCOMPARE(extract(box, outcome.archive, "unpacked"), (Tree{{"baseq2/maps/dm1.bsp", map}}));
         QCOMPARE(readWholeFile(source), map);
@@ -152,7 +153,7 @@ private slots:
                                              "d ctf",
                                              box.path("Quake"), box.path("out"), standInOnly(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(bytes(outcome.archive),
                  bytes(box.path("out/m\xc3\xb8"
                                 "d ctf.exe")));
@@ -173,7 +174,7 @@ private slots:
 
         const JobOutcome outcome = PackQ2Mod("ctf", box.path("Quake2/"), box.path("out/"), standInOnly(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(extract(box, outcome.archive, "unpacked"),
                  (Tree{{"ctf/gamex86.dll", before.at("ctf/gamex86.dll")}, {"ctf/maps/x.bsp", "x map"}}));
         QCOMPARE(treeOf(box.path("Quake2")), before);
@@ -219,7 +220,7 @@ private slots:
 
         const JobOutcome outcome = PackQ1Mod("caf\xe9", box.path("Quake"), box.path("out"), standInOnly(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(bytes(outcome.archive), bytes(box.path("out/caf\xe9.exe")));
         fs::remove_all(box.path("Quake/caf\xe9")); // a sandbox cannot remove such names itself
         fs::remove(outcome.archive);
@@ -239,7 +240,7 @@ private slots:
 
         const JobOutcome outcome = PackMap(source, box.path("out"), standInOnly(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(extract(box, outcome.archive, "unpacked"), (Tree{{"id1/maps/e1m1.bsp", map}}));
         const auto unpacked = fs::last_write_time(box.path("unpacked/id1/maps/e1m1.bsp"));
         QVERIFY(std::chrono::abs(unpacked - date) < std::chrono::seconds(3));
@@ -259,7 +260,7 @@ private slots:
 
         const JobOutcome outcome = PackQ1Mod("lnk", box.path("Quake"), box.path("out"), standInOnly(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(extract(box, outcome.archive, "unpacked"),
                  (Tree{{"progs.dat", "progs"}, {"sub/a.cfg", "a"}, {"a.cfg", "a"}, {"lsub/a.cfg", "a"}}));
     }
@@ -299,7 +300,7 @@ private slots:
         const JobOutcome outcome = q2 ? PackQ2Mod("ctf", mount, box.path("out"), standInOnly(box))
                                       : PackQ1Mod("ctf", mount, box.path("out"), standInOnly(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QCOMPARE(treeOf(box.path("src")), before);
         Tree expected;
         for (const auto& [path, content] : before)

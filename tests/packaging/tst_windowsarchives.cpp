@@ -12,6 +12,7 @@
 #include "Sandbox.h"
 #include "WineRun.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/OutcomeWords.h"
 #include "platform/FileOps.h"
 
 #include <QElapsedTimer>
@@ -228,7 +229,7 @@ private slots:
 
         const JobOutcome outcome = pack(box, kind, windowsTarget(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         QVERIFY(fs::is_empty(box.path("staging")));
         const QByteArray head = readWholeFile(outcome.archive).left(2);
         QCOMPARE(head, QByteArray("MZ"));
@@ -278,8 +279,8 @@ private slots:
         const JobOutcome outcome = PackQ1Mod("odd", box.path("Quake"), box.path("out"), windowsTarget(box));
 
         QVERIFY(!outcome.delivered);
-        qInfo().noquote() << outcome.reason;
-        QVERIFY(outcome.reason.contains(QLatin1String("cannot be carried in a Windows archive")));
+        qInfo().noquote() << jobReason(outcome);
+        QVERIFY(jobReason(outcome).contains(QLatin1String("cannot be carried in a Windows archive")));
         QVERIFY(outcome.archive.empty());
         QVERIFY(fs::is_empty(box.path("out")));
         QVERIFY(!fs::exists(box.path("staging")) || fs::is_empty(box.path("staging")));
@@ -319,7 +320,7 @@ private slots:
 
         const JobOutcome outcome = PackQ1Mod("odd", box.path("Quake"), box.path("out"), windowsTarget(box));
 
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         const PathString unpacked = box.makeDir("7zz x");
         QCOMPARE(run(QStringLiteral("7zz"), {"x", "-y", "--", toDisplay(outcome.archive)}, unpacked), 0);
         QCOMPARE(treeOf(unpacked), expected);
@@ -369,11 +370,11 @@ private slots:
         const JobOutcome outcome = kind == QLatin1String("map")   ? PackMap(files[0], box.path("out"), env)
                                    : kind == QLatin1String("q1 mod") ? PackQ1Mod("big", box.path("Quake"), box.path("out"), env)
                                                                      : PackQ2Mod("big", box.path("Quake"), box.path("out"), env);
-        qInfo().noquote() << "refused in" << clock.elapsed() << "ms:" << outcome.reason;
+        qInfo().noquote() << "refused in" << clock.elapsed() << "ms:" << jobReason(outcome);
         QVERIFY(!outcome.delivered);
-        QVERIFY2(outcome.reason.contains(toDisplay(files.back())), qPrintable(outcome.reason)); // the largest
-        QVERIFY2(outcome.reason.contains(shown), qPrintable(outcome.reason));
-        QVERIFY2(outcome.reason.contains(QLatin1String("Linux archive")), qPrintable(outcome.reason));
+        QVERIFY2(jobReason(outcome).contains(toDisplay(files.back())), qPrintable(jobReason(outcome))); // the largest
+        QVERIFY2(jobReason(outcome).contains(shown), qPrintable(jobReason(outcome)));
+        QVERIFY2(jobReason(outcome).contains(QLatin1String("Linux archive")), qPrintable(jobReason(outcome)));
         QVERIFY(outcome.archive.empty());
         QVERIFY(fs::is_empty(box.path("out")));
         // Nothing was staged: not even a job folder was made.
@@ -414,16 +415,16 @@ private slots:
             box.writeFile("Quake/cased/" + files[i].toStdString(), noise(3000 + i, quint32(i + 1)));
 
         const JobOutcome refused = PackQ1Mod("cased", box.path("Quake"), box.path("out"), windowsTarget(box));
-        qInfo().noquote() << refused.reason;
+        qInfo().noquote() << jobReason(refused);
         QVERIFY(!refused.delivered);
         for (const QByteArray& n : named)
-            QVERIFY2(refused.reason.contains(QLatin1Char('"') + QString::fromUtf8(n) + QLatin1Char('"')),
-                     qPrintable(refused.reason));
-        QVERIFY(refused.reason.contains(QLatin1String("letter case")));
+            QVERIFY2(jobReason(refused).contains(QLatin1Char('"') + QString::fromUtf8(n) + QLatin1Char('"')),
+                     qPrintable(jobReason(refused)));
+        QVERIFY(jobReason(refused).contains(QLatin1String("letter case")));
         QVERIFY(fs::is_empty(box.path("out")));
 
         const JobOutcome packed = PackQ1Mod("cased", box.path("Quake"), box.path("out"), linuxTarget(box));
-        QVERIFY2(packed.delivered, qPrintable(packed.reason));
+        QVERIFY2(packed.delivered, qPrintable(jobReason(packed)));
         const PathString unpacked = box.makeDir("unpacked");
         QCOMPARE(run(toDisplay(packed.archive), {}, unpacked), 0);
         QCOMPARE(treeOf(unpacked), treeOf(box.path("Quake/cased")));
@@ -435,7 +436,7 @@ private slots:
         Sandbox box;
         makeTree(box);
         const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         const PathString folder = box.makeDir("game");
         const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
         fs::copy_file(outcome.archive, archive);
@@ -482,7 +483,7 @@ private slots:
         Sandbox box;
         makeTree(box);
         const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
         const PathString folder = box.makeDir("game");
         const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
         fs::copy_file(outcome.archive, archive);
@@ -546,10 +547,10 @@ private slots:
 
         const JobOutcome outcome = PackQ1Mod("full", box.path("Quake"), box.path("out"),
                                              windows ? windowsTarget(box) : linuxTarget(box));
-        qInfo().noquote() << outcome.reason;
+        qInfo().noquote() << jobReason(outcome);
         QVERIFY(!outcome.delivered);
-        QVERIFY2(outcome.reason.contains(QLatin1String("no space left on \"") + toDisplay(staging)),
-                 qPrintable(outcome.reason));
+        QVERIFY2(jobReason(outcome).contains(QLatin1String("no space left on \"") + toDisplay(staging)),
+                 qPrintable(jobReason(outcome)));
         QVERIFY(fs::is_empty(box.path("out")));
     }
 };

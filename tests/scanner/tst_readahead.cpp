@@ -12,8 +12,13 @@
 // search; otherwise the scanner would simply read each folder again.
 #include "EventLog.h"
 #include "Sandbox.h"
+#include "platform/DirectoryListing.h"
+#include "scanner/FolderContents.h"
+#include "scanner/FolderReadAhead.h"
 #include "scanner/TreeScan.h"
+#include "scanner/WildcardMatch.h"
 
+#include <QCollator>
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
@@ -318,6 +323,41 @@ private slots:
         settle();
         const Change none = [](TTreeScanner&, const PathString&) {};
         QCOMPARE(searchLog(box, true, none), searchLog(box, false, none));
+    }
+
+    // ~/
+    //   a/  s0/ … s599/     more folders than may wait to be taken
+    //   b/  b.bsp
+    // The walk passes a/ by (as it does a kernel file system's mount) and
+    // waits for b/ while the threads have spent their budget below a/: b/
+    // must still be read for it. (Before, the threads only ever read the
+    // earliest folder queued, and this waited for ever.)
+    void passedByFolderDoesNotHoldUpTheNext()
+    {
+        Sandbox box;
+        for (int i = 0; i < 600; ++i)
+            box.makeDir(numbered("a/s", i));
+        box.writeFile("b/b.bsp");
+        settle();
+
+        const std::vector<WildcardMatch> masks{WildcardMatch(QStringLiteral("*.bsp"))};
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        DirectoryListing listing;
+        QVERIFY(listing.open(box.rootString(), false));
+        const FolderContents root = folderContentsOf(listing, masks, collator);
+        listing.close();
+        QCOMPARE(root.subfolders.size(), std::size_t(2));
+
+        FolderReadAhead ahead(masks, QLocale(), 1); // one thread reads in walk order
+        ahead.queueSubfolders({}, box.rootString() + "/", root);
+        ahead.openGate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a/ and its subfolders read
+        ahead.closeGate();
+
+        const std::optional<FolderContents> b = ahead.take({1});
+        QVERIFY(b.has_value());
+        QCOMPARE(b->files.size(), std::size_t(1));
     }
 };
 

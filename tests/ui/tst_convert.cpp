@@ -122,7 +122,7 @@ private slots:
         ConvertFixture f;
         f.form->packEnvironment().verifyArchive = [](const ExpectedArchive&) {
             QThread::msleep(400);
-            return QString();
+            return CheckOutcome();
         };
         f.pickMode("Maps");
         f.select({{"a.bsp", f.box.writeFile("maps/a.bsp", "aaa")}});
