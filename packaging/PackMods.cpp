@@ -33,8 +33,8 @@ bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(
 // target whose names or sizes are limited must know them before a byte is
 // copied. Otherwise the staging walk itself applies the same link rules.
 std::optional<JobOutcome> plannedModJob(ItemKind kind, const PathString& name, const PathString& parent,
-                                        const PathString& outputFolder,
-                      const PackEnvironment& env, std::vector<PathString>& expected, bool walk)
+                                        const PathString& outputFolder, const PackEnvironment& env,
+                                        std::vector<PathString>& expected, bool walk)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))

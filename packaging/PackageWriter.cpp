@@ -164,7 +164,6 @@ public:
     bool stopped() const { return stopped_; }
 
 private:
-
     QString data(const fs::path& from, const PathString& source)
     {
         std::ifstream in(from, std::ios::binary);
