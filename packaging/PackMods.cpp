@@ -39,7 +39,7 @@ std::optional<JobOutcome> plannedModJob(ItemKind kind, const PathString& name, c
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
         return JobOutcome::failed(JobCode::NotAModName, name);
-    if (!fileops::isFolder(modFolder))
+    if (!fileops::isRealFolder(modFolder))
         return JobOutcome::failed(JobCode::ModMissing, modFolder);
 
     const ArchiveFormat& format = archiveFormat(env.target);
@@ -57,6 +57,10 @@ std::optional<JobOutcome> plannedModJob(ItemKind kind, const PathString& name, c
         names.insert(names.end(), folders.begin(), folders.end());
         if (auto refused = format.namesRefusal(names); !refused.isEmpty())
             return JobOutcome::refused(refused);
+        // A Quake 1 MOD's archive makes a folder of its name where it is run.
+        if (kind == ItemKind::q1Mod)
+            if (auto refused = format.namesRefusal({name}); !refused.isEmpty())
+                return JobOutcome::refused(refused);
     }
     if (format.sizesRefusal)
         if (auto refused = format.sizesRefusal(prefix.empty() ? modFolder : parent, expected); !refused.isEmpty())

@@ -727,6 +727,17 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
+    <name>EntryText</name>
+    <message>
+        <source>unpacks as the contents of %1: run it inside %1 (a Windows archive run in a game folder makes %1 there)</source>
+        <translation>entpackt sich als Inhalt von %1: in %1 ausführen (ein Windows-Archiv, in einem Spielordner ausgeführt, legt %1 dort an)</translation>
+    </message>
+    <message>
+        <source>unpacks as the folder %1: run it in the game folder</source>
+        <translation>entpackt sich als Ordner %1: im Spielordner ausführen</translation>
+    </message>
+</context>
+<context>
     <name>FileOps</name>
     <message>
         <source>The folder &quot;%1&quot; cannot be created: %2</source>
@@ -1611,6 +1622,13 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>its texture-info lump is not a whole number of records</source>
         <translation>ihr Texturinfo-Lump besteht nicht aus ganzen Datensätzen</translation>
+    </message>
+</context>
+<context>
+    <name>WorkerThread</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
     </message>
 </context>
 </TS>

@@ -61,14 +61,21 @@ QStringList entryToolTipLines(const Entry& entry, bool withCompanions, ArchiveTa
     if (entry.kind == EntryKind::map) { // a map: what its header says and what its archive will hold
         lines << mapHeaderText(readMapHeader(entry.path)).split(QLatin1Char('\n'))
               << mapContentsToolTipLines(entry.path, withCompanions, target);
-    } else {
-        // A MOD's package is unzipped in the folder the MOD folder lies in.
-        const PathString parent
-            = paths::fileNamePart(paths::withoutTrailingSeparator(entry.path, kPathSeparator), kPathSeparator);
-        const ItemKind kind = entry.mode == ModeKind::Q1Mods ? ItemKind::q1Mod : ItemKind::q2Mod;
-        if (const QString where = placementNote(target, kind, parent); !where.isEmpty())
-            lines << where;
+        return lines;
     }
+    // A MOD's package is unzipped in the folder the MOD folder lies in.
+    const PathString parent
+        = paths::fileNamePart(paths::withoutTrailingSeparator(entry.path, kPathSeparator), kPathSeparator);
+    const ItemKind kind = entry.mode == ModeKind::Q1Mods ? ItemKind::q1Mod : ItemKind::q2Mod;
+    if (const QString where = placementNote(target, kind, parent); !where.isEmpty())
+        lines << where;
+    else if (entry.mode == ModeKind::Q1Mods)
+        lines << QCoreApplication::translate("EntryText", "unpacks as the contents of %1: run it inside %1 (a Windows "
+                                                          "archive run in a game folder makes %1 there)")
+                     .arg(entry.display);
+    else
+        lines << QCoreApplication::translate("EntryText", "unpacks as the folder %1: run it in the game folder")
+                     .arg(entry.display);
     return lines;
 }
 
