@@ -720,13 +720,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
-    <name>EntrySearch</name>
-    <message>
-        <source>unknown error</source>
-        <translation>unbekannter Fehler</translation>
-    </message>
-</context>
-<context>
     <name>EntryText</name>
     <message>
         <source>unpacks as the contents of %1: run it inside %1 (a Windows archive run in a game folder makes %1 there)</source>
