@@ -9,6 +9,7 @@
 #include "Sandbox.h"
 #include "WineRun.h"
 #include "packaging/ArchiveJobs.h"
+#include "packaging/OutcomeWords.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -120,7 +121,7 @@ private slots:
         box.makeDir("out");
 
         const JobOutcome outcome = PackMap(map, box.path("out"), ::target(box, target));
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
 
         const PathString game = box.makeDir("Quake game");
         QCOMPARE(writeStandInGame(game + "/id1", baseProgs_), QString());
@@ -152,7 +153,7 @@ private slots:
         box.makeDir("out");
 
         const JobOutcome outcome = PackQ1Mod("tagmod", box.path("Quake"), box.path("out"), ::target(box, target));
-        QVERIFY2(outcome.delivered, qPrintable(outcome.reason));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
 
         const PathString game = box.makeDir("Quake game");
         QCOMPARE(writeStandInGame(game + "/id1", baseProgs_), QString());
