@@ -3,6 +3,7 @@
 #include "platform/RenameNoReplace.h"
 
 #include "Messages.h"
+#include "QuakeMod.h"
 #include "SevenZip.h"
 #include "WindowsArchive.h"
 
@@ -166,7 +167,7 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
     }
 
     if (windows) {
-        if (auto failed = buildWindowsArchive(in.words, tempName, tempFolder, tempArchive)) {
+        if (auto failed = buildWindowsArchive(in.words, tempName, tempFolder, tempArchive, quakeModName(cmd))) {
             std::error_code ec;
             fs::remove_all(tempFolder, ec); // the build's links and script; never the inputs
             return failed;

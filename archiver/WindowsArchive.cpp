@@ -127,42 +127,198 @@ private:
 // How many links of the build lie in one folder (see buildWindowsArchive).
 constexpr std::size_t kLinksPerFolder = 8;
 
-// The archive never replaces a file without asking. Run without "/S" it asks
-// for each file that is there: Yes replaces it, No keeps it (also Enter),
-// Cancel offers to replace it and every other one without asking again, and
-// replaces only when that is confirmed (so Esc never replaces anything). With
-// "/S" it keeps every one. Either way it exits with 2 when it kept any. The
-// window stays hidden: the archive shows only its questions. Plain message
-// boxes only: a plug-in (a real "Yes to all" button) would be one more file in
-// the archive, listed and unpacked by 7-Zip.
-// "askToReplace" takes a name in $OUTDIR in $R0 and sets $answer to 1 when
-// the file is to be written, 0 when what is there stays.
+// The archive never replaces a file without asking. Run without "/S" it
+// first looks for the files that are there and asks about each, in a window
+// of its own: Replace, Keep (also Enter, Esc and closing the window) or
+// Replace all (this one and every later one, without asking again; the last
+// question has no such button). Only then does it unpack, into a hidden
+// window. With "/S", or when nothing is there, it shows no window and keeps
+// every file that is there. Either way it exits with 2 when it kept any.
+//
+// NSIS's message box cannot name its buttons and a plug-in would be one
+// more file in the archive (listed and unpacked by 7-Zip), so the question
+// is a page of NSIS's own: the license page, its text set at run time, its
+// three wizard buttons renamed. Cancel is Keep. Next is Replace all. Back is
+// Replace: it leads to the page before, which sends the window on to the
+// question again at once. That relay never leads on to the unpacking page
+// (from a page being shown it would start the unpacking twice): on the last
+// question Next is Replace and Back is hidden.
+//
+// "findClash" takes an index in $R1 and sets $R1 to the index of the next
+// file that is there, $R0 to its path ($R3 is its own); $R1 is 0 when none
+// is. The answers
+// Replace are kept by index in an INI file in $PLUGINSDIR, Replace all as
+// the index it began at. "askToReplace" takes a name in $OUTDIR in $R0 and
+// its index in $R1 and sets $answer to 1 when the file is to be written, 0
+// when what is there stays: a file that was not asked about (it appeared
+// since) stays too.
 constexpr const char* kKeepExistingFiles = R"nsis(SilentInstall normal
+AutoCloseWindow true
+ShowInstDetails nevershow
+BrandingText " "
+MiscButtonText "&Replace" "Replace &all" "&Keep" "Close"
+LicenseData question.txt
 Var unattended
 Var answer
-Var replaceAll
 Var kept
-Function .onInit
-  StrCpy $unattended 0
-  IfSilent 0 +2
-    StrCpy $unattended 1
-  SetSilent silent
+Var clash
+Var clashPath
+Var nextClash
+Var nextPath
+Var replaceAllFrom
+Var started
+PageEx license
+  PageCallbacks replacePre replaceShow
+PageExEnd
+PageEx license
+  LicenseText "A file of this archive is there already." "Replace &all"
+  PageCallbacks "" askShow askLeave
+PageExEnd
+PageEx instfiles
+  PageCallbacks "" hideProgress
+PageExEnd
+Function replacePre
+  StrCmp $started 1 +3
+    StrCpy $started 1
+    Abort
+  WriteINIStr "$PLUGINSDIR\answers.ini" replace $clash 1
+  StrCpy $clash $nextClash
+  StrCpy $clashPath $nextPath
+FunctionEnd
+Function replaceShow
+  SendMessage $HWNDPARENT 0x0408 1 0
+FunctionEnd
+Function askShow
+  StrCpy $R1 $clash
+  Call findClash
+  StrCpy $nextClash $R1
+  StrCpy $nextPath $R0
+  SendMessage $HWNDPARENT 0x000C 0 "STR:Self-extracting archive"
+  FindWindow $R5 "#32770" "" $HWNDPARENT
+  GetDlgItem $R5 $R5 1000
+  StrCpy $R6 "$clashPath is there already.$\r$\n$\r$\nReplace it with the file in this archive?$\r$\n$\r$\nReplace: this file.$\r$\nKeep: the file that is there (also Esc)."
+  StrCmp $nextClash 0 last
+  SendMessage $R5 0x000C 0 "STR:$R6$\r$\nReplace all: this file and every other one of this archive that is there, without asking again."
+  GetDlgItem $R5 $HWNDPARENT 1
+  SendMessage $R5 0x000C 0 "STR:Replace &all"
+  GetDlgItem $R5 $HWNDPARENT 3
+  ShowWindow $R5 5
+  Goto keepFirst
+last:
+  SendMessage $R5 0x000C 0 "STR:$R6"
+  GetDlgItem $R5 $HWNDPARENT 1
+  SendMessage $R5 0x000C 0 "STR:&Replace"
+  GetDlgItem $R5 $HWNDPARENT 3
+  ShowWindow $R5 0
+keepFirst:
+  GetDlgItem $R5 $HWNDPARENT 2
+  SendMessage $HWNDPARENT 0x0401 2 0
+  SendMessage $HWNDPARENT 0x0028 $R5 1
+FunctionEnd
+Function askLeave
+  StrCmp $clash 0 done
+  StrCmp $nextClash 0 0 +3
+    WriteINIStr "$PLUGINSDIR\answers.ini" replace $clash 1
+    Goto done
+  StrCpy $replaceAllFrom $clash
+done:
+FunctionEnd
+Function .onUserAbort
+  StrCmp $clash 0 quit
+  StrCmp $nextClash 0 +5
+    StrCpy $clash $nextClash
+    StrCpy $clashPath $nextPath
+    Call askShow
+    Abort
+  StrCpy $clash 0
+  SendMessage $HWNDPARENT 0x0408 1 0
+  Abort
+quit:
+FunctionEnd
+Function hideProgress
+  HideWindow
 FunctionEnd
 Function askToReplace
   StrCpy $answer 1
   IfFileExists "$OUTDIR\$R0" 0 done
-  StrCmp $replaceAll 1 done
   StrCmp $unattended 1 keep
-  MessageBox MB_YESNOCANCEL|MB_ICONQUESTION|MB_DEFBUTTON2 "$OUTDIR\$R0 is there already.$\n$\nReplace it with the file in this archive?$\n$\nYes: replace it.$\nNo: keep it.$\nCancel: replace it and every other file that is there (yes to all)." IDYES done IDNO keep
-  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Replace $OUTDIR\$R0 and every other file of this archive that is there, without asking again?" IDNO keep
-  StrCpy $replaceAll 1
-  Goto done
+  IntCmp $replaceAllFrom 0 asked
+  IntCmp $R1 $replaceAllFrom done asked done
+asked:
+  ReadINIStr $R2 "$PLUGINSDIR\answers.ini" replace $R1
+  StrCmp $R2 1 done
 keep:
   StrCpy $answer 0
   IntOp $kept $kept + 1
 done:
 FunctionEnd
 )nsis";
+
+// A Quake 1 MOD's archive holds the MOD's contents, which belong in a folder
+// of the MOD's name. Run in a folder of another name that holds a game's or
+// another MOD's files (a progs.dat, a folder "id1", a folder holding
+// progs.dat, gamex86.dll or pak0.pak), it offers that folder, made where it
+// is run; Yes is the default, No unpacks beside it as before, Cancel
+// unpacks nothing (status 1). With "/S" it takes the folder without asking.
+// Anywhere else (its own folder, an empty one) it unpacks beside itself. A
+// file of the folder's name stops it with status 2, nothing unpacked.
+// "@MOD@" stands for the MOD's name as NSIS text.
+constexpr const char* kIntoModFolder = R"nsis(Function intoModFolder
+  StrLen $R2 $EXEDIR
+lastSeparator:
+  IntOp $R2 $R2 - 1
+  IntCmp $R2 0 ownName ownName
+  StrCpy $R3 $EXEDIR 1 $R2
+  StrCmp $R3 "\" 0 lastSeparator
+  IntOp $R2 $R2 + 1
+ownName:
+  IntCmp $R2 0 0 0 +2
+    StrCpy $R2 0
+  StrCpy $R3 $EXEDIR "" $R2
+  StrCmp $R3 "@MOD@" beside
+  IfFileExists "$EXEDIR\progs.dat" elsewhere
+  IfFileExists "$EXEDIR\id1\*.*" elsewhere
+  FindFirst $R4 $R5 "$EXEDIR\*"
+gameFolders:
+  StrCmp $R5 "" notGame
+  StrCmp $R5 "." nextFolder
+  StrCmp $R5 ".." nextFolder
+  IfFileExists "$EXEDIR\$R5\progs.dat" isGame
+  IfFileExists "$EXEDIR\$R5\gamex86.dll" isGame
+  IfFileExists "$EXEDIR\$R5\pak0.pak" isGame
+nextFolder:
+  FindNext $R4 $R5
+  Goto gameFolders
+isGame:
+  FindClose $R4
+  Goto elsewhere
+notGame:
+  FindClose $R4
+beside:
+  Return
+elsewhere:
+  StrCmp $unattended 1 intoFolder
+  MessageBox MB_YESNOCANCEL|MB_ICONQUESTION|MB_DEFBUTTON1 "This archive holds the Quake MOD @MOD@, and $EXEDIR is not its folder: it holds a game's or another MOD's files.$\n$\nUnpack into the MOD's own folder, $EXEDIR\@MOD@?$\n$\nYes: into $EXEDIR\@MOD@ (made if it is not there).$\nNo: here, beside the archive.$\nCancel: unpack nothing." IDYES intoFolder IDNO beside
+  SetErrorLevel 1
+  Quit
+intoFolder:
+  IfFileExists "$EXEDIR\@MOD@\*.*" isFolder
+  IfFileExists "$EXEDIR\@MOD@" 0 isFolder
+  StrCmp $unattended 1 +2
+    MessageBox MB_OK|MB_ICONSTOP "$EXEDIR\@MOD@ is a file, so the MOD's folder cannot be made there. Nothing was unpacked."
+  SetErrorLevel 2
+  Quit
+isFolder:
+  StrCpy $INSTDIR "$EXEDIR\@MOD@"
+FunctionEnd
+)nsis";
+
+std::string replacedAll(std::string text, const std::string& what, const std::string& with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
 
 std::string windowsPath(const std::string& archivePath)
 {
@@ -274,8 +430,16 @@ std::string inUsersWords(const std::string& said, const std::vector<std::string>
 }
 
 std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
-                                           const std::string& workFolder, const std::string& tempArchive)
+                                           const std::string& workFolder, const std::string& tempArchive,
+                                           const std::string& modName)
 {
+    if (!modName.empty())
+        if (auto problem = windowsNameProblem(modName); !problem.empty())
+            return Failure{kFatal, quotedPath(modName)
+                                       + " cannot be carried in a Windows archive, which makes a folder of the MOD's "
+                                         "name: "
+                                       + problem};
+
     char* here = ::getcwd(nullptr, 0);
     const std::string cwd = here ? here : ".";
     std::free(here);
@@ -328,7 +492,51 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
               "Caption \"Self-extracting archive\"\n"
               "InstallDir \"$EXEDIR\"\n"
               "RequestExecutionLevel user\n"
-           << kKeepExistingFiles << "Section\n";
+           << kKeepExistingFiles;
+    if (!modName.empty())
+        script << replacedAll(kIntoModFolder, "@MOD@", nsisQuoted(modName));
+    // Unattended, or with nothing there to ask about, no window shows.
+    script << "Function .onInit\n"
+              "  StrCpy $unattended 0\n"
+              "  IfSilent 0 +2\n"
+              "    StrCpy $unattended 1\n"
+           << (modName.empty() ? "" : "  Call intoModFolder\n")
+           << "  StrCmp $unattended 1 quiet\n"
+              "  StrCpy $R1 0\n"
+              "  Call findClash\n"
+              "  StrCmp $R1 0 quiet\n"
+              "  StrCpy $clash $R1\n"
+              "  StrCpy $clashPath $R0\n"
+              "  InitPluginsDir\n"
+              "  Return\n"
+              "quiet:\n"
+              "  SetSilent silent\n"
+              "FunctionEnd\n";
+    std::ofstream question(workFolder + "/question.txt", std::ios::binary);
+    question << "A file of this archive is there already.\n";
+    question.close();
+    // The files in the order they are unpacked, counted from 1.
+    // makensis takes long over thousands of labels and of new strings: the
+    // jumps are relative and the strings those of the section below.
+    script << "Function findClash\n";
+    std::size_t fileIndex = 0;
+    std::string scanned = "\x01"; // no folder set yet
+    for (const Item& item : items) {
+        const std::string folder = item.folder ? item.archive : folderPart(item.archive);
+        if (folder != scanned) {
+            script << "  StrCpy $R3 " << outPath(folder) << "\n";
+            scanned = folder;
+        }
+        if (item.folder)
+            continue;
+        const std::string n = std::to_string(++fileIndex);
+        script << "  IntCmp $R1 " << n << " +6 0 +6\n"
+               << "  StrCpy $R0 \"" << nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1)) << "\"\n"
+               << "  IfFileExists \"$R3\\$R0\" 0 +4\n"
+               << "  StrCpy $R0 \"$R3\\$R0\"\n"
+               << "  StrCpy $R1 " << n << "\n  Return\n";
+    }
+    script << "  StrCpy $R1 0\nFunctionEnd\nSection\n";
     std::vector<std::string> linkedSources;
     std::string current = "\x01"; // no folder set yet
     for (const Item& item : items) {
@@ -349,7 +557,7 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
             return Failure{kCannotCreate, "cannot prepare the archive: " + std::string(std::strerror(errno))};
         linkedSources.push_back(item.source);
         const std::string name = nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1));
-        script << "  StrCpy $R0 \"" << name << "\"\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
+        script << "  StrCpy $R0 \"" << name << "\"\n  StrCpy $R1 " << n << "\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
                << "  File \"/oname=" << name << "\" \"" << link << "\"\n";
     }
     script << "  IntCmp $kept 0 +2\n  SetErrorLevel 2\nSectionEnd\n";

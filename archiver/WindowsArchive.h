@@ -1,10 +1,12 @@
 #pragma once
 // Windows self-extracting archives: a 64-bit Windows program made with NSIS
 // (LZMA, solid) that unpacks what it holds into the folder it lies in. It
-// shows no window; it asks before replacing a file that is there (Yes, No,
-// Cancel for yes to all), and run with "/S" replaces none; it exits with 2
-// when it kept any. Links are followed: Windows has no portable way to carry
-// them.
+// shows no window but its questions: before it unpacks it asks about each
+// file that is there (Replace, Keep, Replace all); run with "/S" it replaces
+// none. It exits with 2 when it kept any. A Quake 1 MOD's archive (QuakeMod.h) run in a game's or
+// another MOD's folder unpacks into a folder of the MOD's name there
+// instead, asking first unless run with "/S". Links are followed: Windows
+// has no portable way to carry them.
 
 #include "ExitCode.h"
 #include "WindowsArchiveLimits.h"
@@ -27,9 +29,11 @@ using windowslimits::sizeInWords;
 // only in letter case (as Windows compares names), a file or a whole too
 // large for the format, a dangling link or a link loop fail the build before
 // NSIS runs. NSIS's reasons name the user's files, a full disk the folder
-// the archive is written in.
+// the archive is written in. modName, when not empty, names the Quake 1 MOD
+// the operands are the contents of; a name Windows cannot carry fails too.
 std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
-                                           const std::string& workFolder, const std::string& tempArchive);
+                                           const std::string& workFolder, const std::string& tempArchive,
+                                           const std::string& modName = {});
 
 // Why a file name cannot be carried into a Windows archive; empty when it can.
 std::string windowsNameProblem(const std::string& name);

@@ -57,6 +57,10 @@ std::optional<JobOutcome> plannedModJob(ModKind kind, const PathString& name, co
         names.insert(names.end(), folders.begin(), folders.end());
         if (auto refused = checkWindowsNames(names); !refused.isEmpty())
             return JobOutcome::refused(refused);
+        // A Quake 1 MOD's archive makes a folder of its name where it is run.
+        if (kind == ModKind::Q1)
+            if (auto refused = checkWindowsNames({name}); !refused.isEmpty())
+                return JobOutcome::refused(refused);
         if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
             return JobOutcome::refused(refused);
     }

@@ -693,6 +693,17 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
+    <name>EntryText</name>
+    <message>
+        <source>unpacks as the contents of %1: run it inside %1 (a Windows archive run in a game folder makes %1 there)</source>
+        <translation>entpackt sich als Inhalt von %1: in %1 ausführen (ein Windows-Archiv, in einem Spielordner ausgeführt, legt %1 dort an)</translation>
+    </message>
+    <message>
+        <source>unpacks as the folder %1: run it in the game folder</source>
+        <translation>entpackt sich als Ordner %1: im Spielordner ausführen</translation>
+    </message>
+</context>
+<context>
     <name>FileOps</name>
     <message>
         <source>The folder &quot;%1&quot; cannot be created: %2</source>

@@ -59,6 +59,13 @@ QStringList entryToolTipLines(const Entry& entry, bool withCompanions)
     if (entry.kind == EntryKind::map) // a map: what its header says and what its archive will hold
         lines << mapHeaderText(readMapHeader(entry.path)).split(QLatin1Char('\n'))
               << mapContentsToolTipLines(entry.path, withCompanions);
+    else if (entry.mode == ModeKind::Q1Mods)
+        lines << QCoreApplication::translate("EntryText", "unpacks as the contents of %1: run it inside %1 (a Windows "
+                                                          "archive run in a game folder makes %1 there)")
+                     .arg(entry.display);
+    else
+        lines << QCoreApplication::translate("EntryText", "unpacks as the folder %1: run it in the game folder")
+                     .arg(entry.display);
     return lines;
 }
 

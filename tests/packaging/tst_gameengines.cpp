@@ -138,15 +138,19 @@ private slots:
 
     // Unpacked in the MOD's folder of a fresh game (where the archive puts
     // what it holds), the MOD loads with -game and its own progs.dat runs.
+    // A Windows archive run in the game folder itself makes the MOD's folder.
     void modArchiveLoadsWithGame_data()
     {
         QTest::addColumn<ArchiveTarget>("target");
-        QTest::newRow("Linux archive") << ArchiveTarget::Linux;
-        QTest::newRow("Windows archive under Wine") << ArchiveTarget::Windows;
+        QTest::addColumn<bool>("inGameFolder"); // run there rather than in the MOD's folder
+        QTest::newRow("Linux archive") << ArchiveTarget::Linux << false;
+        QTest::newRow("Windows archive under Wine") << ArchiveTarget::Windows << false;
+        QTest::newRow("Windows archive run in the game folder") << ArchiveTarget::Windows << true;
     }
     void modArchiveLoadsWithGame()
     {
         QFETCH(ArchiveTarget, target);
+        QFETCH(bool, inGameFolder);
         Sandbox box;
         box.writeFile("Quake/tagmod/progs.dat", modProgs_);
         box.writeFile("Quake/tagmod/maps/modroom.bsp", playableQ1Map());
@@ -157,7 +161,8 @@ private slots:
 
         const PathString game = box.makeDir("Quake game");
         QCOMPARE(writeStandInGame(game + "/id1", baseProgs_), QString());
-        const QString unpacked = unpack(outcome.archive, box.makeDir("Quake game/tagmod"), target);
+        const QString unpacked
+            = unpack(outcome.archive, inGameFolder ? game : box.makeDir("Quake game/tagmod"), target);
         QVERIFY2(unpacked.isEmpty(), qPrintable(unpacked));
         for (GameEngine engine : kEngines) {
             const EngineRun run = playMap(engine, game, QStringLiteral("tagmod"), QStringLiteral("modroom"), kModTag);

@@ -6,8 +6,10 @@
 // "$%PATH%", "$R0"); a name Windows cannot carry fails its item with the reason, as do
 // files too large for the format and names that differ only in letter case.
 // An archive never replaces a file that is there without asking: with "/S"
-// it keeps it and exits with 2, without it asks (answered with the keyboard
-// on a private X server).
+// it keeps it and exits with 2, without it asks, Replace, Keep or Replace
+// all (answered with the keyboard on a private X server). A Quake MOD's
+// archive run in a game's or another MOD's folder unpacks into a folder of
+// the MOD's name there, asking first unless run with "/S".
 #include "FakeArchiverPaths.h"
 #include "Sandbox.h"
 #include "WineRun.h"
@@ -131,6 +133,52 @@ private:
     QString name_;
     std::unique_ptr<QProcess> server_;
 };
+
+// Runs archive (without "/S") under Wine in its own folder on display, and
+// answers each question it asks, a new window each, with one key of keys;
+// its exit status, or -1 when a question did not come or it did not end.
+int unpackAnswering(const PrivateDisplay& display, const PathString& archive, const QStringList& keys)
+{
+    const PathString folder = fs::path(archive).parent_path().native();
+    // A prefix of its own, whose Wine server starts with this display: a
+    // server left running by a run without one (the other cases, other
+    // tests on the shared prefix) would keep every window from showing.
+    QProcessEnvironment env = wineEnvironment();
+    env.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(TRELVIK_WINE_PREFIX "-display"));
+    run(wine(), {QStringLiteral("wineboot"), QStringLiteral("-i")}, folder, env);
+    run(QStringLiteral("/usr/lib/wine/wineserver64"), {QStringLiteral("-w")}, folder, env);
+    QProcess unpack;
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    unpack.setProcessEnvironment(env);
+    unpack.setWorkingDirectory(toDisplay(folder));
+    unpack.setStandardInputFile(QProcess::nullDevice());
+    unpack.start(wine(), {toDisplay(fs::path(archive).filename().native())});
+    for (const QString& key : keys) {
+        const QString window = display.waitForWindow(QStringLiteral("Self-extracting archive"), 60000);
+        if (window.isEmpty()) {
+            qWarning("the archive asked nothing");
+            unpack.kill();
+            unpack.waitForFinished();
+            return -1;
+        }
+        display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        display.xdotool({QStringLiteral("key"), key});
+        // A message box goes; the question page stays for the next file,
+        // which it shows before it reads another key.
+        for (int i = 0; i < 20 && display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("Self-extracting")})
+                                      .contains(window);
+             ++i)
+            QThread::msleep(100);
+    }
+    if (!unpack.waitForFinished(120000)) {
+        qWarning("the archive did not end after the last answer");
+        unpack.kill();
+        unpack.waitForFinished();
+        return -1;
+    }
+    return unpack.exitStatus() == QProcess::NormalExit ? unpack.exitCode() : -1;
+}
 
 // Runs the archive at path under Wine in its own folder, with words.
 int runUnderWine(const PathString& archive, const QStringList& words, QByteArray* said = nullptr)
@@ -437,7 +485,7 @@ private slots:
         makeTree(box);
         const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
         QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
-        const PathString folder = box.makeDir("game");
+        const PathString folder = box.makeDir(kQ1Mod);
         const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
         fs::copy_file(outcome.archive, archive);
 
@@ -447,9 +495,9 @@ private slots:
         QCOMPARE(treeOf(folder, bytes(fs::path(archive).filename().native())), expected);
 
         // Over two of the player's own files, one of them in a sub-folder.
-        box.writeFile("game/pak0.pak", "the player's own");
-        box.writeFile("game/sub/a b.cfg", "bind y");
-        fs::remove(box.path("game/progs.dat"));
+        box.writeFile(kQ1Mod + "/pak0.pak", "the player's own");
+        box.writeFile(kQ1Mod + "/sub/a b.cfg", "bind y");
+        fs::remove(box.path(kQ1Mod + "/progs.dat"));
         QCOMPARE(runUnderWine(archive, {QStringLiteral("/S")}), 2);
         expected["pak0.pak"] = "the player's own";
         expected["sub/a b.cfg"] = "bind y";
@@ -457,25 +505,31 @@ private slots:
         QCOMPARE(treeOf(folder, bytes(fs::path(archive).filename().native())), expected);
     }
 
-    // Without "/S" the archive asks for each file that is there; the player
-    // answers with the keyboard.
+    // Without "/S" the archive asks about each file that is there, before it
+    // unpacks anything; the player answers with the keyboard. The two files
+    // there are asked about in the order they unpack: pak0.pak, progs.dat.
+    // The first question has Replace, Keep and Replace all; the last Replace
+    // and Keep. A file that was not there is written whatever the answers.
     void asksBeforeReplacing_data()
     {
-        QTest::addColumn<QStringList>("keys");     // one answer per question asked
-        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QStringList>("keys"); // one answer per question asked
+        QTest::addColumn<bool>("pakReplaced");
+        QTest::addColumn<bool>("progsReplaced");
         QTest::addColumn<int>("status");
-        QTest::newRow("No") << QStringList{"n", "n"} << false << 2;
-        QTest::newRow("Enter keeps") << QStringList{"Return", "Return"} << false << 2;
-        QTest::newRow("Yes") << QStringList{"y", "y"} << true << 0;
-        // Cancel, then Yes to its "every other file" question: asked once.
-        QTest::newRow("yes to all") << QStringList{"Escape", "y"} << true << 0;
-        QTest::newRow("Esc and Enter replace nothing")
-            << QStringList{"Escape", "Return", "Escape", "Return"} << false << 2;
+        QTest::newRow("Keep") << QStringList{"alt+k", "alt+k"} << false << false << 2;
+        QTest::newRow("Enter keeps") << QStringList{"Return", "Return"} << false << false << 2;
+        QTest::newRow("Esc keeps") << QStringList{"Escape", "Escape"} << false << false << 2;
+        QTest::newRow("closing the window keeps") << QStringList{"alt+F4", "alt+F4"} << false << false << 2;
+        QTest::newRow("Replace") << QStringList{"alt+r", "alt+r"} << true << true << 0;
+        QTest::newRow("Replace, then Keep") << QStringList{"alt+r", "Escape"} << true << false << 2;
+        QTest::newRow("Keep, then Replace") << QStringList{"Return", "alt+r"} << false << true << 2;
+        QTest::newRow("Replace all: asked once") << QStringList{"alt+a"} << true << true << 0;
     }
     void asksBeforeReplacing()
     {
         QFETCH(QStringList, keys);
-        QFETCH(bool, replaced);
+        QFETCH(bool, pakReplaced);
+        QFETCH(bool, progsReplaced);
         QFETCH(int, status);
         PrivateDisplay display;
         if (display.name().isEmpty())
@@ -484,44 +538,140 @@ private slots:
         makeTree(box);
         const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
         QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
-        const PathString folder = box.makeDir("game");
+        const PathString folder = box.makeDir(kQ1Mod);
         const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
         fs::copy_file(outcome.archive, archive);
-        box.writeFile("game/pak0.pak", "the player's own");
-        box.writeFile("game/progs.dat", "the player's progs");
+        box.writeFile(kQ1Mod + "/pak0.pak", "the player's own");
+        box.writeFile(kQ1Mod + "/progs.dat", "the player's progs");
 
-        // A prefix of its own, whose Wine server starts with this display: a
-        // server left running by a run without one (the other cases, other
-        // tests on the shared prefix) would keep every window from showing.
-        QProcessEnvironment env = wineEnvironment();
-        env.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(TRELVIK_WINE_PREFIX "-display"));
-        run(wine(), {QStringLiteral("wineboot"), QStringLiteral("-i")}, folder, env);
-        run(QStringLiteral("/usr/lib/wine/wineserver64"), {QStringLiteral("-w")}, folder, env);
-        QProcess unpack;
-        env.insert(QStringLiteral("DISPLAY"), display.name());
-        unpack.setProcessEnvironment(env);
-        unpack.setWorkingDirectory(toDisplay(folder));
-        unpack.setStandardInputFile(QProcess::nullDevice());
-        unpack.start(wine(), {toDisplay(fs::path(archive).filename().native())});
-        for (const QString& key : keys) {
-            const QString window = display.waitForWindow(QStringLiteral("Self-extracting archive"), 60000);
-            QVERIFY2(!window.isEmpty(), "the archive asked nothing");
-            display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-            display.xdotool({QStringLiteral("key"), key});
-            // The next question is a new window: wait for this one to go.
-            for (int i = 0; i < 100 && display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                         QStringLiteral("--name"), QStringLiteral("Self-extracting")})
-                                           .contains(window);
-                 ++i)
-                QThread::msleep(100);
-        }
-        QVERIFY2(unpack.waitForFinished(120000), "the archive did not end after the last answer");
-        QCOMPARE(unpack.exitCode(), status);
+        QCOMPARE(unpackAnswering(display, archive, keys), status);
         const Tree source = treeOf(box.path("Quake/" + kQ1Mod));
-        QCOMPARE(readWholeFile(box.path("game/pak0.pak")), replaced ? source.at("pak0.pak") : QByteArray("the player's own"));
-        QCOMPARE(readWholeFile(box.path("game/progs.dat")),
-                 replaced ? source.at("progs.dat") : QByteArray("the player's progs"));
-        QCOMPARE(readWholeFile(box.path("game/sub/a b.cfg")), QByteArray("bind x")); // not there before: written
+        QCOMPARE(readWholeFile(box.path(kQ1Mod + "/pak0.pak")),
+                 pakReplaced ? source.at("pak0.pak") : QByteArray("the player's own"));
+        QCOMPARE(readWholeFile(box.path(kQ1Mod + "/progs.dat")),
+                 progsReplaced ? source.at("progs.dat") : QByteArray("the player's progs"));
+        QCOMPARE(readWholeFile(box.path(kQ1Mod + "/sub/a b.cfg")), QByteArray("bind x")); // not there before: written
+    }
+
+    // A Quake 1 MOD's archive run where the MOD's folder does not hold it (a
+    // game folder, another MOD's) unpacks into a folder of the MOD's name
+    // there, unattended without asking; in its own folder, or one that holds
+    // no game's files, beside itself as before.
+    void modArchiveFindsItsFolder_data()
+    {
+        QTest::addColumn<QByteArray>("runIn");      // the folder's name; empty: the MOD's own
+        QTest::addColumn<QByteArrayList>("there");  // what that folder holds beforehand
+        QTest::addColumn<bool>("intoModFolder");
+        QTest::addColumn<int>("status");
+        QTest::newRow("game folder") << QByteArray("quake") << QByteArrayList{"id1/pak0.pak", "id1/config.cfg"}
+                                     << true << 0;
+        QTest::newRow("game folder, id1 by name alone") << QByteArray("Quake") << QByteArrayList{"ID1/readme.txt"}
+                                                        << true << 0;
+        QTest::newRow("Quake 2 folder") << QByteArray("quake2") << QByteArrayList{"baseq2/pak0.pak"} << true << 0;
+        QTest::newRow("beside another MOD") << QByteArray("games") << QByteArrayList{"ctf/PROGS.DAT"} << true << 0;
+        QTest::newRow("beside a Quake 2 MOD") << QByteArray("games") << QByteArrayList{"rogue/gamex86.dll"} << true
+                                              << 0;
+        QTest::newRow("another MOD's folder") << QByteArray("ctf") << QByteArrayList{"progs.dat", "maps/x.bsp"}
+                                              << true << 0;
+        QTest::newRow("its folder already there") << QByteArray("quake")
+                                                  << QByteArrayList{"id1/pak0.pak", kQ1Mod.c_str() + QByteArray("/autoexec.cfg")}
+                                                  << true << 0;
+        QTest::newRow("its own folder") << QByteArray() << QByteArrayList{} << false << 0;
+        QTest::newRow("its own folder, letter case aside") << QByteArray("M\xc3\x98"
+                                                                                 "D CTF") << QByteArrayList{} << false
+                                                           << 0;
+        // Its own old progs.dat is kept unattended, as any file that is there.
+        QTest::newRow("its own folder, an older copy there") << QByteArray() << QByteArrayList{"progs.dat", "id1/x"}
+                                                             << false << 2;
+        QTest::newRow("a folder of no game") << QByteArray("downloads") << QByteArrayList{"readme.txt", "pics/a.png"}
+                                             << false << 0;
+    }
+    void modArchiveFindsItsFolder()
+    {
+        QFETCH(QByteArray, runIn);
+        QFETCH(QByteArrayList, there);
+        QFETCH(bool, intoModFolder);
+        QFETCH(int, status);
+        Sandbox box;
+        makeTree(box);
+        const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
+        const std::string name = runIn.isEmpty() ? kQ1Mod : runIn.toStdString();
+        const PathString folder = box.makeDir("run/" + name);
+        Tree before;
+        for (const QByteArray& file : there) {
+            box.writeFile("run/" + name + "/" + file.toStdString(), "the player's " + file);
+            before[file] = "the player's " + file;
+        }
+        const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
+        fs::copy_file(outcome.archive, archive);
+
+        QCOMPARE(runUnderWine(archive, {QStringLiteral("/S")}), status);
+
+        Tree expected = before;
+        const QByteArray into = intoModFolder ? QByteArray::fromStdString(kQ1Mod) + "/" : QByteArray();
+        for (const auto& [path, content] : expectedTree(box, QStringLiteral("q1 mod")))
+            expected.try_emplace(into + path, content); // what is there stays
+        expected[bytes(fs::path(archive).filename().native())] = readWholeFile(archive);
+        QCOMPARE(treeOf(folder), expected);
+    }
+
+    // Asked, Yes (the default) takes the MOD's folder, No unpacks beside the
+    // archive, Cancel nothing. A file of the folder's name stops it.
+    void modArchiveAsksForItsFolder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("into"); // where the MOD's files go
+        QTest::addColumn<int>("status");
+        QTest::newRow("Enter") << "Return" << "its folder" << 0;
+        QTest::newRow("Yes") << "y" << "its folder" << 0;
+        QTest::newRow("No") << "n" << "here" << 0;
+        QTest::newRow("Cancel") << "Escape" << "nowhere" << 1;
+    }
+    void modArchiveAsksForItsFolder()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, into);
+        QFETCH(int, status);
+        PrivateDisplay display;
+        if (display.name().isEmpty())
+            QFAIL("Xvfb does not start (Debian package xvfb)");
+        Sandbox box;
+        makeTree(box);
+        const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
+        const PathString folder = box.makeDir("quake");
+        box.writeFile("quake/id1/pak0.pak", "the game's");
+        const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
+        fs::copy_file(outcome.archive, archive);
+
+        QCOMPARE(unpackAnswering(display, archive, {key}), status);
+
+        Tree expected{{"id1/pak0.pak", "the game's"}, {bytes(fs::path(archive).filename().native()), readWholeFile(archive)}};
+        const QByteArray prefix = into == QLatin1String("its folder") ? QByteArray::fromStdString(kQ1Mod + "/") : "";
+        if (into != QLatin1String("nowhere"))
+            for (const auto& [path, content] : expectedTree(box, QStringLiteral("q1 mod")))
+                expected[prefix + path] = content;
+        QCOMPARE(treeOf(folder), expected);
+    }
+
+    void fileInPlaceOfTheModFolder()
+    {
+        Sandbox box;
+        makeTree(box);
+        const JobOutcome outcome = pack(box, QStringLiteral("q1 mod"), windowsTarget(box));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
+        const PathString folder = box.makeDir("quake");
+        box.writeFile("quake/id1/pak0.pak", "the game's");
+        box.writeFile("quake/" + kQ1Mod, "a file");
+        const PathString archive = folder + "/" + fs::path(outcome.archive).filename().native();
+        fs::copy_file(outcome.archive, archive);
+
+        QCOMPARE(runUnderWine(archive, {QStringLiteral("/S")}), 2);
+        const Tree expected{{"id1/pak0.pak", "the game's"},
+                            {QByteArray::fromStdString(kQ1Mod), "a file"},
+                            {bytes(fs::path(archive).filename().native()), readWholeFile(archive)}};
+        QCOMPARE(treeOf(folder), expected);
     }
 
     // The staging folder's disk fills while the archive is written: the

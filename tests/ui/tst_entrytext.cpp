@@ -92,7 +92,10 @@ private slots:
         QCOMPARE(f.form->lbs->shownText(0), u"ctf \u2014 quake"_qs);
         QCOMPARE(f.form->lbs->shownText(1), u"ctf \u2014 quake2"_qs);
         QCOMPARE(selected.data(selected.index(0), Qt::ToolTipRole).toString(),
-                 QStringLiteral("ctf\nin /games/quake"));
+                 QStringLiteral("ctf\nin /games/quake\nunpacks as the contents of ctf: run it inside ctf (a Windows "
+                                "archive run in a game folder makes ctf there)"));
+        QCOMPARE(selected.data(selected.index(1), Qt::ToolTipRole).toString(),
+                 QStringLiteral("ctf\nin /games/quake2\nunpacks as the folder ctf: run it in the game folder"));
     }
 
     void toolTipLines()
