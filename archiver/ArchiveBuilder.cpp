@@ -123,6 +123,62 @@ std::optional<Failure> removeInputs(const Inputs& in)
     return std::nullopt;
 }
 
+// Makes the private folder the archive is written in, next to its final
+// place, so the final name never shows a half-written file and the rename
+// stays on one file system.
+std::optional<Failure> makeTempFolder(const std::string& folder, const std::string& finalName,
+                                      std::string& tempFolder)
+{
+    std::string tempTemplate = (folder == "/" ? "" : folder) + "/.standin-XXXXXX";
+    if (folder == ".")
+        tempTemplate = ".standin-XXXXXX";
+    std::vector<char> buf(tempTemplate.begin(), tempTemplate.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data()))
+        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + errorText()};
+    tempFolder = buf.data();
+    return std::nullopt;
+}
+
+// Packs words into tempArchive with 7-Zip, as a console SFX with the module
+// sfx unless that is empty; skip (the private folder's name) stays out.
+std::optional<Failure> packWithSevenZip(const std::string& sfx, const std::vector<std::string>& words,
+                                        const std::string& skip, const std::string& tempArchive,
+                                        const std::string& folder)
+{
+    // LZMA2 without the newer branch filters: every 7zCon.sfx can unpack
+    // it. Links are followed, not stored as links: the console module
+    // unpacks a stored link as an empty file. Progress goes to standard
+    // output so a caller waiting on us sees life.
+    std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + skip};
+    if (!sfx.empty())
+        args.push_back("-sfx" + sfx);
+    args.push_back("--");
+    args.push_back(tempArchive);
+    args.insert(args.end(), words.begin(), words.end());
+    auto failed = runSevenZip(sevenZipProgram(), args);
+    if (failed && saysDiskFull(failed->reason))
+        failed->reason = "no space left on " + quotedPath(folder == "." ? std::string(".") : folder);
+    return failed;
+}
+
+// Moves the archive the packer (named) wrote to its final name, never
+// over anything there.
+std::optional<Failure> placeArchive(const std::string& tempArchive, const std::string& finalName, bool sfx,
+                                    const char* packer)
+{
+    struct stat st {};
+    if (::stat(tempArchive.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return Failure{kFatal, std::string(packer) + " reported success but wrote no archive"};
+    ::chmod(tempArchive.c_str(), sfx ? 0755 : 0644);
+    if (const int err = renameNoReplace(tempArchive.c_str(), finalName.c_str())) {
+        if (err == EEXIST)
+            return Failure{kCannotCreate, quotedPath(finalName) + " appeared meanwhile; it is not replaced"};
+        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + std::strerror(err)};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Failure> buildArchive(const CommandLine& cmd)
@@ -142,17 +198,9 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
             return Failure{kFatal, "the 7-Zip console SFX module (7zCon.sfx) is not installed"};
     }
 
-    // The archive is written inside a private folder next to its final place,
-    // so the final name never shows a half-written file and the rename stays
-    // on one file system.
-    std::string tempTemplate = (folder == "/" ? "" : folder) + "/.standin-XXXXXX";
-    if (folder == ".")
-        tempTemplate = ".standin-XXXXXX";
-    std::vector<char> buf(tempTemplate.begin(), tempTemplate.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data()))
-        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + errorText()};
-    const std::string tempFolder(buf.data());
+    std::string tempFolder;
+    if (auto failed = makeTempFolder(folder, finalName, tempFolder))
+        return failed;
     const std::string tempName = fs::path(tempFolder).filename().native();
     const std::string tempArchive = tempFolder + "/archive";
     auto dropTemp = [&] {
@@ -172,36 +220,14 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
             fs::remove_all(tempFolder, ec); // the build's links and script; never the inputs
             return failed;
         }
-    } else {
-        // LZMA2 without the newer branch filters: every 7zCon.sfx can unpack
-        // it. Links are followed, not stored as links: the console module
-        // unpacks a stored link as an empty file. Progress goes to standard
-        // output so a caller waiting on us sees life.
-        std::vector<std::string> args = {"a", "-t7z", "-m0=LZMA2", "-mf=off", "-spd", "-bsp1", "-y", "-xr!" + tempName};
-        if (cmd.sfx)
-            args.push_back("-sfx" + sfx);
-        args.push_back("--");
-        args.push_back(tempArchive);
-        args.insert(args.end(), in.words.begin(), in.words.end());
-        if (auto failed = runSevenZip(sevenZipProgram(), args)) {
-            dropTemp();
-            if (saysDiskFull(failed->reason))
-                failed->reason = "no space left on " + quotedPath(folder == "." ? std::string(".") : folder);
-            return failed;
-        }
+    } else if (auto failed = packWithSevenZip(sfx, in.words, tempName, tempArchive, folder)) {
+        dropTemp();
+        return failed;
     }
 
-    struct stat st {};
-    if (::stat(tempArchive.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+    if (auto failed = placeArchive(tempArchive, finalName, cmd.sfx, windows ? "NSIS" : "7-Zip")) {
         dropTemp();
-        return Failure{kFatal, std::string(windows ? "NSIS" : "7-Zip") + " reported success but wrote no archive"};
-    }
-    ::chmod(tempArchive.c_str(), cmd.sfx ? 0755 : 0644);
-    if (const int err = renameNoReplace(tempArchive.c_str(), finalName.c_str())) {
-        dropTemp();
-        if (err == EEXIST)
-            return Failure{kCannotCreate, quotedPath(finalName) + " appeared meanwhile; it is not replaced"};
-        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + std::strerror(err)};
+        return failed;
     }
     if (windows) {
         std::error_code ec;

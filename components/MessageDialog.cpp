@@ -41,6 +41,34 @@ constexpr int kMaxWidth = 640;
 // The most lines of details shown at once; more scroll.
 constexpr int kMaxDetailLines = 12;
 
+// Sizes the details' text area: as wide as the longest line wants (within
+// bounds), as tall as all of the text wants once wrapped at that width; the
+// layout then cuts the text area to what fits and it scrolls.
+void fitDetails(QDialog* box, QPlainTextEdit* list, const QString& details, int maxWidth, int maxHeight)
+{
+    const QFontMetrics fm(list->font());
+    int widest = 0;
+    for (const QString& line : details.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const int frame = 2 * list->frameWidth() + 4;
+    const int scrollBar = list->verticalScrollBar()->sizeHint().width();
+    const int margin = 2 * int(list->document()->documentMargin());
+    const int width = std::min(widest + margin + frame + scrollBar, maxWidth - 40);
+    list->setMinimumWidth(width);
+    QTextDocument wrapped;
+    wrapped.setDefaultFont(list->font());
+    wrapped.setDocumentMargin(list->document()->documentMargin());
+    wrapped.setPlainText(details);
+    wrapped.setTextWidth(width - frame - scrollBar);
+    const int wanted = int(std::ceil(wrapped.size().height())) + frame;
+    list->setMinimumHeight(std::min(wanted, 3 * fm.lineSpacing() + margin + frame));
+    box->ensurePolished();
+    box->adjustSize();
+    const int rest = box->sizeHint().height() - list->sizeHint().height();
+    const int bounded = kMaxDetailLines * fm.lineSpacing() + margin + frame;
+    list->setFixedHeight(std::max(list->minimumHeight(), std::min({wanted, bounded, maxHeight - rest})));
+}
+
 } // namespace
 
 QString MessageDialog::wholeText(const QString& summary, const QString& details)
@@ -101,32 +129,8 @@ QDialog* MessageDialog::build(QWidget* parent, const QString& title, const QStri
     }
     const int maxWidth = std::min(kMaxWidth, area.width() - kFrameAllowance);
     const int maxHeight = area.height() - kFrameAllowance;
-    if (list) {
-        // As wide as the longest line wants (within bounds), as tall as all
-        // of the text wants once wrapped at that width; the layout then cuts
-        // the text area to what fits and it scrolls.
-        const QFontMetrics fm(list->font());
-        int widest = 0;
-        for (const QString& line : details.split(QLatin1Char('\n')))
-            widest = std::max(widest, fm.horizontalAdvance(line));
-        const int frame = 2 * list->frameWidth() + 4;
-        const int scrollBar = list->verticalScrollBar()->sizeHint().width();
-        const int margin = 2 * int(list->document()->documentMargin());
-        const int width = std::min(widest + margin + frame + scrollBar, maxWidth - 40);
-        list->setMinimumWidth(width);
-        QTextDocument wrapped;
-        wrapped.setDefaultFont(list->font());
-        wrapped.setDocumentMargin(list->document()->documentMargin());
-        wrapped.setPlainText(details);
-        wrapped.setTextWidth(width - frame - scrollBar);
-        const int wanted = int(std::ceil(wrapped.size().height())) + frame;
-        list->setMinimumHeight(std::min(wanted, 3 * fm.lineSpacing() + margin + frame));
-        box->ensurePolished();
-        box->adjustSize();
-        const int rest = box->sizeHint().height() - list->sizeHint().height();
-        const int bounded = kMaxDetailLines * fm.lineSpacing() + margin + frame;
-        list->setFixedHeight(std::max(list->minimumHeight(), std::min({wanted, bounded, maxHeight - rest})));
-    }
+    if (list)
+        fitDetails(box, list, details, maxWidth, maxHeight);
     // A short summary stays on one line; a long one wraps at a readable width.
     text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(summary) + 4, std::min(420, maxWidth - 40)));
     box->ensurePolished();

@@ -4,7 +4,6 @@
 #include "platform/PathRules.h"
 #include "scanner/TreeScan.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -12,10 +11,6 @@ namespace {
 // How often found entries and progress go to the window.
 constexpr qint64 kFoundIntervalMs = 30;
 constexpr qint64 kProgressIntervalMs = 100;
-
-// Thrown from the scanner's per-folder hook when a stop was asked for: the
-// scanner lets it through to StartSearch, which ends the walk there.
-struct SearchStopped {};
 
 } // namespace
 
@@ -68,16 +63,12 @@ SearchWorker::~SearchWorker()
     wait();
 }
 
-void SearchWorker::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
+void SearchWorker::wait() { thread_.wait(); }
 
 void SearchWorker::start(TTreeScanner& scanner, const ModeInfo& mode)
 {
     wait();
-    stop_ = false;
+    stop_ = std::stop_source();
     collector_.emplace(mode);
     pending_.clear();
     folders_ = 0;
@@ -86,42 +77,29 @@ void SearchWorker::start(TTreeScanner& scanner, const ModeInfo& mode)
     unreadableLines_.clear();
     lastFound_ = 0;
     lastProgress_ = 0;
-    scanner.setProcessPendingEvents([this] {
-        deliver(false);
-        if (stop_)
-            throw SearchStopped{};
-    });
-    thread_ = std::thread([this, &scanner] { run(&scanner); });
+    clock_.invalidate();
+    scanner.setProcessPendingEvents([this] { deliver(false); });
+    thread_.start([this, &scanner] { run(&scanner); },
+                  [this, &scanner](const QString& why) { end(SearchEnd::failed, why, scanner); });
 }
 
 void SearchWorker::run(TTreeScanner* scanner)
 {
-    QElapsedTimer clock;
-    clock.start();
+    clock_.start();
     lastFound_ = lastProgress_ = -kProgressIntervalMs;
-    SearchEnd end = SearchEnd::done;
-    QString failure;
-    // The timer is the worker's own; deliver reads it through this.
-    clock_ = &clock;
-    try {
-        scanner->StartSearch();
-    } catch (const SearchStopped&) {
-        end = SearchEnd::stopped;
-    } catch (const std::exception& e) {
-        end = SearchEnd::failed;
-        failure = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        end = SearchEnd::failed;
-        failure = QCoreApplication::translate("EntrySearch", "unknown error");
-    }
+    scanner->StartSearch(stop_.get_token());
+    end(scanner->Stopped() ? SearchEnd::stopped : SearchEnd::done, QString(), *scanner);
+}
+
+void SearchWorker::end(SearchEnd how, const QString& failure, const TTreeScanner& scanner)
+{
     deliver(true);
-    clock_ = nullptr;
-    emit finished(end, failure, scanner->UnreadableCount(), unreadableLines_);
+    emit finished(how, failure, scanner.UnreadableCount(), unreadableLines_);
 }
 
 void SearchWorker::deliver(bool force)
 {
-    const qint64 now = clock_ ? clock_->elapsed() : 0;
+    const qint64 now = clock_.isValid() ? clock_.elapsed() : 0;
     if (!pending_.empty() && (force || now - lastFound_ >= kFoundIntervalMs)) {
         lastFound_ = now;
         emit found(std::exchange(pending_, {}));

@@ -5,23 +5,23 @@
 // once however many of its files match.
 //
 // The command line searches on its own thread (searchEntries); the window
-// runs its scanner on a worker thread (SearchWorker) and takes what is found
-// through queued signals, so its event loop never waits for the disk.
+// runs its scanner on a worker thread (SearchWorker, on a WorkerThread) and
+// takes what is found through queued signals, so its event loop never waits
+// for the disk.
 
 #include "core/EntryListModel.h"
 #include "core/Modes.h"
+#include "core/WorkerThread.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <system_error>
-#include <thread>
 #include <vector>
 
-class QElapsedTimer;
 class TTreeScanner;
 
 // Makes a search's entries by the mode's rule. The scanner reports a
@@ -69,23 +69,24 @@ enum class SearchEnd { done, stopped, failed };
 // it happened: found entries at most every 30 ms, progress at most every
 // 100 ms, then finished once. Nothing here touches a widget.
 //
-// A stop (requestStop) ends the search before the next folder; what was
-// found until then is still delivered. An exception from a handler ends the
-// search as failed, with its text. A scanner that did not end with done is
-// left mid-search and must not be searched with again.
+// A stop (requestStop, from any thread) ends the search before the next
+// folder (the scanner's stop token); what was found until then is still
+// delivered. An exception from a handler or from the scanner ends the search
+// as failed, with its text (WorkerThread's policy). Either way the scanner
+// can search again.
 class SearchWorker : public QObject {
     Q_OBJECT
 public:
     explicit SearchWorker(QObject* parent = nullptr);
-    // Stops a search under way and waits for its thread.
+    // Stops a search under way and waits for it.
     ~SearchWorker() override;
 
     // Starts scanner.StartSearch() on the worker thread, entries made by
-    // mode's rule. Its pending-events hook is taken for the stop and the
-    // timing. Not while one runs.
+    // mode's rule. Its pending-events hook is taken for the timing. Not
+    // while one runs.
     void start(TTreeScanner& scanner, const ModeInfo& mode);
-    void requestStop() { stop_ = true; }
-    // Waits for the worker thread to end.
+    void requestStop() { stop_.request_stop(); }
+    // Waits for the search to end.
     void wait();
 
     // For the scanner's handlers, on the worker thread.
@@ -108,19 +109,24 @@ signals:
 
 private:
     void run(TTreeScanner* scanner);
+    // On the worker: what is still held goes out, then finished.
+    void end(SearchEnd how, const QString& failure, const TTreeScanner& scanner);
     // On the worker: hands over what is due (or everything, when forced).
     void deliver(bool force);
 
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    // Worker-thread state; the start and the join order it with the caller's.
+    // Asked for by the caller's thread or a handler, read by the scanner;
+    // a fresh one for each search.
+    std::stop_source stop_;
+    // Worker-thread state; the start and the wait order it with the caller's.
     std::optional<EntryCollector> collector_;
     std::vector<Entry> pending_;
     int folders_ = 0;
     int matches_ = 0;
     PathString folder_;
     QStringList unreadableLines_;
-    const QElapsedTimer* clock_ = nullptr;
+    QElapsedTimer clock_;
     qint64 lastFound_ = 0;
     qint64 lastProgress_ = 0;
+    // Last: it ends before the state its tasks use.
+    WorkerThread thread_;
 };

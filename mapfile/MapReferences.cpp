@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -95,6 +96,50 @@ void fail(MapReferences& refs, const QString& problem)
 
 } // namespace
 
+namespace {
+
+// Takes the names of a Quake 2 map's textures; false when a stop came
+// while they were read. problem says why they could not be.
+bool collectQ2Textures(BspReader& reader, Collector& collect, const std::atomic<bool>* stop, QString& problem)
+{
+    const QByteArray texInfo = reader.lump(bsplump::kQ2TexInfo, kMaxLumpBytes, problem, stop);
+    if (stop && stop->load())
+        return false;
+    const TexInfoNames names = problem.isEmpty() ? q2TextureNames(texInfo) : TexInfoNames{};
+    if (problem.isEmpty() && !names.problem.isEmpty())
+        problem = QCoreApplication::translate("TexInfo", names.problem.constData());
+    if (problem.isEmpty())
+        for (const QByteArray& t : names.names)
+            collect.add(t, "textures/", {".wal", ".tga", ".png", ".jpg"});
+    return true;
+}
+
+// Why the entity lump's scan, ended as it did, makes the map's references
+// unknown; nothing when it was read whole.
+std::optional<QString> entityScanProblem(const EntityScan& scan, const EntityLimits& limits)
+{
+    switch (scan.end) {
+    case EntityScanEnd::Stopped:
+        return QString();
+    case EntityScanEnd::NotEntities:
+        return QCoreApplication::translate("MapReferences", "its entity lump cannot be read: %1")
+            .arg(QCoreApplication::translate("EntityText", scan.problem.constData()));
+    case EntityScanEnd::TooMany:
+        return QCoreApplication::translate("MapReferences",
+                                           "its entity lump holds more than %L1 entities, more than any game reads")
+            .arg(limits.maxEntities);
+    case EntityScanEnd::TooManyKeys:
+        return QCoreApplication::translate(
+                   "MapReferences", "an entity of its entity lump holds more than %L1 keys, more than any game reads")
+            .arg(limits.maxKeys);
+    case EntityScanEnd::Whole:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 MapReferences readMapReferences(BspReader& reader, const std::atomic<bool>* stop)
 {
     MapReferences refs;
@@ -113,18 +158,9 @@ MapReferences readMapReferences(BspReader& reader, const std::atomic<bool>* stop
     // entity text is read; a fault in the entity text still counts first.
     QString texInfoProblem;
     Collector collect(refs);
-    if (game == MapGame::Quake2) {
-        const QByteArray texInfo = reader.lump(bsplump::kQ2TexInfo, kMaxLumpBytes, texInfoProblem, stop);
-        if (stop && stop->load()) {
-            refs.stopped = true;
-            return refs;
-        }
-        const TexInfoNames names = texInfoProblem.isEmpty() ? q2TextureNames(texInfo) : TexInfoNames{};
-        if (texInfoProblem.isEmpty() && !names.problem.isEmpty())
-            texInfoProblem = QCoreApplication::translate("TexInfo", names.problem.constData());
-        if (texInfoProblem.isEmpty())
-            for (const QByteArray& t : names.names)
-                collect.add(t, "textures/", {".wal", ".tga", ".png", ".jpg"});
+    if (game == MapGame::Quake2 && !collectQ2Textures(reader, collect, stop, texInfoProblem)) {
+        refs.stopped = true;
+        return refs;
     }
 
     EntityLimits limits;
@@ -141,30 +177,10 @@ MapReferences readMapReferences(BspReader& reader, const std::atomic<bool>* stop
         }
         return !collect.full();
     });
-    switch (scan.end) {
-    case EntityScanEnd::Stopped:
-        fail(refs, {});
-        refs.stopped = true;
+    if (const std::optional<QString> scanProblem = entityScanProblem(scan, limits)) {
+        fail(refs, *scanProblem);
+        refs.stopped = scan.end == EntityScanEnd::Stopped;
         return refs;
-    case EntityScanEnd::NotEntities:
-        fail(refs,
-             QCoreApplication::translate("MapReferences", "its entity lump cannot be read: %1")
-                 .arg(QCoreApplication::translate("EntityText", scan.problem.constData())));
-        return refs;
-    case EntityScanEnd::TooMany:
-        fail(refs,
-             QCoreApplication::translate("MapReferences",
-                                         "its entity lump holds more than %L1 entities, more than any game reads")
-                 .arg(limits.maxEntities));
-        return refs;
-    case EntityScanEnd::TooManyKeys:
-        fail(refs,
-             QCoreApplication::translate(
-                 "MapReferences", "an entity of its entity lump holds more than %L1 keys, more than any game reads")
-                 .arg(limits.maxKeys));
-        return refs;
-    case EntityScanEnd::Whole:
-        break;
     }
     if (collect.full()) {
         fail(refs,

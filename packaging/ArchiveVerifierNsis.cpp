@@ -375,6 +375,202 @@ struct Comparison {
     bool differs = false;
 };
 
+// The archive's sources by where their block lies in the data, each block
+// once with every source it must be (makensis may store one block for equal
+// files).
+using Blocks = std::map<quint32, std::vector<std::pair<std::string, PathString>>>;
+
+// The CRC's part before the data: the program after its first 512 bytes,
+// and the first header. False when the file ends before that.
+bool crcBeforeData(std::ifstream& in, const FirstHeader& fh, unsigned char* chunk, quint32& crc)
+{
+    in.clear();
+    in.seekg(kAlignment);
+    for (qint64 left = fh.at + kFirstHeaderSize - kAlignment; left > 0;) {
+        const auto n = std::size_t(std::min<qint64>(left, qint64(kBlock)));
+        in.read(reinterpret_cast<char*>(chunk), std::streamsize(n));
+        if (std::size_t(in.gcount()) != n)
+            return false;
+        crc = quint32(::crc32(crc, chunk, uInt(n)));
+        left -= qint64(n);
+    }
+    return true;
+}
+
+// What the header lists, held against what the archive must hold; the
+// blocks to compare, or the verdict when the lists differ.
+std::optional<Result> blocksToCompare(const Header& header, const ExpectedArchive& expected, Blocks& blocks)
+{
+    Ledger ledger(expected.files);
+    for (const std::string& folder : header.folders)
+        ledger.hold(folder);
+    for (const Header::File& f : header.files) {
+        const PathString source = ledger.sourceOf(f.name);
+        if (source.empty()) {
+            ledger.holdUnexpected(f.name);
+            continue;
+        }
+        ledger.hold(f.name);
+        blocks[f.dataOffset].emplace_back(f.name, source);
+    }
+    if (Result r = ledger.verdict(); r.verdict != Verdict::Sound)
+        return r;
+    return std::nullopt;
+}
+
+// Reads the data's blocks in the stream's order, comparing each with every
+// source it must be. It keeps the first file found wrong, and the file being
+// read when the data ended or stopped making sense: the CRC is still checked
+// after, and a damaged installer is told as such, naming that file.
+class BlockComparison {
+public:
+    BlockComparison(SolidStream& stream, const CheckLimits& limits, unsigned char* chunk)
+        : stream_(stream),
+          limits_(limits),
+          chunk_(chunk),
+          theirs_(std::make_unique_for_overwrite<char[]>(kBlock))
+    {
+    }
+
+    // A verdict that ends the check at once (a stop, a layout makensis does
+    // not write, a source that cannot be read); nothing once every block is
+    // compared or the data broke off.
+    std::optional<Result> run(const Blocks& blocks)
+    {
+        quint64 at = 0; // in the data after the header
+        unsigned char word[4];
+        for (const auto& [offset, names] : blocks) {
+            if (stopRaised(limits_))
+                return stopped();
+            if (offset < at)
+                return cannotRead(); // blocks that overlap: not what makensis writes
+            const std::string& name = names.front().first;
+            for (quint64 skip = offset - at; skip > 0 && !brokenOff_;) {
+                if (stopRaised(limits_))
+                    return stopped();
+                const auto n = std::size_t(std::min<quint64>(skip, kBlock));
+                brokenOff_ = !stream_.exact(chunk_, n);
+                skip -= n;
+            }
+            if (brokenOff_ || !stream_.exact(word, 4)) {
+                brokenOff_ = true;
+                where_ = name;
+                return std::nullopt;
+            }
+            const quint32 length = le32(word);
+            if (length & 0x80000000u)
+                return cannotRead(); // a block compressed on its own: not a solid installer
+            std::vector<Comparison> sources(names.size());
+            if (std::optional<Result> r = openSources(names, length, sources))
+                return r;
+            if (std::optional<Result> r = compareData(name, length, sources))
+                return r;
+            if (brokenOff_)
+                return std::nullopt;
+            at = quint64(offset) + 4 + length;
+        }
+        return std::nullopt;
+    }
+
+    const std::optional<Result>& problem() const { return problem_; }
+    const std::string& where() const { return where_; }
+    bool brokenOff() const { return brokenOff_; }
+
+private:
+    std::optional<Result> openSources(const Blocks::mapped_type& names, quint32 length,
+                                      std::vector<Comparison>& sources)
+    {
+        std::error_code ec;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Comparison& c = sources[i];
+            c.name = names[i].first;
+            c.source = names[i].second;
+            // Only a plain file is opened: a pipe put in its place would never end.
+            if (std::filesystem::is_regular_file(c.source, ec)) {
+                const auto size = std::filesystem::file_size(c.source, ec);
+                c.in.open(c.source, std::ios::binary);
+                if (!ec && c.in)
+                    c.size = qint64(size);
+            }
+            if (c.size < 0)
+                return failed(
+                    QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
+                        .arg(inQuotes(std::string(c.source)), inQuotes(c.name)));
+            if (!problem_ && qint64(length) < c.size)
+                problem_ = shorter(c.name, length, c.size);
+            if (!problem_ && qint64(length) > c.size)
+                problem_ = longer(c.name, length, c.size);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Result> compareData(const std::string& name, quint32 length, std::vector<Comparison>& sources)
+    {
+        for (quint32 left = length; left > 0;) {
+            if (stopRaised(limits_))
+                return stopped();
+            const auto n = std::size_t(std::min<quint32>(left, kBlock));
+            if (!stream_.exact(chunk_, n)) {
+                brokenOff_ = true;
+                where_ = name;
+                return std::nullopt;
+            }
+            left -= quint32(n);
+            for (Comparison& c : sources) {
+                if (c.differs)
+                    continue;
+                c.in.read(theirs_.get(), std::streamsize(n));
+                c.differs = std::size_t(c.in.gcount()) != n || std::memcmp(theirs_.get(), chunk_, n) != 0;
+                if (c.differs && !problem_ && qint64(length) == c.size) {
+                    problem_ = differsFrom(c.name);
+                    where_ = c.name;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    SolidStream& stream_;
+    const CheckLimits& limits_;
+    unsigned char* chunk_;
+    const std::unique_ptr<char[]> theirs_;
+    std::optional<Result> problem_;
+    std::string where_;
+    bool brokenOff_ = false;
+};
+
+// The verdict once the blocks are compared: the data read to its end, its
+// CRC (crc, as the stream has it then) against the one stored after it.
+Result verdictAfterData(std::ifstream& in, SolidStream& stream, const FirstHeader& fh, qint64 dataEnd,
+                        const quint32& crc, const BlockComparison& comparison, const QString& cutOff)
+{
+    const bool readThrough = stream.finish();
+    quint32 stored = 0;
+    if (readThrough && fh.hasCrc()) {
+        unsigned char word[4];
+        in.clear();
+        in.seekg(dataEnd);
+        in.read(reinterpret_cast<char*>(word), 4);
+        stored = in.gcount() == 4 ? le32(word) : ~crc;
+    }
+    QString cause;
+    if (!readThrough)
+        cause = cutOff;
+    else if (fh.hasCrc() && stored != crc)
+        cause = QCoreApplication::translate("ArchiveVerifier", "its checksum does not match its data");
+    else if (stream.undecodable() || comparison.brokenOff())
+        cause = QCoreApplication::translate("ArchiveVerifier", "its compressed data cannot be decoded");
+    if (!cause.isEmpty()) {
+        if (comparison.where().empty())
+            return damaged(cause);
+        return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1, in %2)")
+                          .arg(cause, inQuotes(comparison.where())));
+    }
+    if (comparison.problem())
+        return *comparison.problem();
+    return {};
+}
+
 } // namespace
 
 Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
@@ -391,20 +587,10 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     if (fh->end > fileSize)
         return damaged(cutOff);
 
-    // The CRC's part before the data: the program after its first 512 bytes,
-    // and the first header.
     quint32 crc = quint32(::crc32(0, nullptr, 0));
     const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
-    in.clear();
-    in.seekg(kAlignment);
-    for (qint64 left = fh->at + kFirstHeaderSize - kAlignment; left > 0;) {
-        const auto n = std::size_t(std::min<qint64>(left, qint64(kBlock)));
-        in.read(reinterpret_cast<char*>(chunk.get()), std::streamsize(n));
-        if (std::size_t(in.gcount()) != n)
-            return damaged(cutOff);
-        crc = quint32(::crc32(crc, chunk.get(), uInt(n)));
-        left -= qint64(n);
-    }
+    if (!crcBeforeData(in, *fh, chunk.get(), crc))
+        return damaged(cutOff);
     const qint64 dataEnd = fh->end - (fh->hasCrc() ? 4 : 0);
     SolidStream stream(in, fh->at + kFirstHeaderSize, dataEnd, crc);
     if (!stream.start())
@@ -420,125 +606,15 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     if (!header.read())
         return cannotRead();
 
-    Ledger ledger(expected.files);
-    for (const std::string& folder : header.folders)
-        ledger.hold(folder);
-    // Each block of data once, in the stream's order, compared with every
-    // source it must be (makensis may store one block for equal files).
-    std::map<quint32, std::vector<std::pair<std::string, PathString>>> blocks;
-    for (const Header::File& f : header.files) {
-        const PathString source = ledger.sourceOf(f.name);
-        if (source.empty()) {
-            ledger.holdUnexpected(f.name);
-            continue;
-        }
-        ledger.hold(f.name);
-        blocks[f.dataOffset].emplace_back(f.name, source);
-    }
-    if (Result r = ledger.verdict(); r.verdict != Verdict::Sound)
-        return r;
-
-    // The first file found wrong, and the file being read when the data
-    // ended or stopped making sense; the CRC is still checked, and a
-    // damaged installer is told as such, naming that file.
-    std::optional<Result> problem;
-    std::string where;
-    bool brokenOff = false;
-    const auto theirs = std::make_unique_for_overwrite<char[]>(kBlock);
-    quint64 at = 0; // in the data after the header
-    for (auto& [offset, names] : blocks) {
-        if (stopRaised(limits))
-            return stopped();
-        if (offset < at)
-            return cannotRead(); // blocks that overlap: not what makensis writes
-        const std::string& name = names.front().first;
-        for (quint64 skip = offset - at; skip > 0 && !brokenOff;) {
-            if (stopRaised(limits))
-                return stopped();
-            const auto n = std::size_t(std::min<quint64>(skip, kBlock));
-            brokenOff = !stream.exact(chunk.get(), n);
-            skip -= n;
-        }
-        if (brokenOff || !stream.exact(word, 4)) {
-            brokenOff = true;
-            where = name;
-            break;
-        }
-        const quint32 length = le32(word);
-        if (length & 0x80000000u)
-            return cannotRead(); // a block compressed on its own: not a solid installer
-        std::vector<Comparison> sources(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            Comparison& c = sources[i];
-            c.name = names[i].first;
-            c.source = names[i].second;
-            // Only a plain file is opened: a pipe put in its place would never end.
-            if (std::filesystem::is_regular_file(c.source, ec)) {
-                const auto size = std::filesystem::file_size(c.source, ec);
-                c.in.open(c.source, std::ios::binary);
-                if (!ec && c.in)
-                    c.size = qint64(size);
-            }
-            if (c.size < 0)
-                return failed(
-                    QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
-                        .arg(inQuotes(std::string(c.source)), inQuotes(c.name)));
-            if (!problem && qint64(length) < c.size)
-                problem = shorter(c.name, length, c.size);
-            if (!problem && qint64(length) > c.size)
-                problem = longer(c.name, length, c.size);
-        }
-        for (quint32 left = length; left > 0;) {
-            if (stopRaised(limits))
-                return stopped();
-            const auto n = std::size_t(std::min<quint32>(left, kBlock));
-            if (!stream.exact(chunk.get(), n)) {
-                brokenOff = true;
-                where = name;
-                break;
-            }
-            left -= quint32(n);
-            for (Comparison& c : sources) {
-                if (c.differs)
-                    continue;
-                c.in.read(theirs.get(), std::streamsize(n));
-                c.differs = std::size_t(c.in.gcount()) != n || std::memcmp(theirs.get(), chunk.get(), n) != 0;
-                if (c.differs && !problem && qint64(length) == c.size) {
-                    problem = differsFrom(c.name);
-                    where = c.name;
-                }
-            }
-        }
-        if (brokenOff)
-            break;
-        at = quint64(offset) + 4 + length;
-    }
+    Blocks blocks;
+    if (std::optional<Result> r = blocksToCompare(header, expected, blocks))
+        return *r;
+    BlockComparison comparison(stream, limits, chunk.get());
+    if (std::optional<Result> r = comparison.run(blocks))
+        return *r;
     if (stopRaised(limits))
         return stopped();
-    const bool readThrough = stream.finish();
-    quint32 stored = 0;
-    if (readThrough && fh->hasCrc()) {
-        in.clear();
-        in.seekg(dataEnd);
-        in.read(reinterpret_cast<char*>(word), 4);
-        stored = in.gcount() == 4 ? le32(word) : ~crc;
-    }
-    QString cause;
-    if (!readThrough)
-        cause = cutOff;
-    else if (fh->hasCrc() && stored != crc)
-        cause = QCoreApplication::translate("ArchiveVerifier", "its checksum does not match its data");
-    else if (stream.undecodable() || brokenOff)
-        cause = QCoreApplication::translate("ArchiveVerifier", "its compressed data cannot be decoded");
-    if (!cause.isEmpty()) {
-        if (where.empty())
-            return damaged(cause);
-        return failed(
-            QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1, in %2)").arg(cause, inQuotes(where)));
-    }
-    if (problem)
-        return *problem;
-    return {};
+    return verdictAfterData(in, stream, *fh, dataEnd, crc, comparison, cutOff);
 }
 
 } // namespace verifier

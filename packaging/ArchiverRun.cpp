@@ -22,6 +22,153 @@ constexpr qint64 kProgressIntervalMs = 250;
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
+// Watches a running archiver until it ends, or until it is stopped or has
+// stalled and is killed.
+//
+// Alive means printing, or working: its output grows, or its processes keep
+// a core busy (a packer that writes its archive only at the end). Printing
+// alone keeps an archiver going only so long: one that prints forever
+// without working is stuck too.
+//
+// How far it has come: what its processes have read (7-Zip and RAR read
+// their input all the while they pack), or what it has written, whichever is
+// more (NSIS maps its input into memory, which reads nothing that can be
+// counted, and writes its archive as it compresses); never more than the
+// input, never going back.
+class ArchiverWatch {
+public:
+    ArchiverWatch(Process& process, const PackEnvironment& env, const PathString& watched, std::uint64_t inputBytes)
+        : process_(process),
+          env_(env),
+          watched_(watched),
+          inputBytes_(inputBytes),
+          printingLimitMs_(qint64(env.stallMs) * std::max(1, env.printingStallFactor)),
+          largest_(fileops::bytesBelow(watched, kOutputDepth)),
+          outputBefore_(largest_)
+    {
+        sincePrint_.start();
+        sinceGrowth_.start();
+        sinceMeasure_.start();
+        sinceProgress_.start();
+    }
+
+    // Returns once the archiver has ended (true), or once it was killed
+    // (false, with run's code and limit saying why).
+    bool untilEnded(ArchiverRun& run)
+    {
+        for (;;) {
+            // Returns as soon as the archiver ends, so a job never waits out
+            // a whole interval after it.
+            const bool ended = process_.waitForExit(env_.pollMs);
+            if (env_.processEvents)
+                env_.processEvents();
+            if (ended)
+                return true;
+            if (stopRaised(env_)) {
+                process_.kill();
+                run.code = ArchiverCode::Stopped;
+                return false;
+            }
+            if (process_.takeActivity())
+                sincePrint_.restart();
+            if (sinceProgress_.elapsed() >= kProgressIntervalMs) {
+                sinceProgress_.restart();
+                tellProgress();
+            }
+            measureOutput();
+            if (stalled(run)) {
+                process_.kill();
+                return false;
+            }
+        }
+    }
+
+    // It has packed everything.
+    void tellAllDone()
+    {
+        if (env_.progress && inputBytes_ > shownDone_)
+            env_.progress(inputBytes_, inputBytes_);
+    }
+
+private:
+    void tellProgress()
+    {
+        if (!env_.progress || inputBytes_ == 0)
+            return;
+        const qint64 now
+            = std::max(process_.groupBytesRead(), fileops::bytesBelow(watched_, kOutputDepth) - outputBefore_);
+        const std::uint64_t done = std::min(inputBytes_, std::uint64_t(std::max<qint64>(now, 0)));
+        if (done > shownDone_) {
+            shownDone_ = done;
+            env_.progress(done, inputBytes_);
+        }
+    }
+
+    void measureOutput()
+    {
+        const qint64 interval = sinceMeasure_.elapsed();
+        if (interval < kMeasureIntervalMs)
+            return;
+        sinceMeasure_.restart();
+        const qint64 now = fileops::bytesBelow(watched_, kOutputDepth);
+        const qint64 cpu = process_.groupCpuMs();
+        const bool busy = cpu >= 0 && cpuBefore_ >= 0 && (cpu - cpuBefore_) * 4 >= interval;
+        cpuBefore_ = cpu;
+        if (now > largest_ || busy)
+            sinceGrowth_.restart();
+        largest_ = std::max(largest_, now);
+    }
+
+    // Whether it has stalled as it stands now; if so, run says how.
+    bool stalled(ArchiverRun& run) const
+    {
+        if (sincePrint_.elapsed() > env_.stallMs && sinceGrowth_.elapsed() > env_.stallMs) {
+            run.limitMs = env_.stallMs;
+            run.code = ArchiverCode::Stalled;
+            return true;
+        }
+        if (sinceGrowth_.elapsed() > printingLimitMs_) {
+            run.limitMs = printingLimitMs_;
+            run.code = ArchiverCode::KeptPrinting;
+            return true;
+        }
+        return false;
+    }
+
+    Process& process_;
+    const PackEnvironment& env_;
+    const PathString& watched_;
+    const std::uint64_t inputBytes_;
+    const qint64 printingLimitMs_;
+    qint64 largest_;
+    const qint64 outputBefore_;
+    // Measured from the first interval on: most archivers are done before.
+    qint64 cpuBefore_ = -1;
+    std::uint64_t shownDone_ = 0;
+    QElapsedTimer sincePrint_, sinceGrowth_, sinceMeasure_, sinceProgress_;
+};
+
+// How an archiver that has ended by itself did, in run.
+void judgeEnded(const Process& process, const std::function<bool()>& complete, ArchiverRun& run)
+{
+    // The archiver's last line is its own words, in its own language (the
+    // stand-in speaks English): quoted as such, never part of a sentence of
+    // ours.
+    run.said = process.lastOutputLine();
+    if (!process.exitedNormally()) {
+        run.number = process.exitSignal();
+        run.code = ArchiverCode::Crashed;
+    } else if (process.exitCode() != 0) {
+        run.number = process.exitCode();
+        run.code = ArchiverCode::Failed;
+    } else if (!complete()) {
+        run.code = ArchiverCode::EndedWithout;
+    } else {
+        run.said.clear();
+        run.code = ArchiverCode::Ran;
+    }
+}
+
 } // namespace
 
 ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>& words,
@@ -53,96 +200,14 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
         return endedWith(ArchiverCode::CouldNotStart);
     }
 
-    // Alive means printing, or working: its output grows, or its processes
-    // keep a core busy (a packer that writes its archive only at the end).
-    // Printing alone keeps an archiver going only so long: one that prints
-    // forever without working is stuck too.
     const PathString watched = outputFolder.empty() ? workingFolder : outputFolder;
-    const qint64 printingLimitMs = qint64(env.stallMs) * std::max(1, env.printingStallFactor);
-    qint64 largest = fileops::bytesBelow(watched, kOutputDepth);
-    // Measured from the first interval on: most archivers are done before.
-    qint64 cpuBefore = -1;
-    QElapsedTimer sincePrint, sinceGrowth, sinceMeasure, sinceProgress;
-    sincePrint.start();
-    sinceGrowth.start();
-    sinceMeasure.start();
-    sinceProgress.start();
-    // How far the archiver has come: what its processes have read (7-Zip and
-    // RAR read their input all the while they pack), or what it has written,
-    // whichever is more (NSIS maps its input into memory, which reads
-    // nothing that can be counted, and writes its archive as it compresses);
-    // never more than the input, never going back.
-    const qint64 outputBefore = largest;
-    std::uint64_t shownDone = 0;
-    auto tellProgress = [&] {
-        if (!env.progress || inputBytes == 0)
-            return;
-        const qint64 now
-            = std::max(process.groupBytesRead(), fileops::bytesBelow(watched, kOutputDepth) - outputBefore);
-        const std::uint64_t done = std::min(inputBytes, std::uint64_t(std::max<qint64>(now, 0)));
-        if (done > shownDone) {
-            shownDone = done;
-            env.progress(done, inputBytes);
-        }
-    };
-    for (;;) {
-        // Returns as soon as the archiver ends, so a job never waits out a
-        // whole interval after it.
-        const bool ended = process.waitForExit(env.pollMs);
-        if (env.processEvents)
-            env.processEvents();
-        if (ended)
-            break;
-        if (stopRaised(env)) {
-            process.kill();
-            return endedWith(ArchiverCode::Stopped);
-        }
-        if (process.takeActivity())
-            sincePrint.restart();
-        if (sinceProgress.elapsed() >= kProgressIntervalMs) {
-            sinceProgress.restart();
-            tellProgress();
-        }
-        if (const qint64 interval = sinceMeasure.elapsed(); interval >= kMeasureIntervalMs) {
-            sinceMeasure.restart();
-            const qint64 now = fileops::bytesBelow(watched, kOutputDepth);
-            const qint64 cpu = process.groupCpuMs();
-            const bool busy = cpu >= 0 && cpuBefore >= 0 && (cpu - cpuBefore) * 4 >= interval;
-            cpuBefore = cpu;
-            if (now > largest || busy)
-                sinceGrowth.restart();
-            largest = std::max(largest, now);
-        }
-        if (sincePrint.elapsed() > env.stallMs && sinceGrowth.elapsed() > env.stallMs) {
-            process.kill();
-            run.limitMs = env.stallMs;
-            return endedWith(ArchiverCode::Stalled);
-        }
-        if (sinceGrowth.elapsed() > printingLimitMs) {
-            process.kill();
-            run.limitMs = printingLimitMs;
-            return endedWith(ArchiverCode::KeptPrinting);
-        }
-    }
-
-    // The archiver's last line is its own words, in its own language (the
-    // stand-in speaks English): quoted as such, never part of a sentence of
-    // ours.
-    run.said = process.lastOutputLine();
-    if (!process.exitedNormally()) {
-        run.number = process.exitSignal();
-        return endedWith(ArchiverCode::Crashed);
-    }
-    if (process.exitCode() != 0) {
-        run.number = process.exitCode();
-        return endedWith(ArchiverCode::Failed);
-    }
-    if (!complete())
-        return endedWith(ArchiverCode::EndedWithout);
-    if (env.progress && inputBytes > shownDone)
-        env.progress(inputBytes, inputBytes); // it has packed everything
-    run.said.clear();
-    return endedWith(ArchiverCode::Ran);
+    ArchiverWatch watch(process, env, watched, inputBytes);
+    if (!watch.untilEnded(run))
+        return run;
+    judgeEnded(process, complete, run);
+    if (run.ok())
+        watch.tellAllDone();
+    return run;
 }
 
 std::vector<PathString> withNames(std::vector<PathString> words, const std::vector<PathString>& names)
@@ -161,7 +226,7 @@ std::uint64_t inputBytesOf(const std::vector<ExpectedFile>& files)
     std::uint64_t total = 0;
     for (const ExpectedFile& f : files) {
         std::error_code ec;
-        if (fileops::isFolder(f.source))
+        if (fileops::isRealFolder(f.source))
             total += std::uint64_t(std::max<qint64>(fileops::bytesBelow(f.source, kFolderDepth), 0));
         else if (const auto size = std::filesystem::file_size(f.source, ec); !ec)
             total += size;

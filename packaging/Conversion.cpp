@@ -1,5 +1,8 @@
 #include "packaging/Conversion.h"
 
+#include <QScopeGuard>
+#include <memory>
+
 #include "core/FoundEntry.h"
 #include "platform/AppPaths.h"
 
@@ -33,10 +36,9 @@ BatchResult runConversion(const std::vector<Entry>& entries, const PathString& o
 {
     PackEnvironment env = settings.env;
     env.stagingFolder = conversionStagingFolder(env);
-    const BatchResult result =
-        runBatch(conversionItems(entries, outputFolder), env, batchJobCount(settings.jobs), hooks, stop);
-    removeStagingFolderIfEmpty(env.stagingFolder);
-    return result;
+    // Also when a hook throws: the batch has removed its own folder by then.
+    const auto cleanUp = qScopeGuard([&env] { removeStagingFolderIfEmpty(env.stagingFolder); });
+    return runBatch(conversionItems(entries, outputFolder), env, batchJobCount(settings.jobs), hooks, stop);
 }
 
 ConversionWorker::ConversionWorker(QObject* parent)
@@ -50,36 +52,46 @@ ConversionWorker::~ConversionWorker()
     wait();
 }
 
-void ConversionWorker::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
+void ConversionWorker::wait() { thread_.wait(); }
 
 void ConversionWorker::start(std::vector<Entry> entries, PathString outputFolder, ConversionSettings settings)
 {
     wait();
     stop_ = false;
     result_ = {};
-    thread_ = std::thread([this, entries = std::move(entries), out = std::move(outputFolder),
-                           settings = std::move(settings)] {
-        BatchHooks hooks;
-        hooks.progress = [this](const QString& text) { emit progress(text); };
-        hooks.finished = [this](int index, const JobOutcome& outcome) { emit itemFinished(index, outcome); };
-        hooks.itemProgress = [this](int index, std::uint64_t done, std::uint64_t total) {
-            emit itemProgress(index, done, total);
-        };
-        hooks.itemChecking = [this](int index) { emit itemChecking(index); };
-        try {
-            result_ = runConversion(entries, out, settings, hooks, &stop_);
-        } catch (const std::exception& e) {
-            // Out of memory or the like before any item ran: every item stays.
-            result_ = {};
-            const JobOutcome failed
-                = JobOutcome::failed(JobCode::PackingFailed, {}, QString::fromLocal8Bit(e.what()));
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                result_.failures.push_back({int(i), entries[i].display, failed, entryLocation(entries[i])});
-        }
-        emit finished();
-    });
+    untold_ = 0;
+    delivered_ = 0;
+    // Shared by the task and its failure handler, which runs after it.
+    auto items = std::make_shared<const std::vector<Entry>>(std::move(entries));
+    thread_.start(
+        [this, items, out = std::move(outputFolder), settings = std::move(settings)] {
+            BatchHooks hooks;
+            hooks.progress = [this](const QString& text) { emit progress(text); };
+            hooks.finished = [this](int index, const JobOutcome& outcome) {
+                untold_ = index + 1;
+                delivered_ += outcome.delivered ? 1 : 0;
+                emit itemFinished(index, outcome);
+            };
+            hooks.itemProgress = [this](int index, std::uint64_t done, std::uint64_t total) {
+                emit itemProgress(index, done, total);
+            };
+            hooks.itemChecking = [this](int index) { emit itemChecking(index); };
+            result_ = runConversion(*items, out, settings, hooks, &stop_);
+            emit finished();
+        },
+        [this, items](const QString& why) {
+            fail(*items, why);
+            emit finished();
+        });
+}
+
+void ConversionWorker::fail(const std::vector<Entry>& entries, const QString& why)
+{
+    // Out of memory or the like. Items are told finished in display order:
+    // the ones after the last told stay, as failed.
+    result_ = {};
+    result_.delivered = delivered_;
+    const JobOutcome failed = JobOutcome::failed(JobCode::PackingFailed, {}, why);
+    for (std::size_t i = std::size_t(untold_); i < entries.size(); ++i)
+        result_.failures.push_back({int(i), entries[i].display, failed, entryLocation(entries[i])});
 }

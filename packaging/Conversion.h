@@ -6,19 +6,20 @@
 // and cleaned up afterwards; ui/ConversionSummary.h words what happened.
 //
 // runConversion runs on the calling thread. ConversionWorker runs the same
-// on a thread of its own and tells the thread that started it through
+// on a WorkerThread of its own and tells the thread that started it through
 // queued signals, in the batch's order: progress texts and finished items as
-// they come, then finished once; no caller needs to run events meanwhile.
+// they come, then finished once (also when the conversion throws: see
+// ConversionWorker); no caller needs to run events meanwhile.
 
 #include "core/ArchiveSettings.h"
 #include "core/EntryListModel.h"
 #include "core/Modes.h"
+#include "core/WorkerThread.h"
 #include "packaging/Batch.h"
 #include "packaging/PackEnvironment.h"
 
 #include <QObject>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 // What a conversion runs with: how the jobs work and how many run at once.
@@ -44,11 +45,13 @@ BatchResult runConversion(const std::vector<Entry>& entries, const PathString& o
                           const ConversionSettings& settings, const BatchHooks& hooks,
                           const std::atomic<bool>* stop = nullptr);
 
+// A conversion that throws (WorkerThread's policy) ends with every item not
+// yet told finished as failed, with the reason.
 class ConversionWorker : public QObject {
     Q_OBJECT
 public:
     explicit ConversionWorker(QObject* parent = nullptr);
-    // Stops a conversion under way and waits for its thread.
+    // Stops a conversion under way and waits for it.
     ~ConversionWorker() override;
 
     // Starts runConversion on the worker thread. Not while one runs.
@@ -56,7 +59,7 @@ public:
     // The archivers stop at once and no further item starts.
     void requestStop() { stop_ = true; }
     bool stopRequested() const { return stop_; }
-    // Waits for the worker thread to end.
+    // Waits for the conversion to end.
     void wait();
     // The batch's result, once finished has been emitted (or wait() returned).
     const BatchResult& result() const { return result_; }
@@ -73,7 +76,15 @@ signals:
     void finished();
 
 private:
-    std::thread thread_;
+    // On the worker thread: the result when the conversion threw.
+    void fail(const std::vector<Entry>& entries, const QString& why);
+
     std::atomic<bool> stop_{false};
     BatchResult result_; // written by the worker before finished
+    // On the worker thread: the first item not yet told finished, and how
+    // many told were delivered.
+    int untold_ = 0;
+    int delivered_ = 0;
+    // Last: it ends before the state its tasks use.
+    WorkerThread thread_;
 };

@@ -40,7 +40,7 @@ std::optional<JobOutcome> plannedModJob(ModKind kind, const PathString& name, co
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
         return JobOutcome::failed(JobCode::NotAModName, name);
-    if (!fileops::isFolder(modFolder))
+    if (!fileops::isRealFolder(modFolder))
         return JobOutcome::failed(JobCode::ModMissing, modFolder);
 
     // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.

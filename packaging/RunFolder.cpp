@@ -24,7 +24,7 @@ PathString deliveryRecordIn(const PathString& job) { return job + kPathSeparator
 RunFolder::RunFolder(const PathString& staging)
     : staging_(staging)
 {
-    if (fileops::isFolder(staging))
+    if (fileops::isRealFolder(staging))
         fileops::removeAbandonedFolders(staging, kRunPrefix, removeDeadRunsPartials);
     error_ = folder_.create(staging, kRunPrefix);
 }

@@ -94,7 +94,7 @@ PathString cacheFolder()
 {
     PathString cache = xdgFolder("XDG_CACHE_HOME", "/.cache");
     const std::lock_guard lock(missingCachesLock);
-    if (namedCaches().insert(cache).second && !fileops::isFolder(cache))
+    if (namedCaches().insert(cache).second && !fileops::isRealFolder(cache))
         missingCaches().insert(cache);
     return cache;
 }

@@ -16,7 +16,7 @@ using Failure = QString;
 bool isFile(const PathString& path);
 
 // True for a real folder (a link to a folder does not count).
-bool isFolder(const PathString& path);
+bool isRealFolder(const PathString& path);
 
 // True for a folder or a link that leads to one (an output folder may be a link).
 bool leadsToFolder(const PathString& path);

@@ -86,10 +86,102 @@ void writeRecord(const PathString& record, const PathString& partial, int fd)
     ::close(out);
 }
 
+// The bytes of in copied onto the end of out, piece by piece: in the kernel
+// where it can, plain reads and writes where it cannot. A durable copy is
+// written back piece by piece, so that the final sync (and a stop) never
+// waits for much.
+class PieceCopy {
+public:
+    PieceCopy(int in, int out, const MoveControl& control, bool durable)
+        : in_(in),
+          out_(out),
+          control_(control),
+          durable_(durable)
+    {
+    }
+
+    // 0, kStopped, or the errno of what failed.
+    int run()
+    {
+        bool inKernel = true;
+        const int err = inTheKernel(inKernel);
+        return err || inKernel ? err : byReadAndWrite();
+    }
+
+private:
+    bool stopped() const { return control_.stopRequested && control_.stopRequested(); }
+
+    void written(std::size_t n)
+    {
+        if (durable_) {
+            // Start writing this piece back, and wait for the one before.
+            ::sync_file_range(out_, done_, off_t(n), SYNC_FILE_RANGE_WRITE);
+            if (done_ > 0)
+                ::sync_file_range(out_, std::max<off_t>(0, done_ - off_t(kPiece)), off_t(kPiece),
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        }
+        done_ += off_t(n);
+    }
+
+    // Copies until the end of in, unless the kernel cannot copy between
+    // these two: then supported turns false, and the rest is left to
+    // byReadAndWrite.
+    int inTheKernel(bool& supported)
+    {
+        for (;;) {
+            if (stopped())
+                return kStopped;
+            const ssize_t n = ::copy_file_range(in_, nullptr, out_, nullptr, kPiece, 0);
+            if (n > 0) {
+                written(std::size_t(n));
+                continue;
+            }
+            if (n == 0)
+                return 0;
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+                supported = false;
+                return 0;
+            }
+            return errno;
+        }
+    }
+
+    int byReadAndWrite()
+    {
+        std::vector<char> buf(kPiece);
+        for (;;) {
+            if (stopped())
+                return kStopped;
+            const ssize_t n = ::read(in_, buf.data(), buf.size());
+            if (n == 0)
+                return 0;
+            if (n < 0) {
+                if (errno != EINTR)
+                    return errno;
+                continue;
+            }
+            for (ssize_t put = 0; put < n;) {
+                const ssize_t w = ::write(out_, buf.data() + put, std::size_t(n - put));
+                if (w < 0 && errno != EINTR)
+                    return errno;
+                if (w > 0)
+                    put += w;
+            }
+            written(std::size_t(n));
+        }
+    }
+
+    const int in_;
+    const int out_;
+    const MoveControl& control_;
+    const bool durable_;
+    off_t done_ = 0;
+};
+
 // Copies the bytes of from into a new file at to, created exclusively, and
-// (durable) syncs it; removes the partial file on failure or stop. A durable
-// copy is written back piece by piece, so that the final sync (and a stop)
-// never waits for much.
+// (durable) syncs it; removes the partial file on failure or stop.
 int copyBytes(const PathString& from, const PathString& to, const MoveControl& control, bool durable)
 {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -105,66 +197,7 @@ int copyBytes(const PathString& from, const PathString& to, const MoveControl& c
     }
     writeRecord(control.record, to, out);
     // Only now, with the record naming it, does the file get any bytes.
-    int err = 0;
-    off_t done = 0;
-    auto written = [&](std::size_t n) {
-        if (!durable) {
-            done += off_t(n);
-            return;
-        }
-        // Start writing this piece back, and wait for the one before.
-        ::sync_file_range(out, done, off_t(n), SYNC_FILE_RANGE_WRITE);
-        if (done > 0)
-            ::sync_file_range(out, std::max<off_t>(0, done - off_t(kPiece)), off_t(kPiece),
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        done += off_t(n);
-    };
-    auto stopped = [&] { return control.stopRequested && control.stopRequested(); };
-    // In the kernel where it can; plain reads and writes where it cannot.
-    bool inKernel = true;
-    while (inKernel && !err) {
-        if (stopped()) {
-            err = kStopped;
-            break;
-        }
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kPiece, 0);
-        if (n > 0) {
-            written(std::size_t(n));
-            continue;
-        }
-        if (n == 0)
-            break;
-        if (errno == EINTR)
-            continue;
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
-            inKernel = false;
-        else
-            err = errno;
-    }
-    std::vector<char> buf(inKernel || err ? 0 : kPiece);
-    while (!inKernel && !err) {
-        if (stopped()) {
-            err = kStopped;
-            break;
-        }
-        const ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno != EINTR)
-                err = errno;
-            continue;
-        }
-        for (ssize_t put = 0; put < n && !err;) {
-            const ssize_t w = ::write(out, buf.data() + put, std::size_t(n - put));
-            if (w < 0 && errno != EINTR)
-                err = errno;
-            else if (w > 0)
-                put += w;
-        }
-        if (!err)
-            written(std::size_t(n));
-    }
+    int err = PieceCopy(in, out, control, durable).run();
     if (!err && durable && ::fsync(out) != 0)
         err = errno;
     ::fchmod(out, st.st_mode & 07777);
@@ -187,7 +220,7 @@ bool isFile(const PathString& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isFolder(const PathString& path)
+bool isRealFolder(const PathString& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -237,7 +270,7 @@ Failure makeUniqueFolder(const PathString& parent, const PathString& prefix, Pat
 
 Failure makeFolder(const PathString& path)
 {
-    if (::mkdir(path.c_str(), 0755) == 0 || isFolder(path))
+    if (::mkdir(path.c_str(), 0755) == 0 || isRealFolder(path))
         return {};
     return QCoreApplication::translate("FileOps", "The folder \"%1\" cannot be created: %2").arg(q(path), why(errno));
 }
@@ -273,7 +306,7 @@ Failure moveFileNoReplace(const PathString& from, const PathString& to, const Mo
     if (::lstat(to.c_str(), &st) == 0)
         return exists();
     const PathString target = folderOf(to);
-    if (!isFolder(target) && !(::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+    if (!isRealFolder(target) && !(::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return QCoreApplication::translate("FileOps", "The folder \"%1\" does not exist.").arg(q(target));
 
     // Where the file system can neither rename without replacing nor link:
@@ -351,7 +384,7 @@ void setNoReplaceRenameForTesting(int (*rename)(const char* from, const char* to
 
 void removeEmptyFolders(const PathString& root)
 {
-    if (!isFolder(root))
+    if (!isRealFolder(root))
         return;
     if (DIR* dir = ::opendir(root.c_str())) {
         std::vector<PathString> subfolders;
@@ -360,7 +393,7 @@ void removeEmptyFolders(const PathString& root)
             if (name == "." || name == "..")
                 continue;
             const PathString child = root + "/" + name;
-            if (isFolder(child))
+            if (isRealFolder(child))
                 subfolders.push_back(child);
         }
         ::closedir(dir);

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <string>
+#include <utility>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -97,57 +98,105 @@ Process::~Process()
     closeAll();
 }
 
-bool Process::start(const PathString& program, const std::vector<PathString>& arguments,
-                    const PathString& workingFolder)
+namespace {
+
+QString cannotStart(const PathString& program, int error)
 {
-    s_->error.clear();
-    if (s_->pid > 0) {
-        s_->error = QCoreApplication::translate("Process", "A program is already running.");
-        return false;
-    }
+    return QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
+        .arg(text(program), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Why program cannot be started in workingFolder, as far as can be told
+// before trying; empty when nothing stands in the way.
+QString startRefusal(const PathString& program, const PathString& workingFolder)
+{
     // A link to a folder is a working folder as good as the folder.
-    if (workingFolder.empty() || !fileops::leadsToFolder(workingFolder)) {
-        s_->error
-            = QCoreApplication::translate("Process", "The folder \"%1\" does not exist.").arg(text(workingFolder));
-        return false;
-    }
-    if (!isExecutableFile(program)) {
-        s_->error
-            = QCoreApplication::translate("Process", "\"%1\" is not a program that can be started.").arg(text(program));
-        return false;
-    }
+    if (workingFolder.empty() || !fileops::leadsToFolder(workingFolder))
+        return QCoreApplication::translate("Process", "The folder \"%1\" does not exist.").arg(text(workingFolder));
+    if (!isExecutableFile(program))
+        return QCoreApplication::translate("Process", "\"%1\" is not a program that can be started.")
+            .arg(text(program));
+    return {};
+}
 
-    int outPipe[2];
-    int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
-                        .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
-                        .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
-        ::close(outPipe[0]);
-        ::close(outPipe[1]);
-        return false;
-    }
+// The child's standard output and error, and the pipe through which it
+// reports a failed exec (it closes unread when the exec succeeds). Each
+// pair is {read end, write end}, all close-on-exec; closes whatever is
+// still open when it goes.
+struct ChildPipes {
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    int report[2] = {-1, -1};
 
+    ChildPipes() = default;
+    ChildPipes(const ChildPipes&) = delete;
+    ChildPipes& operator=(const ChildPipes&) = delete;
+    ~ChildPipes()
+    {
+        for (int* fd : {&out[0], &out[1], &err[0], &err[1], &report[0], &report[1]})
+            closeEnd(*fd);
+    }
+    // 0, or why they could not all be made.
+    int open()
+    {
+        for (int* pair : {out, err, report})
+            if (::pipe2(pair, O_CLOEXEC) != 0)
+                return errno;
+        return 0;
+    }
+    static void closeEnd(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    // The read end, which the caller now owns.
+    static int takeReadEnd(int* pair) { return std::exchange(pair[0], -1); }
+};
+
+// What the child runs between vfork and exec: only system calls, on
+// memory it borrows from us, and never a return. Tells why through
+// reportFd when it cannot exec.
+[[noreturn]] void execChild(pid_t parent, const char* program, char* const* argv, const char* folder, int outFd,
+                            int errFd, int reportFd)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127); // we were orphaned before the request took hold
+    ::setpgid(0, 0);
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0
+        || ::chdir(folder) != 0) {
+        const int e = errno;
+        [[maybe_unused]] auto n = ::write(reportFd, &e, sizeof e);
+        ::_exit(127);
+    }
+    // Signals the program ignores must not stay ignored for the child;
+    // the ones it catches fall back to their defaults at the exec.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        ::sigaction(sig, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(program, argv, environ);
+    const int e = errno;
+    [[maybe_unused]] auto n = ::write(reportFd, &e, sizeof e);
+    ::_exit(127);
+}
+
+// Starts program with arguments in workingFolder, its output going to the
+// pipes' write ends, which are closed here. The child's pid, or -1 with
+// errno set.
+pid_t spawnChild(const PathString& program, const std::vector<PathString>& arguments,
+                 const PathString& workingFolder, ChildPipes& pipes)
+{
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-
-    // The child reports a failed exec through this pipe; it closes unread
-    // when the exec succeeds.
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
-                        .arg(text(program), QString::fromLocal8Bit(std::strerror(errno)));
-        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-            ::close(fd);
-        return false;
-    }
 
     // Not posix_spawn: the child must ask to die with us, so that an
     // archiver never outlives a Trelvik that was killed. vfork, as
@@ -163,66 +212,67 @@ bool Process::start(const PathString& program, const std::vector<PathString>& ar
     const char* const programPath = program.c_str();
     const char* const folderPath = workingFolder.c_str();
     char* const* const argvData = argv.data();
-    const int reportFd = report[1];
-    const int outFd = outPipe[1];
-    const int errFd = errPipe[1];
+    const int reportFd = pipes.report[1];
+    const int outFd = pipes.out[1];
+    const int errFd = pipes.err[1];
     const pid_t pid = ::vfork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127); // we were orphaned before the request took hold
-        ::setpgid(0, 0);
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0
-            || ::chdir(folderPath) != 0) {
-            const int e = errno;
-            [[maybe_unused]] auto n = ::write(reportFd, &e, sizeof e);
-            ::_exit(127);
-        }
-        // Signals the program ignores must not stay ignored for the child;
-        // the ones it catches fall back to their defaults at the exec.
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            ::sigaction(sig, &dfl, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(programPath, argvData, environ);
-        const int e = errno;
-        [[maybe_unused]] auto n = ::write(reportFd, &e, sizeof e);
-        ::_exit(127);
-    }
+    if (pid == 0)
+        execChild(parent, programPath, argvData, folderPath, outFd, errFd, reportFd);
     const int forkErrno = errno;
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    ::close(report[1]);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    int childErrno = 0;
-    if (pid > 0) {
+    for (int* pair : {pipes.report, pipes.out, pipes.err})
+        ChildPipes::closeEnd(pair[1]);
+    if (pid > 0)
         ::setpgid(pid, pid); // also here, so a kill right after start reaches the group
-        ssize_t n;
-        while ((n = ::read(report[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {}
-        if (n != ssize_t(sizeof childErrno))
-            childErrno = 0;
-    }
-    ::close(report[0]);
-    const int rc = pid < 0 ? forkErrno : childErrno;
-    if (pid > 0 && childErrno != 0) {
+    errno = forkErrno;
+    return pid;
+}
+
+// Why the child that pid is could not exec, as it reported through
+// reportFd (0 once it has); a child that failed is reaped.
+int childExecError(pid_t pid, int reportFd)
+{
+    int childErrno = 0;
+    ssize_t n;
+    while ((n = ::read(reportFd, &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {}
+    if (n != ssize_t(sizeof childErrno))
+        childErrno = 0;
+    if (childErrno != 0) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
+    return childErrno;
+}
+
+} // namespace
+
+bool Process::start(const PathString& program, const std::vector<PathString>& arguments,
+                    const PathString& workingFolder)
+{
+    s_->error.clear();
+    if (s_->pid > 0) {
+        s_->error = QCoreApplication::translate("Process", "A program is already running.");
+        return false;
+    }
+    s_->error = startRefusal(program, workingFolder);
+    if (!s_->error.isEmpty())
+        return false;
+
+    ChildPipes pipes;
+    if (const int e = pipes.open(); e != 0) {
+        s_->error = cannotStart(program, e);
+        return false;
+    }
+    const pid_t pid = spawnChild(program, arguments, workingFolder, pipes);
+    const int rc = pid < 0 ? errno : childExecError(pid, pipes.report[0]);
     if (rc != 0) {
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        s_->error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2")
-                        .arg(text(program), QString::fromLocal8Bit(std::strerror(rc)));
+        s_->error = cannotStart(program, rc);
         return false;
     }
 
     s_->pid = pid;
-    s_->out = outPipe[0];
-    s_->err = errPipe[0];
+    s_->out = ChildPipes::takeReadEnd(pipes.out);
+    s_->err = ChildPipes::takeReadEnd(pipes.err);
     ::fcntl(s_->out, F_SETFL, ::fcntl(s_->out, F_GETFL) | O_NONBLOCK);
     ::fcntl(s_->err, F_SETFL, ::fcntl(s_->err, F_GETFL) | O_NONBLOCK);
     s_->pidfd = int(::syscall(SYS_pidfd_open, pid, 0)); // -1 on old kernels: then exit is checked on each wake-up

@@ -64,8 +64,9 @@ bool FolderReadAhead::roomForMore() const { return ready_ < kMaxReady && readyBy
 
 // The folder the scanner waits for is read first, even when the budget is
 // spent, or the scanner would wait for ever: the folders queued before it are
-// ones the walk passed by without taking (a mount it does not enter), and
-// their subfolders may well have spent the budget.
+// ones the walk passed by without taking (a mount it does not enter, or
+// subfolders it only saw while Recursive was off), and their subfolders may
+// well have spent the budget.
 bool FolderReadAhead::awaitedIsQueued() const { return awaited_ && queued_.contains(*awaited_); }
 
 bool FolderReadAhead::mayRead() const { return !queued_.empty() && (roomForMore() || awaitedIsQueued()); }
@@ -115,7 +116,7 @@ void FolderReadAhead::forget(std::map<Place, Slot>::iterator it)
     slots_.erase(it);
 }
 
-std::optional<FolderContents> FolderReadAhead::take(const Place& place)
+std::optional<FolderContents> FolderReadAhead::take(const Place& place, const std::stop_token& stop)
 {
     std::unique_lock lock(mutex_);
     const auto it = slots_.find(place);
@@ -123,13 +124,18 @@ std::optional<FolderContents> FolderReadAhead::take(const Place& place)
         return std::nullopt;
     Slot& slot = it->second;
     if (slot.state != State::Ready) {
-        // Everything before this folder has been taken, so a queued one is
-        // the next a thread picks up: wait for it with the rest of a batch.
+        // A queued one is the next a thread picks up: wait for it with the
+        // rest of a batch.
         gateOpen_ = true;
         awaited_ = &place;
+        batchWanted_ = true;
         workerWake_.notify_all();
-        // Only the scanner forgets slots, so the iterator stays valid.
-        scannerWake_.wait(lock, [&] { return slot.state == State::Ready && enoughRead(); });
+        // Only the scanner forgets slots, so the iterator stays valid. A
+        // walk that stops after this folder has no use for the batch.
+        if (!scannerWake_.wait(lock, stop, [&] { return slot.state == State::Ready && enoughRead(); })) {
+            batchWanted_ = false;
+            scannerWake_.wait(lock, [&] { return slot.state == State::Ready; });
+        }
         awaited_ = nullptr;
         gateOpen_ = false;
         scannerWake_.wait(lock, [&] { return holdingFolders_ == 0; });
@@ -246,7 +252,7 @@ void FolderReadAhead::run()
         ++ready_;
         readyBytes_ += bytes;
         // Wake the scanner only when what it waits for may have come true.
-        if (awaited_ && enoughRead() && slots_.at(*awaited_).state == State::Ready)
+        if (awaited_ && (enoughRead() || !batchWanted_) && slots_.at(*awaited_).state == State::Ready)
             scannerWake_.notify_all();
     }
 }

@@ -7,9 +7,10 @@
 // Folders are named by their place in the walk: the indices of the subfolders
 // taken from the start folder down (each index into its parent's sorted
 // subfolder list, hidden ones included). Comparing two places element by
-// element gives the order the walk reaches them in, so the threads always
-// read the earliest folder still waiting, and the folders below a place form
-// one run of the queue.
+// element gives the order the walk reaches them in, so the threads read the
+// earliest folder still waiting (the one the scanner waits for first, since
+// folders the walk passed by may come before it), and the folders below a
+// place form one run of the queue.
 //
 // Rules that keep the scanner's contract:
 // - The gate: the threads open folders only while the scanner has opened the
@@ -42,6 +43,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -73,8 +75,10 @@ public:
     void queueSubfolders(const Place& place, const PathString& path, const FolderContents& contents);
 
     // The listing read ahead for the folder at place, waiting (with the gate
-    // open) while a thread is reading it; nullopt when it was not read ahead.
-    std::optional<FolderContents> take(const Place& place);
+    // open) while a thread is reading it, and for the rest of a batch; once
+    // stop is requested, only for the folder itself. nullopt when it was not
+    // read ahead.
+    std::optional<FolderContents> take(const Place& place, const std::stop_token& stop = {});
 
     // Forgets every folder below place, read or not (the walk is past them,
     // or their parent's listing turned out to be stale).
@@ -119,7 +123,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable workerWake_;
-    std::condition_variable scannerWake_;
+    std::condition_variable_any scannerWake_; // also woken by the scanner's stop
     std::map<Place, Slot> slots_;
     std::set<Place> queued_;
     std::uint64_t nextId_ = 0;
@@ -128,6 +132,7 @@ private:
     unsigned holdingFolders_ = 0; // threads with a folder open right now
     bool gateOpen_ = false;
     const Place* awaited_ = nullptr; // the folder the scanner waits for, if it waits
+    bool batchWanted_ = true;        // whether it waits for a batch beside that folder
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

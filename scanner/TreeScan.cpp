@@ -23,6 +23,8 @@
 // read-ahead threads are stopped and joined first when a search ends, also
 // when a handler's exception ends it.
 struct TTreeScanner::Search {
+    std::stop_token stop;
+    bool stopped = false; // seen once, so the unwinding walk agrees with itself
     std::vector<WildcardMatch> masks;
     QCollator collator;
     DirectoryListing listing;
@@ -95,7 +97,7 @@ QString TTreeScanner::FileMask() const { return Masks_.first(); }
 
 void TTreeScanner::setFileMask(const QString& mask)
 {
-    if (SearchInProgress_)
+    if (MasksLocked_)
         return;
     Masks_.clear();
     Masks_.add(mask);
@@ -105,7 +107,7 @@ QString TTreeScanner::FileMaskCommaText() const { return commaText::join(Masks_.
 
 void TTreeScanner::setFileMaskCommaText(const QString& text)
 {
-    if (SearchInProgress_)
+    if (MasksLocked_)
         return;
     Masks_.clear();
     for (const QString& mask : commaText::split(text))
@@ -118,9 +120,17 @@ void TTreeScanner::Fire(const NotifyEvent& event)
         event(this);
 }
 
-void TTreeScanner::StartSearch()
+void TTreeScanner::StartSearch(std::stop_token stop)
 {
     SearchInProgress_ = true;
+    MasksLocked_ = true;
+    // A handler's exception leaves SearchInProgress as it was, as callers
+    // are told, but the masks may be set for the next search.
+    struct Unlock {
+        bool& locked;
+        ~Unlock() { locked = false; }
+    } unlock{MasksLocked_};
+    Stopped_ = false;
     FileFound_.clear();
     FileSize_ = 0;
     UnreadableCount_ = 0;
@@ -129,6 +139,7 @@ void TTreeScanner::StartSearch()
     InitialDirectory_ = paths::normaliseFolder(InitialDirectory_, kPathSeparator);
 
     Search search;
+    search.stop = std::move(stop);
     search.masks.reserve(std::size_t(Masks_.entries().size()));
     for (const QString& mask : Masks_.entries())
         search.masks.emplace_back(mask);
@@ -152,14 +163,24 @@ void TTreeScanner::StartSearch()
     ScanDirectory(InitialDirectory_, place, search);
     search.readAhead.reset();
 
+    Stopped_ = search.stopped;
     SearchInProgress_ = false;
+    MasksLocked_ = false;
     Fire(OnSearchDone_);
+}
+
+bool TTreeScanner::Stopping(Search& search) const
+{
+    search.stopped = search.stopped || search.stop.stop_requested();
+    return search.stopped;
 }
 
 void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search)
 {
     if (ProcessPendingEvents_)
         ProcessPendingEvents_();
+    if (Stopping(search))
+        return;
     FileSize_ = 0;
     FileFound_ = dir;
     Fire(OnDirectoryFound_);
@@ -185,6 +206,8 @@ void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_
 
     place.push_back(0);
     for (const Subfolder& subfolder : subfolders) {
+        if (Stopping(search))
+            break;
         if (!search.passedBy.empty() && search.passedBy.contains(subfolder.path)) {
             if (search.readAhead) {
                 place.back() = subfolder.index;
@@ -201,6 +224,8 @@ void TTreeScanner::ScanDirectory(const PathString& dir, std::vector<std::uint32_
         }
     }
     place.pop_back();
+    if (Stopping(search))
+        return;
     subfolders = {};
     if (search.readAhead)
         search.readAhead->dropBelow(place); // whatever was read ahead below and not entered
@@ -219,7 +244,7 @@ std::error_code TTreeScanner::ListDirectory(const PathString& dir, const std::ve
     std::optional<FolderContents> ahead;
     if (readAhead) {
         readAhead->setSwitches(Recursive_, FindHiddenFolders_);
-        ahead = readAhead->take(place);
+        ahead = readAhead->take(place, search.stop);
     }
 
     // A listing read ahead holds only while the folder keeps the stamp it

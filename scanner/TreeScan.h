@@ -2,9 +2,10 @@
 // TTreeScanner walks a folder tree and reports, through events, every folder it
 // enters, every file that matches one of its masks, the end of each folder and
 // the end of the whole search. It runs in the calling thread; a hook run once
-// per folder lets the caller look in (and stop it by throwing). The calling
-// thread may be a worker: its handlers then run there, SearchInProgress may be
-// read from any thread.
+// per folder lets the caller look in, and a stop token given to StartSearch
+// lets any thread end it between folders. The calling thread may be a
+// worker: its handlers then run there, SearchInProgress may be read from any
+// thread.
 //
 // Order of events for one folder dir (always ending with the separator):
 //   OnDirectoryFound (FileFound = dir, FileSize = 0)
@@ -35,6 +36,17 @@
 // the pending-events hook) is not caught: it ends the search and reaches the caller of StartSearch; SearchInProgress
 // then stays true and OnSearchDone is not fired.
 //
+// Stopping: once a stop is requested on the token StartSearch was given, the
+// files of the folder being reported still come, and then no event but
+// OnSearchDone: no further folder is entered (the walk looks right after each
+// folder's hook, which may ask for the stop itself) or seen, and no folder is
+// told done. A wait for listings read ahead then waits only for the folder's
+// own. The search ends as a whole one does (SearchInProgress false, then
+// OnSearchDone), with Stopped true.
+//
+// A scanner is as good as new after a stop, and after a handler's exception:
+// its masks can be set and the next StartSearch starts afresh.
+//
 // While a search runs, writes to FileMask and FileMaskCommaText are ignored;
 // Recursive and the two hidden switches may be changed by handlers and apply
 // to the folders handled after the change; InitialDirectory is read once at
@@ -48,6 +60,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <system_error>
 #include <vector>
 
@@ -93,6 +106,9 @@ public:
     std::error_code ReadError() const { return ReadError_; }
     // How many folders the current (or last) search could not read.
     int UnreadableCount() const { return UnreadableCount_; }
+    // Whether the last search ended on a stop, before it had walked the
+    // whole tree.
+    bool Stopped() const { return Stopped_; }
 
     // The folder to search from; empty means the current working folder. A
     // search leaves the normalised form (ending with one separator) here.
@@ -113,8 +129,9 @@ public:
     bool FindHiddenFolders() const { return FindHiddenFolders_; }
     void setFindHiddenFolders(bool on) { FindHiddenFolders_ = on; }
 
-    // Runs one whole search; returns after OnSearchDone has run.
-    void StartSearch();
+    // Runs one whole search, or one until stop is requested (from any
+    // thread); returns after OnSearchDone has run.
+    void StartSearch(std::stop_token stop = {});
 
     // Whether a few threads read folder listings ahead of the walk. It
     // changes how fast a search is, never what it reports or in which order:
@@ -139,6 +156,8 @@ private:
 
     // place: where dir stands in the walk (see FolderReadAhead).
     void ScanDirectory(const PathString& dir, std::vector<std::uint32_t>& place, Search& search);
+    // Whether a stop has been requested; once it has, the walk unwinds.
+    bool Stopping(Search& search) const;
     // Returns why dir could not be read, or nothing.
     std::error_code ListDirectory(const PathString& dir, const std::vector<std::uint32_t>& place, Search& search,
                                   std::vector<Subfolder>& subfolders, std::vector<FoundFile>& files) const;
@@ -158,6 +177,10 @@ private:
     PathString FileFound_;
     qint32 FileSize_ = 0;
     std::atomic<bool> SearchInProgress_{false}; // read by other threads while a search runs
+    // Mask writes are ignored while set: as long as SearchInProgress, except
+    // that a handler's exception clears it on its way out.
+    bool MasksLocked_ = false;
+    bool Stopped_ = false;
     std::error_code ReadError_;
     int UnreadableCount_ = 0;
     PathString InitialDirectory_;

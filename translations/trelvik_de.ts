@@ -686,13 +686,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     </message>
 </context>
 <context>
-    <name>EntrySearch</name>
-    <message>
-        <source>unknown error</source>
-        <translation>unbekannter Fehler</translation>
-    </message>
-</context>
-<context>
     <name>EntryText</name>
     <message>
         <source>unpacks as the contents of %1: run it inside %1 (a Windows archive run in a game folder makes %1 there)</source>
@@ -1581,6 +1574,13 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>its texture-info lump is not a whole number of records</source>
         <translation>ihr Texturinfo-Lump besteht nicht aus ganzen Datensätzen</translation>
+    </message>
+</context>
+<context>
+    <name>WorkerThread</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
     </message>
 </context>
 </TS>

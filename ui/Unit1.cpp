@@ -205,13 +205,6 @@ void TForm1::makeScanner()
     TreeScanner1->setOnDirectoryFound([this](TTreeScanner* s) { search_->folderEntered(s->FileFound()); });
 }
 
-void TForm1::renewScanner()
-{
-    const PathString start = TreeScanner1->InitialDirectory();
-    makeScanner();
-    TreeScanner1->setInitialDirectory(start);
-}
-
 void TForm1::buildControls()
 {
     CoolForm1 = new TCoolForm(this);
@@ -234,6 +227,45 @@ void TForm1::buildControls()
     badd = makeButton(this, "badd", skin::kAddButton, skinassets::kAdd);
     badd->setEnabled(false);
 
+    buildLists();
+
+    // The mode box takes no typing, so free text can never become the mode:
+    // any click opens its list, and a letter jumps to the mode it begins.
+    cbmode = makeComboBox(this, "cbmode", skin::kModeBox, false);
+    cbmode->addItems(modeNames());
+    cbmode->setPlaceholderText(modeText(kNoModeText));
+    cbmode->setCurrentIndex(-1);
+    cbod = makeComboBox(this, "cbod", skin::kOutputBox, true);
+    // A hint, never text: typing starts in an empty box.
+    cbod->lineEdit()->setPlaceholderText(modeText(kNoOutputFolderText));
+    cbod->setEditText(QString());
+
+    describeControls();
+    buildMenu();
+
+    dopen = new TBrowseDirectoryDlg(this);
+    dopen->setObjectName(QStringLiteral("dopen"));
+
+    connect(Image1, &THotSpot::clicked, this, &TForm1::Image1Click);
+    connect(Image2, &THotSpot::clicked, this, &TForm1::Image2Click);
+    connect(Image3, &THotSpot::doubleClicked, this, &TForm1::Image3DblClick);
+    connect(br, &TCoolButton::clicked, this, &TForm1::brClick);
+    connect(bl, &TCoolButton::clicked, this, &TForm1::blClick);
+    connect(bs, &TCoolButton::clicked, this, &TForm1::bsClick);
+    connect(bgo, &TCoolButton::clicked, this, &TForm1::bgoClick);
+    connect(badd, &TCoolButton::clicked, this, &TForm1::baddClick);
+    connect(lbs, &TEntryListBox::dropped, this, &TForm1::lbsDragDrop);
+    connect(lbf, &TEntryListBox::dropped, this, &TForm1::lbfDragDrop);
+    connect(lbs, &TEntryListBox::filesDropped, this, &TForm1::lbsDropFiles);
+    connect(lbf, &TEntryListBox::filesDropped, this, &TForm1::lbfDropFiles);
+    for (TEntryListBox* box : {lbf, lbs})
+        box->setFileCheck([this](const QString& path) { return dropFits(path); });
+    connect(cbmode, &QComboBox::activated, this, &TForm1::cbmodeClick);
+    bindKeys();
+}
+
+void TForm1::buildLists()
+{
     lbf = new TEntryListBox(this);
     lbf->setObjectName(QStringLiteral("lbf"));
     lbf->setGeometry(skin::kFoundList);
@@ -255,20 +287,10 @@ void TForm1::buildControls()
     lbs->setToolTipSource(cachedToolTip);
     connect(toolTips_, &ToolTipCache::textReady, lbs, &TEntryListBox::refreshToolTip);
     lbs->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
+}
 
-    // The mode box takes no typing, so free text can never become the mode:
-    // any click opens its list, and a letter jumps to the mode it begins.
-    cbmode = makeComboBox(this, "cbmode", skin::kModeBox, false);
-    cbmode->addItems(modeNames());
-    cbmode->setPlaceholderText(modeText(kNoModeText));
-    cbmode->setCurrentIndex(-1);
-    cbod = makeComboBox(this, "cbod", skin::kOutputBox, true);
-    // A hint, never text: typing starts in an empty box.
-    cbod->lineEdit()->setPlaceholderText(modeText(kNoOutputFolderText));
-    cbod->setEditText(QString());
-
-    describeControls();
-
+void TForm1::buildMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     // The skin's way of writing shows; screen readers say the plain word.
@@ -287,30 +309,10 @@ void TForm1::buildControls()
     mCompanions->setObjectName(QStringLiteral("mCompanions"));
     mCompanions->setCheckable(true);
     Image3->setPopupMenu(PopupMenu1);
-
-    dopen = new TBrowseDirectoryDlg(this);
-    dopen->setObjectName(QStringLiteral("dopen"));
-
-    connect(Image1, &THotSpot::clicked, this, &TForm1::Image1Click);
-    connect(Image2, &THotSpot::clicked, this, &TForm1::Image2Click);
-    connect(Image3, &THotSpot::doubleClicked, this, &TForm1::Image3DblClick);
     connect(minimise, &QAction::triggered, this, &TForm1::mInimIzE2Click);
     connect(close, &QAction::triggered, this, &TForm1::mInImIzE1Click);
     connect(mTarget, &QAction::triggered, this, &TForm1::mTargetClick);
     connect(mCompanions, &QAction::triggered, this, &TForm1::mCompanionsClick);
-    connect(br, &TCoolButton::clicked, this, &TForm1::brClick);
-    connect(bl, &TCoolButton::clicked, this, &TForm1::blClick);
-    connect(bs, &TCoolButton::clicked, this, &TForm1::bsClick);
-    connect(bgo, &TCoolButton::clicked, this, &TForm1::bgoClick);
-    connect(badd, &TCoolButton::clicked, this, &TForm1::baddClick);
-    connect(lbs, &TEntryListBox::dropped, this, &TForm1::lbsDragDrop);
-    connect(lbf, &TEntryListBox::dropped, this, &TForm1::lbfDragDrop);
-    connect(lbs, &TEntryListBox::filesDropped, this, &TForm1::lbsDropFiles);
-    connect(lbf, &TEntryListBox::filesDropped, this, &TForm1::lbfDropFiles);
-    for (TEntryListBox* box : {lbf, lbs})
-        box->setFileCheck([this](const QString& path) { return dropFits(path); });
-    connect(cbmode, &QComboBox::activated, this, &TForm1::cbmodeClick);
-    bindKeys();
 }
 
 void TForm1::describeControls()
@@ -735,10 +737,7 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         }
         break;
     case SearchEnd::stopped:
-        // Stopped by the user: what was found so far stays listed. A scanner
-        // left mid-search ignores mask changes, so the next search gets a
-        // fresh one.
-        renewScanner();
+        // Stopped by the user: what was found so far stays listed.
         endSearch();
         applyActivity(Activity::idle);
         break;
@@ -746,7 +745,6 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         endSearch();
         // Out of memory or the like. What was found so far stays listed,
         // and the user is told the list is incomplete.
-        renewScanner();
         applyActivity(Activity::idle);
         showMessageBox(this, kApplicationTitle,
                        tr("The search stopped early (%1). The list shows what was found until then.").arg(failure));

@@ -188,6 +188,10 @@ private:
     // Shows the prompt window beside this one.
     void showPrompt();
     // Accessible names, descriptions, tooltips and the Tab order.
+    // Parts of buildControls: the two entry lists with their tooltips, the
+    // window's menu with its commands.
+    void buildLists();
+    void buildMenu();
     void describeControls();
     void bindKeys();
     void makeScanner();
@@ -202,8 +206,6 @@ private:
     void searchFound(std::vector<Entry> entries);
     void searchProgressed(int folders, int matches, const PathString& folder);
     void searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines);
-    // A scanner in place of one left mid-search, with the same start folder.
-    void renewScanner();
     // Shows the prompt, runs the folder chooser opening at lastChosen (else
     // home); the chosen folder or empty. A chosen folder becomes lastChosen.
     QString promptForFolder(const QString& prompt, QString& lastChosen);

@@ -6,6 +6,7 @@
 #include "core/EntrySearch.h"
 #include "core/FoundEntry.h"
 #include "packaging/Conversion.h"
+#include "packaging/OutcomeWords.h"
 #include "scanner/TreeScan.h"
 #include "ui/ConversionSummary.h"
 
@@ -165,6 +166,146 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(entered.load(), after);
         QVERIFY(after < 51);
+    }
+
+    // root/fN/m.bsp for N below 100, each folder slow to enter. A stop asked
+    // for by this thread ends the search before the next folder, and the
+    // same scanner then finds every map.
+    void stopOnASlowTree()
+    {
+        Sandbox box;
+        for (int i = 0; i < 100; ++i)
+            box.writeFile(QStringLiteral("f%1/m.bsp").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+        TTreeScanner scanner;
+        SearchWorker worker;
+        std::atomic<int> entered{0};
+        std::atomic<bool> slow{true};
+        wire(scanner, worker, [&](const PathString&) {
+            ++entered;
+            if (slow)
+                QThread::msleep(20);
+        });
+        SearchRecord r;
+        record(worker, r);
+        scanner.setFileMaskCommaText(QStringLiteral("*.bsp"));
+        scanner.setInitialDirectory(box.rootString());
+        worker.start(scanner, modeInfo(ModeKind::Maps));
+        QTRY_VERIFY(entered >= 5);
+        worker.requestStop();
+        const int atStop = entered;
+        QTRY_VERIFY(r.ended);
+        worker.wait();
+        QCOMPARE(r.end, SearchEnd::stopped);
+        // The folder being entered when the stop came, at most.
+        QVERIFY2(entered - atStop <= 1, qPrintable(QStringLiteral("%1 entered after the stop").arg(entered - atStop)));
+        QCOMPARE(r.entries.size(), std::size_t(entered - 1)); // the root holds none
+
+        slow = false;
+        SearchRecord again;
+        record(worker, again);
+        worker.start(scanner, modeInfo(ModeKind::Maps));
+        QTRY_VERIFY(again.ended);
+        worker.wait();
+        QCOMPARE(again.end, SearchEnd::done);
+        QCOMPARE(again.entries.size(), std::size_t(100));
+    }
+
+    // What a handler throws ends the search as failed, with why: a
+    // standard exception's text, else "unknown error". The same scanner then
+    // searches whole.
+    void searchFailsOnWhateverIsThrown_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("std::exception") << true << "out of memory";
+        QTest::newRow("anything else") << false << "unknown error";
+    }
+    void searchFailsOnWhateverIsThrown()
+    {
+        QFETCH(bool, standard);
+        QFETCH(QString, why);
+        Sandbox box;
+        for (const char* f : {"a", "b", "c"})
+            box.writeFile(std::string(f) + "/" + f + ".bsp");
+        TTreeScanner scanner;
+        SearchWorker worker;
+        bool failing = true;
+        wire(scanner, worker, [&](const PathString& folder) {
+            if (failing && folder.ends_with("/b/")) {
+                if (standard)
+                    throw std::runtime_error("out of memory");
+                throw 42;
+            }
+        });
+        SearchRecord r;
+        record(worker, r);
+        scanner.setFileMaskCommaText(QStringLiteral("*.bsp"));
+        scanner.setInitialDirectory(box.rootString());
+        worker.start(scanner, modeInfo(ModeKind::Maps));
+        QTRY_VERIFY(r.ended);
+        worker.wait();
+        QCOMPARE(r.end, SearchEnd::failed);
+        QCOMPARE(r.failure, why);
+        QCOMPARE(displays(r.entries), QStringList{"a.bsp"});
+
+        failing = false;
+        SearchRecord again;
+        record(worker, again);
+        worker.start(scanner, modeInfo(ModeKind::Maps));
+        QTRY_VERIFY(again.ended);
+        worker.wait();
+        QCOMPARE(again.end, SearchEnd::done);
+        QCOMPARE(displays(again.entries), (QStringList{"a.bsp", "b.bsp", "c.bsp"}));
+    }
+
+    // m/a.bsp, m/b.bsp, packed one at a time; a hook of the batch throws
+    // (a receiver on the worker's thread), before the first item is told or
+    // once it has been. The conversion still ends, on this thread, with the
+    // items not told finished as failed, saying why, and its staging folder
+    // goes.
+    void conversionThatThrows_data()
+    {
+        QTest::addColumn<bool>("afterFirst");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("before any item, std::exception") << false << "Packing failed: out of memory.";
+        QTest::newRow("after the first item, anything else") << true << "Packing failed: unknown error.";
+    }
+    void conversionThatThrows()
+    {
+        QFETCH(bool, afterFirst);
+        QFETCH(QString, reason);
+        Sandbox box;
+        ArchiverBin bin(box);
+        const PathString out = box.makeDir("out");
+        const std::vector<Entry> entries{mapEntry(box.writeFile("m/a.bsp", "a")),
+                                         mapEntry(box.writeFile("m/b.bsp", "b"))};
+        ConversionSettings settings;
+        settings.env = bin.environment();
+        settings.jobs = 1;
+        ConversionWorker worker;
+        if (afterFirst)
+            connect(
+                &worker, &ConversionWorker::itemFinished, &worker, [](int, const JobOutcome&) { throw 42; },
+                Qt::DirectConnection);
+        else
+            connect(
+                &worker, &ConversionWorker::progress, &worker,
+                [](const QString&) { throw std::runtime_error("out of memory"); }, Qt::DirectConnection);
+        const Qt::HANDLE here = QThread::currentThreadId();
+        bool ended = false;
+        connect(&worker, &ConversionWorker::finished, &worker, [&] { ended = QThread::currentThreadId() == here; });
+        worker.start(entries, out, settings);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        worker.wait();
+        const BatchResult& result = worker.result();
+        QCOMPARE(result.delivered, afterFirst ? 1 : 0);
+        QStringList failed;
+        for (const BatchFailure& f : result.failures) {
+            failed << f.item;
+            QCOMPARE(jobReason(f.outcome), reason);
+        }
+        QCOMPARE(failed, afterFirst ? QStringList{"b.bsp"} : (QStringList{"a.bsp", "b.bsp"}));
+        QVERIFY(!std::filesystem::exists(box.path("staging")));
     }
 
     // m/a.bsp, m/b.bsp through the fake archiver: each item's end, then the

@@ -19,12 +19,14 @@
 #include "scanner/WildcardMatch.h"
 
 #include <QCollator>
+#include <QScopeGuard>
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -306,6 +308,90 @@ private slots:
         QTRY_COMPARE(threadsOfThisProcess(), threadsBefore);
         QCOMPARE(log.openFoldersUnderRoot(), openBefore);
         QVERIFY(!log.lines.contains(QStringLiteral("search done")));
+    }
+
+    // ~/
+    //   m.bsp        seen: Recursive goes off
+    //   a/           seen, not entered: Recursive goes on again
+    //     f0/ … f999/
+    //   y/  x.bsp
+    // One thread reads ahead, in the walk's order: a, then a's subfolders,
+    // more of them than may wait to be taken, all before y. The walk, which
+    // passes them by, still gets y.
+    void folderAfterOnesPassedBy()
+    {
+        Sandbox box;
+        box.writeFile("m.bsp");
+        for (int i = 0; i < 1000; ++i)
+            box.makeDir("a/" + numbered("f", i));
+        box.writeFile("y/x.bsp");
+        settle();
+        qputenv("TRELVIK_READ_AHEAD_THREADS", "1");
+        const auto restore = qScopeGuard([] { qunsetenv("TRELVIK_READ_AHEAD_THREADS"); });
+        for (const bool readAhead : {true, false}) {
+            TTreeScanner s;
+            s.setReadAhead(readAhead ? TTreeScanner::ReadAheadMode::Always : TTreeScanner::ReadAheadMode::Off);
+            s.setInitialDirectory(box.rootString());
+            s.setFileMask(QStringLiteral("*.bsp"));
+            EventLog log(s, box.rootString());
+            s.setOnFileFound([&](TTreeScanner* sender) {
+                log.record("file", sender);
+                if (sender->FileFound() == box.path("m.bsp"))
+                    sender->setRecursive(false);
+            });
+            s.setOnDirectoryFound([&](TTreeScanner* sender) {
+                log.record("found", sender);
+                if (sender->FileFound() == box.path("a/"))
+                    sender->setRecursive(true);
+            });
+            s.StartSearch();
+            QCOMPARE(log.lines, (QStringList{"found ~/ 0", "file ~/m.bsp 0", "found ~/a/ 0", "found ~/y/ 0",
+                                             "file ~/y/x.bsp 0", "done ~/y/x.bsp 0", "done ~/y/x.bsp 0",
+                                             "search done"}));
+        }
+    }
+
+    void stopWhileThreadsBusy_data() { throwsWhileThreadsBusy_data(); }
+    // The same tree; the stop comes at the at-th file: the search ends
+    // there, leaves no thread and no folder handle behind, and the same
+    // scanner then walks the whole tree, reading ahead as before.
+    void stopWhileThreadsBusy()
+    {
+        QFETCH(int, at);
+        Sandbox box;
+        for (int i = 0; i < 400; ++i) {
+            const std::string f = numbered("f", i);
+            box.writeFile(f + "/x.bsp");
+            box.makeDir(f + "/g/h");
+            box.makeDir(f + "/k");
+        }
+        settle();
+        const int threadsBefore = threadsOfThisProcess();
+        TTreeScanner s;
+        s.setReadAhead(TTreeScanner::ReadAheadMode::Always);
+        s.setInitialDirectory(box.rootString());
+        s.setFileMask(QStringLiteral("*.bsp"));
+        EventLog log(s, box.rootString());
+        const int openBefore = log.openFoldersUnderRoot();
+        std::stop_source stop;
+        int files = 0;
+        s.setOnFileFound([&](TTreeScanner*) {
+            if (++files == at)
+                stop.request_stop();
+        });
+        s.StartSearch(stop.get_token());
+        QCOMPARE(files, at);
+        QVERIFY(s.Stopped());
+        QTRY_COMPARE(threadsOfThisProcess(), threadsBefore);
+        QCOMPARE(log.openFoldersUnderRoot(), openBefore);
+        QCOMPARE(log.lines.count(QStringLiteral("search done")), 1);
+
+        files = 0;
+        s.setOnFileFound([&](TTreeScanner*) { ++files; });
+        s.StartSearch();
+        QCOMPARE(files, 400);
+        QVERIFY(!s.Stopped());
+        QVERIFY(log.openListings == 0);
     }
 
     // ~/ 3000 folders in one folder and 40 levels deep: more than the

@@ -14,6 +14,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <stdexcept>
+#include <stop_token>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -829,6 +830,107 @@ private slots:
         QCOMPARE(log.lines, expected); // and no "search done"
         QVERIFY(s.SearchInProgress());
         QCOMPARE(log.openFoldersUnderRoot(), openBefore); // nothing left open by the unwinding
+    }
+
+    void stopBetweenFolders_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("directory found")
+            << "found" << QStringList{"found ~/ 0", "found ~/one/ 0", "file ~/one/b.bsp 0", "search done"};
+        QTest::newRow("file found") << "file"
+                                    << QStringList{"found ~/ 0", "found ~/one/ 0", "file ~/one/b.bsp 0", "search done"};
+        QTest::newRow("directory done")
+            << "done"
+            << QStringList{"found ~/ 0",           "found ~/one/ 0",           "file ~/one/b.bsp 0",
+                           "found ~/one/deep/ 0", "file ~/one/deep/d.bsp 0", "done ~/one/deep/d.bsp 0",
+                           "search done"};
+        QTest::newRow("pending-events hook") << "hook" << QStringList{"found ~/ 0", "search done"};
+    }
+    // ~/
+    //   one/
+    //     b.bsp
+    //     deep/
+    //       d.bsp
+    //   two/
+    //     c.bsp
+    // A stop asked for on the first event inside "one" (or in the hook
+    // before it): what that folder holds is still reported, no further folder
+    // is entered, no folder is told done after it, and the search ends.
+    void stopBetweenFolders()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, expected);
+        Sandbox box;
+        box.writeFile("one/b.bsp");
+        box.writeFile("one/deep/d.bsp");
+        box.writeFile("two/c.bsp");
+        TTreeScanner s;
+        prepare(s, box, QStringLiteral("*.bsp"));
+        EventLog log(s, box.rootString());
+        std::stop_source stop;
+        const PathString one = box.path("one");
+        auto wrap = [&](const char* what) {
+            return [&, what](TTreeScanner* sender) {
+                log.record(what, sender);
+                if (where == what && sender->FileFound().compare(0, one.size(), one) == 0)
+                    stop.request_stop();
+            };
+        };
+        s.setOnFileFound(wrap("file"));
+        s.setOnDirectoryFound(wrap("found"));
+        s.setOnDirectoryDone(wrap("done"));
+        int hookCalls = 0;
+        s.setProcessPendingEvents([&] {
+            if (where == "hook" && ++hookCalls == 2)
+                stop.request_stop();
+        });
+        const int openBefore = log.openFoldersUnderRoot();
+        s.StartSearch(stop.get_token());
+        QCOMPARE(log.lines, expected);
+        QVERIFY(s.Stopped());
+        QVERIFY(!s.SearchInProgress());
+        QCOMPARE(log.openFoldersUnderRoot(), openBefore);
+    }
+
+    void searchesAgainAfterAnEarlyEnd_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("after a stop") << true;
+        QTest::newRow("after a handler threw") << false;
+    }
+    // ~/one/b.bsp, ~/two/c.bsp, ~/two/notes.txt: a search ended in "one"
+    // leaves a scanner that takes new masks and walks the whole tree.
+    void searchesAgainAfterAnEarlyEnd()
+    {
+        QFETCH(bool, stop);
+        Sandbox box;
+        box.writeFile("one/b.bsp");
+        box.writeFile("two/c.bsp");
+        box.writeFile("two/notes.txt");
+        TTreeScanner s;
+        prepare(s, box, QStringLiteral("*.bsp"));
+        std::stop_source source;
+        s.setOnFileFound([&](TTreeScanner*) {
+            if (stop)
+                source.request_stop();
+            else
+                throw std::runtime_error("handler failed");
+        });
+        if (stop)
+            s.StartSearch(source.get_token());
+        else
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, s.StartSearch());
+        s.setFileMaskCommaText(QStringLiteral("*.bsp,*.txt"));
+        QCOMPARE(s.FileMaskCommaText(), QStringLiteral("*.bsp,*.txt"));
+        EventLog log(s, box.rootString());
+        s.StartSearch();
+        QCOMPARE(log.lines,
+                 QStringList({"found ~/ 0", "found ~/one/ 0", "file ~/one/b.bsp 0", "done ~/one/b.bsp 0",
+                              "found ~/two/ 0", "file ~/two/c.bsp 0", "file ~/two/notes.txt 0",
+                              "done ~/two/notes.txt 0", "done ~/two/notes.txt 0", "search done"}));
+        QVERIFY(!s.Stopped());
+        QVERIFY(!s.SearchInProgress());
     }
 };
 

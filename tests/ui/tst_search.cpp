@@ -220,9 +220,11 @@ private slots:
             f.box.writeFile(std::string(folder) + "/" + folder + ".bsp");
         f.pickMode("Maps");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
+        // The same scanner runs the next search: the click comes once.
+        std::atomic<bool> clicked{false};
         f.form->TreeScanner1->setOnDirectoryFound([&](TTreeScanner* s) {
             // The handler runs on the search's thread; the click, on the window's.
-            if (s->FileFound().find("/c/") != PathString::npos)
+            if (s->FileFound().find("/c/") != PathString::npos && !clicked.exchange(true))
                 QMetaObject::invokeMethod(
                     f.form->bs, [&] { QTest::mouseClick(f.form->bs, Qt::LeftButton); }, Qt::BlockingQueuedConnection);
         });
@@ -248,8 +250,10 @@ private slots:
         f.box.writeFile("b/progs.dat");
         f.pickMode("Maps");
         TBrowseDirectoryDlg::setNextAnswer(f.at());
-        f.form->TreeScanner1->setOnDirectoryFound([](TTreeScanner* s) {
-            if (s->FileFound().find("/b/") != PathString::npos)
+        // The same scanner runs the next search: it fails once.
+        std::atomic<bool> failed{false};
+        f.form->TreeScanner1->setOnDirectoryFound([&](TTreeScanner* s) {
+            if (s->FileFound().find("/b/") != PathString::npos && !failed.exchange(true))
                 throw std::runtime_error("out of memory");
         });
         f.form->bsClick();

@@ -9,105 +9,135 @@ namespace {
 
 enum class State { Up, Disabled, Pressed };
 
+// Each symbol as a filled outline around c, s its half size.
+QPainterPath arrowPath(const QPointF& c, qreal s, qreal dir)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    QPolygonF arrow;
+    const auto pt = [&](qreal x, qreal y) { return QPointF(c.x() + dir * x * s, c.y() + y * s); };
+    arrow << pt(-0.74, -0.22) << pt(0.0, -0.22) << pt(0.0, -0.62) << pt(0.76, 0.0) << pt(0.0, 0.62) << pt(0.0, 0.22)
+          << pt(-0.74, 0.22);
+    path.addPolygon(arrow);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath searchPath(const QPointF& c, qreal s)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const QPointF lens(c.x() - 0.14 * s, c.y() - 0.14 * s);
+    QPainterPath ring;
+    ring.addEllipse(lens, 0.46 * s, 0.46 * s);
+    QPainterPath hole;
+    hole.addEllipse(lens, 0.28 * s, 0.28 * s);
+    path = ring.subtracted(hole);
+    QPainterPath handleLine;
+    handleLine.moveTo(c.x() + 0.20 * s, c.y() + 0.20 * s);
+    handleLine.lineTo(c.x() + 0.62 * s, c.y() + 0.62 * s);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.26 * s);
+    stroker.setCapStyle(Qt::RoundCap);
+    path = path.united(stroker.createStroke(handleLine));
+    return path;
+}
+
+QPainterPath convertPath(const QPointF& c, qreal s)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    // A box with an arrow dropping into it.
+    QPainterPath box;
+    box.addRect(QRectF(c.x() - 0.58 * s, c.y() + 0.02 * s, 1.16 * s, 0.62 * s));
+    QPainterPath slot;
+    slot.addRect(QRectF(c.x() - 0.42 * s, c.y() + 0.16 * s, 0.84 * s, 0.34 * s));
+    QPainterPath lid;
+    QPolygonF flaps;
+    flaps << QPointF(c.x() - 0.58 * s, c.y() + 0.02 * s) << QPointF(c.x() - 0.74 * s, c.y() - 0.16 * s)
+          << QPointF(c.x() - 0.30 * s, c.y() - 0.16 * s) << QPointF(c.x() - 0.16 * s, c.y() + 0.02 * s);
+    lid.addPolygon(flaps);
+    QPolygonF flaps2;
+    for (const QPointF& p : flaps)
+        flaps2 << QPointF(2 * c.x() - p.x(), p.y());
+    lid.addPolygon(flaps2);
+    QPolygonF arrow;
+    arrow << QPointF(c.x() - 0.11 * s, c.y() - 0.74 * s) << QPointF(c.x() + 0.11 * s, c.y() - 0.74 * s)
+          << QPointF(c.x() + 0.11 * s, c.y() - 0.26 * s) << QPointF(c.x() + 0.28 * s, c.y() - 0.26 * s)
+          << QPointF(c.x(), c.y() + 0.06 * s) << QPointF(c.x() - 0.28 * s, c.y() - 0.26 * s)
+          << QPointF(c.x() - 0.11 * s, c.y() - 0.26 * s);
+    QPainterPath falling;
+    falling.addPolygon(arrow);
+    falling.closeSubpath();
+    path = box.subtracted(slot).united(lid).united(falling);
+    return path;
+}
+
+QPainterPath stopPath(const QPointF& c, qreal s)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    // A square with softened corners: stop, as on every player.
+    const qreal half = 0.50 * s;
+    path.addRoundedRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), 0.14 * s, 0.14 * s);
+    return path;
+}
+
+// face: the add button's whole face, which it spans.
+QPainterPath addPath(const QRectF& face)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    // A folder on the left, a plus on the right.
+    const QPointF c = face.center();
+    const qreal h = face.height() / 2.0;
+    const qreal left = face.left() + 0.22 * h;
+    QPainterPath folder;
+    QPolygonF outline;
+    outline << QPointF(left, c.y() - 0.50 * h) << QPointF(left + 0.48 * h, c.y() - 0.50 * h)
+            << QPointF(left + 0.62 * h, c.y() - 0.36 * h) << QPointF(left + 1.24 * h, c.y() - 0.36 * h)
+            << QPointF(left + 1.24 * h, c.y() + 0.52 * h) << QPointF(left, c.y() + 0.52 * h);
+    folder.addPolygon(outline);
+    folder.closeSubpath();
+    QPainterPath inner;
+    inner.addRect(QRectF(left + 0.16 * h, c.y() - 0.16 * h, 0.92 * h, 0.52 * h));
+    folder = folder.subtracted(inner);
+    const QPointF plus(face.right() - 0.78 * h, c.y() + 0.02 * h);
+    QPainterPath bar;
+    bar.addRect(QRectF(plus.x() - 0.55 * h, plus.y() - 0.16 * h, 1.10 * h, 0.32 * h));
+    QPainterPath post;
+    post.addRect(QRectF(plus.x() - 0.16 * h, plus.y() - 0.55 * h, 0.32 * h, 1.10 * h));
+    path = folder.united(bar.united(post));
+    return path;
+}
+
 // The symbol as a filled outline, drawn into `face`.
 QPainterPath symbolPath(GlyphSymbol symbol, const QRectF& face)
 {
     const QPointF c = face.center();
     const qreal s = std::min(face.width(), face.height()) / 2.0; // half size
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
     switch (symbol) {
     case GlyphSymbol::Right:
-    case GlyphSymbol::Left: {
-        const qreal dir = symbol == GlyphSymbol::Right ? 1.0 : -1.0;
-        QPolygonF arrow;
-        const auto pt = [&](qreal x, qreal y) { return QPointF(c.x() + dir * x * s, c.y() + y * s); };
-        arrow << pt(-0.74, -0.22) << pt(0.0, -0.22) << pt(0.0, -0.62) << pt(0.76, 0.0) << pt(0.0, 0.62) << pt(0.0, 0.22)
-              << pt(-0.74, 0.22);
-        path.addPolygon(arrow);
-        path.closeSubpath();
-        break;
+        return arrowPath(c, s, 1.0);
+    case GlyphSymbol::Left:
+        return arrowPath(c, s, -1.0);
+    case GlyphSymbol::Search:
+        return searchPath(c, s);
+    case GlyphSymbol::Convert:
+        return convertPath(c, s);
+    case GlyphSymbol::Stop:
+        return stopPath(c, s);
+    case GlyphSymbol::Add:
+        return addPath(face);
     }
-    case GlyphSymbol::Search: {
-        const QPointF lens(c.x() - 0.14 * s, c.y() - 0.14 * s);
-        QPainterPath ring;
-        ring.addEllipse(lens, 0.46 * s, 0.46 * s);
-        QPainterPath hole;
-        hole.addEllipse(lens, 0.28 * s, 0.28 * s);
-        path = ring.subtracted(hole);
-        QPainterPath handleLine;
-        handleLine.moveTo(c.x() + 0.20 * s, c.y() + 0.20 * s);
-        handleLine.lineTo(c.x() + 0.62 * s, c.y() + 0.62 * s);
-        QPainterPathStroker stroker;
-        stroker.setWidth(0.26 * s);
-        stroker.setCapStyle(Qt::RoundCap);
-        path = path.united(stroker.createStroke(handleLine));
-        break;
-    }
-    case GlyphSymbol::Convert: {
-        // A box with an arrow dropping into it.
-        QPainterPath box;
-        box.addRect(QRectF(c.x() - 0.58 * s, c.y() + 0.02 * s, 1.16 * s, 0.62 * s));
-        QPainterPath slot;
-        slot.addRect(QRectF(c.x() - 0.42 * s, c.y() + 0.16 * s, 0.84 * s, 0.34 * s));
-        QPainterPath lid;
-        QPolygonF flaps;
-        flaps << QPointF(c.x() - 0.58 * s, c.y() + 0.02 * s) << QPointF(c.x() - 0.74 * s, c.y() - 0.16 * s)
-              << QPointF(c.x() - 0.30 * s, c.y() - 0.16 * s) << QPointF(c.x() - 0.16 * s, c.y() + 0.02 * s);
-        lid.addPolygon(flaps);
-        QPolygonF flaps2;
-        for (const QPointF& p : flaps)
-            flaps2 << QPointF(2 * c.x() - p.x(), p.y());
-        lid.addPolygon(flaps2);
-        QPolygonF arrow;
-        arrow << QPointF(c.x() - 0.11 * s, c.y() - 0.74 * s) << QPointF(c.x() + 0.11 * s, c.y() - 0.74 * s)
-              << QPointF(c.x() + 0.11 * s, c.y() - 0.26 * s) << QPointF(c.x() + 0.28 * s, c.y() - 0.26 * s)
-              << QPointF(c.x(), c.y() + 0.06 * s) << QPointF(c.x() - 0.28 * s, c.y() - 0.26 * s)
-              << QPointF(c.x() - 0.11 * s, c.y() - 0.26 * s);
-        QPainterPath arrowPath;
-        arrowPath.addPolygon(arrow);
-        arrowPath.closeSubpath();
-        path = box.subtracted(slot).united(lid).united(arrowPath);
-        break;
-    }
-    case GlyphSymbol::Stop: {
-        // A square with softened corners: stop, as on every player.
-        const qreal half = 0.50 * s;
-        path.addRoundedRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), 0.14 * s, 0.14 * s);
-        break;
-    }
-    case GlyphSymbol::Add: {
-        // A folder on the left, a plus on the right.
-        const qreal h = face.height() / 2.0;
-        const qreal left = face.left() + 0.22 * h;
-        QPainterPath folder;
-        QPolygonF outline;
-        outline << QPointF(left, c.y() - 0.50 * h) << QPointF(left + 0.48 * h, c.y() - 0.50 * h)
-                << QPointF(left + 0.62 * h, c.y() - 0.36 * h) << QPointF(left + 1.24 * h, c.y() - 0.36 * h)
-                << QPointF(left + 1.24 * h, c.y() + 0.52 * h) << QPointF(left, c.y() + 0.52 * h);
-        folder.addPolygon(outline);
-        folder.closeSubpath();
-        QPainterPath inner;
-        inner.addRect(QRectF(left + 0.16 * h, c.y() - 0.16 * h, 0.92 * h, 0.52 * h));
-        folder = folder.subtracted(inner);
-        const QPointF plus(face.right() - 0.78 * h, c.y() + 0.02 * h);
-        QPainterPath bar;
-        bar.addRect(QRectF(plus.x() - 0.55 * h, plus.y() - 0.16 * h, 1.10 * h, 0.32 * h));
-        QPainterPath post;
-        post.addRect(QRectF(plus.x() - 0.16 * h, plus.y() - 0.55 * h, 0.32 * h, 1.10 * h));
-        path = folder.united(bar.united(post));
-        break;
-    }
-    }
-    return path;
+    QPainterPath none;
+    none.setFillRule(Qt::WindingFill);
+    return none;
 }
 
-void drawImage(QPainter& p, GlyphSymbol symbol, const QSize& image, State state)
+// The raised, disabled or pressed plate the symbol sits on.
+void drawPlate(QPainter& p, const QRectF& face, qreal radius, State state)
 {
-    const QRectF face = QRectF(glyphFace(image)).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = 6.0;
-    p.setRenderHint(QPainter::Antialiasing);
-
     // Soft drop shadow under a raised plate.
     if (state == State::Up) {
         p.setPen(Qt::NoPen);
@@ -160,7 +190,11 @@ void drawImage(QPainter& p, GlyphSymbol symbol, const QSize& image, State state)
         p.setPen(QPen(rim, 1.0));
         p.drawRoundedRect(face.adjusted(2.0, 2.0, -2.0, -2.0), radius - 2, radius - 2);
     }
+}
 
+// The symbol, in ink of the state's colour over its shadow or engraving.
+void drawSymbol(QPainter& p, GlyphSymbol symbol, const QRectF& face, State state)
+{
     QPainterPath sym = symbolPath(symbol, face.adjusted(2, 2, -2, -2));
     if (state == State::Pressed)
         sym.translate(1, 1);
@@ -191,6 +225,15 @@ void drawImage(QPainter& p, GlyphSymbol symbol, const QSize& image, State state)
     }
     p.setBrush(ink);
     p.drawPath(sym);
+}
+
+void drawImage(QPainter& p, GlyphSymbol symbol, const QSize& image, State state)
+{
+    const QRectF face = QRectF(glyphFace(image)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = 6.0;
+    p.setRenderHint(QPainter::Antialiasing);
+    drawPlate(p, face, radius, state);
+    drawSymbol(p, symbol, face, state);
 }
 
 } // namespace
