@@ -53,12 +53,3 @@ QString mapHeaderText(const MapHeaderInfo& info)
         text += QStringLiteral("\n\"%1\"").arg(info.title);
     return text;
 }
-
-QString mapToolTip(const PathString& mapFile, bool withCompanions)
-{
-    QStringList lines{mapHeaderText(readMapHeader(mapFile))};
-    lines << QCoreApplication::translate("MapToolTip", "in %1")
-                 .arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
-    lines << mapContentsToolTipLines(mapFile, withCompanions);
-    return lines.join(QLatin1Char('\n'));
-}
