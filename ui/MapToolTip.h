@@ -4,6 +4,7 @@
 // Computed only when the tooltip shows. Window text, so it lives with the
 // window; the core gives the facts.
 
+#include "core/ArchiveTargets.h"
 #include "mapfile/BspHeader.h"
 #include "platform/NativePath.h"
 
@@ -17,4 +18,6 @@ QString mapHeaderText(const MapHeaderInfo& info);
 
 // The part after the header and the folder: where the map unpacks, what comes
 // along, and why anything is left out.
-QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions);
+// For target: where the archive goes too, when it does not unpack itself.
+QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions,
+                                    ArchiveTarget target = ArchiveTarget::Windows);

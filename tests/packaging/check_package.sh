@@ -27,12 +27,15 @@ deb=$(pack "$out/first")
 echo "package: $(basename "$deb")"
 
 echo "--- lintian"
-# Nothing may be reported but the one tag every first upload gets.
+# Nothing may be reported but the one tag every first upload gets, and the
+# override of the stand-in's machine-code "misspellings" going unused: which
+# byte sequences a build happens to emit changes with the code.
 rc=0
 lintian --pedantic -I --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || rc=$?
 cat "$out/lintian.log"
 [ "$rc" -le 1 ] || fail "lintian could not check the package (status $rc)"
 unexpected=$(grep -v -E '^[EWIPX]: trelvik[^:]*: initial-upload-closes-no-bugs( |$)' "$out/lintian.log" |
+  grep -v -E '^I: trelvik[^:]*: unused-override spelling-error-in-binary \* \[usr/lib/trelvik/rar\]' |
   grep -E '^[EWIPX]: ' || true)
 [ -z "$unexpected" ] || fail "lintian reports more than initial-upload-closes-no-bugs:
 $unexpected"
