@@ -124,7 +124,7 @@ private:
     std::unordered_map<std::u32string, std::string> folded_; // every path so far, as Windows compares
 };
 
-// How many links of the build lie in one folder (see buildWindowsArchive).
+// How many links of the build lie in one folder (see writeSection).
 constexpr std::size_t kLinksPerFolder = 8;
 
 // The archive never replaces a file without asking. Run without "/S" it
@@ -429,23 +429,13 @@ std::string inUsersWords(const std::string& said, const std::vector<std::string>
     return out;
 }
 
-std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
-                                           const std::string& workFolder, const std::string& tempArchive,
-                                           const std::string& modName)
-{
-    if (!modName.empty())
-        if (auto problem = windowsNameProblem(modName); !problem.empty())
-            return Failure{kFatal, quotedPath(modName)
-                                       + " cannot be carried in a Windows archive, which makes a folder of the MOD's "
-                                         "name: "
-                                       + problem};
+namespace {
 
+std::optional<Failure> walkOperands(const std::vector<std::string>& operands, Walker& walker)
+{
     char* here = ::getcwd(nullptr, 0);
     const std::string cwd = here ? here : ".";
     std::free(here);
-
-    std::vector<Item> items;
-    Walker walker(skip, items);
     for (std::string op : operands) {
         while (op.size() > 1 && op.back() == '/')
             op.pop_back();
@@ -458,24 +448,17 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
         if (auto failed = walker.add(absolute, last))
             return failed;
     }
-    if (auto failed = walker.sizeProblem())
-        return failed;
+    return walker.sizeProblem();
+}
 
-    // The content is reached through links of plain names in the work folder,
-    // so no outside name is ever a source path (where NSIS would read
-    // wildcards); outside names only appear as escaped target names. makensis
-    // lists a source's whole folder for every file it adds, so the links
-    // lie in small groups: each listing stays short and the build's time
-    // grows with the number of files, not with its square.
-    const std::string sources = workFolder + "/src";
-    if (::mkdir(sources.c_str(), 0700) != 0)
-        return Failure{kCannotCreate, "cannot create " + quotedPath(sources) + ": " + std::strerror(errno)};
+void writeScriptHead(std::ostream& script, const std::string& tempArchive, std::uint64_t totalBytes,
+                     const std::string& modName)
+{
     // A dictionary no larger than the content: LZMA then sets up less for
     // small archives (a map packs markedly faster) and loses nothing.
     int dictionaryMB = 1;
-    while (dictionaryMB < 64 && std::uint64_t(dictionaryMB) * 1024 * 1024 < walker.totalBytes())
+    while (dictionaryMB < 64 && std::uint64_t(dictionaryMB) * 1024 * 1024 < totalBytes)
         dictionaryMB *= 2;
-    std::ofstream script(workFolder + "/archive.nsi", std::ios::binary);
     script << "Unicode true\n"
               "Target amd64-unicode\n"
               "SetCompressor /SOLID /FINAL lzma\n"
@@ -512,14 +495,17 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
               "quiet:\n"
               "  SetSilent silent\n"
               "FunctionEnd\n";
-    std::ofstream question(workFolder + "/question.txt", std::ios::binary);
-    question << "A file of this archive is there already.\n";
-    question.close();
-    // The files in the order they are unpacked, counted from 1.
-    // makensis takes long over thousands of labels and of new strings: the
-    // jumps are relative and the strings those of the section below.
-    script << "Function findClash\n";
-    std::size_t fileIndex = 0;
+}
+
+// makensis looks up every string of the script in a table of all strings
+// before it, one by one, so a string new with each file makes the build's
+// time grow with the square of the number of files. A file's name is the one
+// such string (7-Zip lists it from the File line); its index is counted at
+// run time ($R7 here, $R1 in the section) rather than written out, and
+// labels would be worse still, so the jumps are relative.
+void writeFindClash(std::ostream& script, const std::vector<Item>& items)
+{
+    script << "Function findClash\n  StrCpy $R7 0\n";
     std::string scanned = "\x01"; // no folder set yet
     for (const Item& item : items) {
         const std::string folder = item.folder ? item.archive : folderPart(item.archive);
@@ -529,15 +515,28 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
         }
         if (item.folder)
             continue;
-        const std::string n = std::to_string(++fileIndex);
-        script << "  IntCmp $R1 " << n << " +6 0 +6\n"
+        script << "  IntOp $R7 $R7 + 1\n"
+               << "  IntCmp $R1 $R7 +6 0 +6\n"
                << "  StrCpy $R0 \"" << nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1)) << "\"\n"
                << "  IfFileExists \"$R3\\$R0\" 0 +4\n"
                << "  StrCpy $R0 \"$R3\\$R0\"\n"
-               << "  StrCpy $R1 " << n << "\n  Return\n";
+               << "  StrCpy $R1 $R7\n  Return\n";
     }
-    script << "  StrCpy $R1 0\nFunctionEnd\nSection\n";
-    std::vector<std::string> linkedSources;
+    script << "  StrCpy $R1 0\nFunctionEnd\n";
+}
+
+// The content is reached through links of plain names in the work folder,
+// so no outside name is ever a source path (where NSIS would read
+// wildcards); outside names only appear as escaped target names. makensis
+// lists a source's whole folder for every file it adds, so the links lie in
+// small groups: each listing stays short.
+std::optional<Failure> writeSection(std::ostream& script, const std::vector<Item>& items,
+                                    const std::string& workFolder, std::vector<std::string>& linkedSources)
+{
+    const std::string sources = workFolder + "/src";
+    if (::mkdir(sources.c_str(), 0700) != 0)
+        return Failure{kCannotCreate, "cannot create " + quotedPath(sources) + ": " + std::strerror(errno)};
+    script << "Section\n  StrCpy $R1 0\n";
     std::string current = "\x01"; // no folder set yet
     for (const Item& item : items) {
         const std::string folder = item.folder ? item.archive : folderPart(item.archive);
@@ -557,10 +556,40 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
             return Failure{kCannotCreate, "cannot prepare the archive: " + std::string(std::strerror(errno))};
         linkedSources.push_back(item.source);
         const std::string name = nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1));
-        script << "  StrCpy $R0 \"" << name << "\"\n  StrCpy $R1 " << n << "\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
+        script << "  IntOp $R1 $R1 + 1\n  StrCpy $R0 \"" << name << "\"\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
                << "  File \"/oname=" << name << "\" \"" << link << "\"\n";
     }
     script << "  IntCmp $kept 0 +2\n  SetErrorLevel 2\nSectionEnd\n";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& operands, const std::string& skip,
+                                           const std::string& workFolder, const std::string& tempArchive,
+                                           const std::string& modName)
+{
+    if (!modName.empty())
+        if (auto problem = windowsNameProblem(modName); !problem.empty())
+            return Failure{kFatal, quotedPath(modName)
+                                       + " cannot be carried in a Windows archive, which makes a folder of the MOD's "
+                                         "name: "
+                                       + problem};
+    std::vector<Item> items;
+    Walker walker(skip, items);
+    if (auto failed = walkOperands(operands, walker))
+        return failed;
+
+    std::ofstream question(workFolder + "/question.txt", std::ios::binary);
+    question << "A file of this archive is there already.\n";
+    question.close();
+    std::ofstream script(workFolder + "/archive.nsi", std::ios::binary);
+    writeScriptHead(script, tempArchive, walker.totalBytes(), modName);
+    // The files in the order they are unpacked, counted from 1.
+    writeFindClash(script, items);
+    std::vector<std::string> linkedSources;
+    if (auto failed = writeSection(script, items, workFolder, linkedSources))
+        return failed;
     script.close();
     if (!script)
         return Failure{kCannotCreate, "cannot write the archive's build script"};

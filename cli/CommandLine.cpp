@@ -118,14 +118,6 @@ std::optional<int> numberIn(const PathString& text, int low, int high)
     return n;
 }
 
-PathString lowerAscii(PathString text)
-{
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = PathChar(c - 'A' + 'a');
-    return text;
-}
-
 QString candidatesFor(const PathString& typed)
 {
     QStringList names;
@@ -253,11 +245,12 @@ void applyOption(const OptionSpec& spec, const PathString& value, CliOptions& o,
             o.findDirs.push_back(value);
         break;
     case OptionId::target: {
-        const std::string lower = ascii(lowerAscii(value));
-        if (lower == "windows" || lower == "linux")
-            o.target = QString::fromLatin1(lower.c_str());
-        else
-            errors << Text::tr("Unknown target \"%1\": use windows or linux.").arg(shown(value));
+        if (const auto target = archiveTargetFromCliWord(toDisplay(value).toStdString())) {
+            const std::string_view word = archiveTargetWords(*target).cliWord;
+            o.target = QString::fromLatin1(word.data(), qsizetype(word.size()));
+        } else {
+            errors << Text::tr("Unknown target \"%1\": use windows, linux or package.").arg(shown(value));
+        }
         break;
     }
     case OptionId::jobs:

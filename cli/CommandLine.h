@@ -30,8 +30,8 @@ struct CliOptions {
     std::vector<PathString> paths;    // find: the folders to search ("." when none is given); pack: maps or MOD folders
     std::vector<PathString> findDirs; // pack --find: folders whose finds are packed too
     PathString outputFolder;          // as given; empty: the current folder
-    // Which kind of self-extracting archive pack writes: "windows" or
-    // "linux" (lower case, whatever was typed); empty leaves it to the
+    // Which kind of archive pack writes: a target's command-line word
+    // (lower case, whatever was typed); empty leaves it to the
     // settings file.
     QString target;
     std::optional<int> jobs;         // --jobs: 0 (one per processor) to 64; else the settings file's

@@ -1,11 +1,32 @@
 #include "cli/OptionTable.h"
 
+#include "core/ArchiveTargets.h"
 #include "core/Modes.h"
 
 #include <QCoreApplication>
 #include <array>
 
 namespace {
+
+// The targets' words, space separated, as the core's target table has them.
+constexpr std::size_t kTargetChoicesSize = [] {
+    std::size_t n = 0;
+    for (const ArchiveTargetWords& t : kArchiveTargets)
+        n += t.cliWord.size() + 1;
+    return n;
+}();
+constexpr std::array<char, kTargetChoicesSize> kTargetChoiceChars = [] {
+    std::array<char, kTargetChoicesSize> chars{};
+    std::size_t at = 0;
+    for (const ArchiveTargetWords& t : kArchiveTargets) {
+        if (at > 0)
+            chars[at++] = ' ';
+        for (const char c : t.cliWord)
+            chars[at++] = c;
+    }
+    return chars;
+}();
+constexpr std::string_view kTargetChoices(kTargetChoiceChars.data(), kTargetChoicesSize - 1);
 
 // The texts are in plain words: the help wraps them, the manual page escapes
 // them and sets each option's value name in italics.
@@ -52,11 +73,14 @@ constexpr std::array<OptionSpec, 12> kOptions{{
      QT_TRANSLATE_NOOP("CommandLine", "Packs everything a search below DIR finds in the mode, as trelvik "
                                       "find would list it, besides each PATH given. It may be given more "
                                       "than once.")},
-    {OptionId::target, '\0', "target", "TARGET", OptionValue::choice, "windows linux", OptionScope::pack, false,
-     QT_TRANSLATE_NOOP("CommandLine", "windows or linux: the kind of self-extracting archive (default: as "
-                                      "the settings file says, else windows)"),
+    {OptionId::target, '\0', "target", "TARGET", OptionValue::choice, kTargetChoices, OptionScope::pack, false,
+     QT_TRANSLATE_NOOP("CommandLine", "windows, linux or package: the kind of archive (default: as the "
+                                      "settings file says, else windows)"),
      QT_TRANSLATE_NOOP("CommandLine", "Makes archives that run on Windows (windows, the default) or on Linux "
-                                      "(linux), in any letter case, whatever the settings file says.")},
+                                      "(linux), or packages that source ports load as they are (package: a "
+                                      "map's .pk3, to be put into its game or MOD folder, a MOD's .zip, to be "
+                                      "unzipped in the game folder), in any letter case, whatever the settings "
+                                      "file says.")},
     {OptionId::jobs, 'j', "jobs", "N", OptionValue::number, {}, OptionScope::pack, false,
      QT_TRANSLATE_NOOP("CommandLine", "how many archivers run at once, up to 64 (0: one per processor)"),
      QT_TRANSLATE_NOOP("CommandLine", "Runs up to N archivers at once, at most 64; 0 runs one per processor "

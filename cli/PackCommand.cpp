@@ -215,10 +215,8 @@ ConversionSettings packSettings(const CliOptions& options)
         overridden.push_back(ArchiveKey::jobs);
     for (const QString& line : unusableSettingsMessages(file, archive, overridden))
         writeError(line);
-    if (options.target == QLatin1String("windows"))
-        settings.env.target = ArchiveTarget::Windows;
-    else if (options.target == QLatin1String("linux"))
-        settings.env.target = ArchiveTarget::Linux;
+    if (const auto target = archiveTargetFromCliWord(options.target.toStdString()))
+        settings.env.target = *target;
     if (options.stallSeconds)
         settings.env.stallMs = *options.stallSeconds * 1000;
     if (options.jobs)
@@ -355,7 +353,7 @@ int runPack(const CliOptions& options)
     entries = inDisplayOrder(std::move(entries));
     const ConversionSettings settings = packSettings(options);
     if (options.dryRun)
-        return dryRun(conversionItems(entries, out), entries, out, settings.env, options.quiet);
+        return dryRun(conversionItems(entries, out, settings.env.target), entries, out, settings.env, options.quiet);
 
     BatchResult result;
     const int signalled = packTold(entries, out, settings, options, result);

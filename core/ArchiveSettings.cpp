@@ -40,10 +40,9 @@ ArchiveSettings readArchiveSettings(const IniFile& ini)
             s.unusable.push_back({key, value});
     };
     const QString target = ini.value(kSection, QStringLiteral("Target"));
-    if (target.compare(QLatin1String("Linux"), Qt::CaseInsensitive) == 0)
-        s.target = ArchiveTarget::Linux;
-    s.targetGiven = s.target == ArchiveTarget::Linux
-                    || target.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0;
+    if (const auto named = archiveTargetFromSetting(target))
+        s.target = *named;
+    s.targetGiven = archiveTargetFromSetting(target).has_value();
     if (!s.targetGiven)
         unusable(ArchiveKey::target, target);
     const QString stall = ini.value(kSection, QStringLiteral("StallSeconds"));
@@ -115,5 +114,6 @@ ArchiveSettings readArchiveSettings(const PathString& settingsFile, QString* pro
 
 QString archiveTargetName(ArchiveTarget target)
 {
-    return target == ArchiveTarget::Linux ? QStringLiteral("Linux") : QStringLiteral("Windows");
+    const std::string_view word = archiveTargetWords(target).settingsWord;
+    return QString::fromLatin1(word.data(), qsizetype(word.size()));
 }

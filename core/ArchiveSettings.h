@@ -3,14 +3,12 @@
 // the batch runs its archivers. Read by the same INI rules as the rest of the
 // file; a missing or unusable value keeps its default.
 
+#include "core/ArchiveTargets.h"
 #include "core/IniFile.h"
 #include "platform/NativePath.h"
 
 #include <QStringList>
 #include <vector>
-
-// The system a self-extracting archive is a program for.
-enum class ArchiveTarget { Windows, Linux };
 
 // The keys of the [Archive] section.
 enum class ArchiveKey { target, stallSeconds, jobs, companions };
@@ -25,7 +23,8 @@ struct UnusableSetting {
 };
 
 struct ArchiveSettings {
-    // Target=Windows|Linux, without regard to case. Windows by default: the
+    // Target= one of the targets' settings words (ArchiveTargets.h), without
+    // regard to case. Windows by default: the
     // archives are named ".exe", and most players who receive them use it.
     ArchiveTarget target = ArchiveTarget::Windows;
     // StallSeconds=: an archiver that neither prints nor grows its output for
@@ -62,5 +61,5 @@ ArchiveSettings readArchiveSettings(const PathString& settingsFile, QString* pro
 QStringList unusableSettingsMessages(const PathString& settingsFile, const ArchiveSettings& settings,
                                      const std::vector<ArchiveKey>& skip = {});
 
-// "Windows" or "Linux", as the setting spells it.
+// The target's settings word: "Windows", "Linux".
 QString archiveTargetName(ArchiveTarget target);

@@ -74,7 +74,7 @@ void SearchWorker::start(TTreeScanner& scanner, const ModeInfo& mode)
     folders_ = 0;
     matches_ = 0;
     folder_ = scanner.InitialDirectory();
-    unreadableLines_.clear();
+    unreadable_.clear();
     lastFound_ = 0;
     lastProgress_ = 0;
     clock_.invalidate();
@@ -94,7 +94,7 @@ void SearchWorker::run(TTreeScanner* scanner)
 void SearchWorker::end(SearchEnd how, const QString& failure, const TTreeScanner& scanner)
 {
     deliver(true);
-    emit finished(how, failure, scanner.UnreadableCount(), unreadableLines_);
+    emit finished(SearchOutcome{how, failure, scanner.UnreadableCount(), std::move(unreadable_)});
 }
 
 void SearchWorker::deliver(bool force)
@@ -126,9 +126,8 @@ void SearchWorker::folderEntered(const PathString& folder)
 
 void SearchWorker::folderUnreadable(const PathString& folder, std::error_code why)
 {
-    if (unreadableLines_.size() < kUnreadableKept)
-        unreadableLines_ << QStringLiteral("%1: %2").arg(
-            toDisplay(paths::withoutTrailingSeparator(folder, kPathSeparator)), QString::fromLocal8Bit(why.message()));
+    if (qsizetype(unreadable_.size()) < kUnreadableKept)
+        unreadable_.push_back({folder, why});
 }
 
 void SearchWorker::searchDone() { deliver(true); }

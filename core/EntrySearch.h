@@ -62,6 +62,20 @@ SearchFinds searchEntries(const ModeInfo& mode, const std::vector<PathString>& f
 // How a search on a worker ended.
 enum class SearchEnd { done, stopped, failed };
 
+// A folder a search could not read, and why.
+struct UnreadableFolder {
+    PathString folder;
+    std::error_code why;
+};
+
+// What a search on a worker ended in; the window words it.
+struct SearchOutcome {
+    SearchEnd end = SearchEnd::done;
+    QString failure;                               // failed: the exception's own words; empty when it had none
+    int unreadable = 0;                            // folders it could not read
+    std::vector<UnreadableFolder> firstUnreadable; // the first kUnreadableKept of them
+};
+
 // Runs a scanner's search on a thread of its own. The scanner's event
 // handlers then run on that thread; they hand what they make to this object
 // (fileFound, folderEntered, folderUnreadable, searchDone), which passes it
@@ -72,7 +86,7 @@ enum class SearchEnd { done, stopped, failed };
 // A stop (requestStop, from any thread) ends the search before the next
 // folder (the scanner's stop token); what was found until then is still
 // delivered. An exception from a handler or from the scanner ends the search
-// as failed, with its text (WorkerThread's policy). Either way the scanner
+// as failed, with its text, if any (WorkerThread's policy). Either way the scanner
 // can search again.
 class SearchWorker : public QObject {
     Q_OBJECT
@@ -92,8 +106,7 @@ public:
     // For the scanner's handlers, on the worker thread.
     void fileFound(const PathString& file, const PathString& searchedFolder);
     void folderEntered(const PathString& folder);
-    // Of the first `kept` unreadable folders, a line "folder: why" is kept
-    // for finished.
+    // The first kUnreadableKept unreadable folders are kept for finished.
     void folderUnreadable(const PathString& folder, std::error_code why);
     // The search is done: what is still held goes out now.
     void searchDone();
@@ -104,8 +117,7 @@ signals:
     void found(std::vector<Entry> entries);
     // Folders entered and entries found so far, the folder being read.
     void progress(int folders, int matches, PathString folder);
-    // unreadableLines: the first kUnreadableKept of them, "folder: why".
-    void finished(SearchEnd end, QString failure, int unreadable, QStringList unreadableLines);
+    void finished(SearchOutcome outcome);
 
 private:
     void run(TTreeScanner* scanner);
@@ -123,7 +135,7 @@ private:
     int folders_ = 0;
     int matches_ = 0;
     PathString folder_;
-    QStringList unreadableLines_;
+    std::vector<UnreadableFolder> unreadable_;
     QElapsedTimer clock_;
     qint64 lastFound_ = 0;
     qint64 lastProgress_ = 0;

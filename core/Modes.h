@@ -6,6 +6,7 @@
 // Nothing outside this table tells the modes apart by their texts; the mode
 // box's text is compared exactly, with case, the command-line word as well.
 
+#include "core/ArchiveTargets.h"
 #include "core/DestinationSuggestions.h"
 #include "platform/NativePath.h"
 
@@ -51,7 +52,8 @@ struct ModeInfo {
     // The batch item that packs entry into outputFolder. A batch item is
     // packaging's, so packaging defines this (packaging/BatchItems.cpp) and
     // only code that links packaging may call it.
-    BatchItem batchItemOf(const Entry& entry, const PathString& outputFolder) const;
+    BatchItem batchItemOf(const Entry& entry, const PathString& outputFolder,
+                          ArchiveTarget target = ArchiveTarget::Windows) const;
 };
 
 // Every mode, in the order the mode box lists them.

@@ -63,9 +63,7 @@ WindowState WindowState::load(const PathString& file)
     Values& v = state.loaded_;
     v.mode = textValue(settings, kModeKey).value_or(QString());
     const QString target = textValue(settings, kTargetKey).value_or(QString());
-    for (const ArchiveTarget t : {ArchiveTarget::Windows, ArchiveTarget::Linux})
-        if (target.compare(archiveTargetName(t), Qt::CaseInsensitive) == 0)
-            v.target = t;
+    v.target = archiveTargetFromSetting(target);
     const QString companions = textValue(settings, kCompanionsKey).value_or(QString());
     if (companions == QLatin1String("true") || companions == QLatin1String("false"))
         v.companions = companions == QLatin1String("true");

@@ -24,12 +24,6 @@ QString titleOf(const QByteArray& v)
 
 } // namespace
 
-MapGame readMapGame(const PathString& mapFile)
-{
-    std::ifstream in(std::filesystem::path(mapFile), std::ios::binary);
-    return BspReader(in).header().game;
-}
-
 PathString gameFolder(MapGame game) { return game == MapGame::Quake1 ? TPATH("id1") : TPATH("baseq2"); }
 
 MapHeaderInfo readMapHeader(const PathString& mapFile)

@@ -1,9 +1,11 @@
 #pragma once
-// The archive jobs, one per mode. Each turns one entry into one
-// self-extracting archive named after the map or MOD plus ".exe" and moves it
-// into the output folder. They run the archiver as a separate program and wait
-// for it on the thread that calls them (a batch's worker, see Batch.h),
-// calling env.processEvents, when set, between polls.
+// The archive jobs, one per mode. Each turns one entry into one archive of
+// env.target's format (ArchiveFormat.h), named after the map or MOD plus the
+// format's suffix (a self-extracting ".exe", a package's ".pk3" or ".zip"),
+// and moves it into the output folder. A self-extracting archive is made by
+// the archiver, run as a separate program and waited for on the thread that
+// calls the job (a batch's worker, see Batch.h), calling env.processEvents,
+// when set, between polls; a package is written on that thread.
 //
 // Contracts shared by all three:
 // - the archiver runs only in the folder the job means; if that folder cannot
@@ -21,13 +23,16 @@
 //   pack; a MOD holding a link that leads out of it, a dangling link, a link
 //   loop, a named pipe, socket or device is refused before anything runs;
 // - a job, failed or not, leaves nothing behind: its job folder goes with
-//   what was in it; a reason names the item's files and the output folder,
-//   never the job folder;
+//   what was in it; an outcome (JobOutcome.h) names the item's files and the
+//   output folder, never the job folder;
 // - the process's working folder is left alone and no state is shared, so
 //   jobs may run at the same time on several threads.
 //
 // The self-extracting switch follows env.target: "-sfx" (Linux) or
-// "-sfxwindows.sfx" (Windows, made only by Trelvik's own archiver).
+// "-sfxwindows.sfx" (Windows, made only by Trelvik's own archiver). The
+// command lines below are the self-extracting targets'; for a package no
+// archiver runs, and its files go below the folder it is put into (a map's)
+// or below the MOD folder's own name (a MOD's).
 
 #include "packaging/JobOutcome.h"
 #include "packaging/JobPlan.h"

@@ -1,5 +1,6 @@
 #include "packaging/ArchiveVerifier.h"
 
+#include "packaging/ArchiveFormat.h"
 #include "packaging/ArchiveVerifierParts.h"
 #include "platform/NativeBytes.h"
 
@@ -159,11 +160,10 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
     return {};
 }
 
-namespace {
+namespace verifier {
 
-CheckOutcome outcomeOf(const verifier::Result& r)
+CheckOutcome outcomeOf(const Result& r)
 {
-    using verifier::Verdict;
     switch (r.verdict) {
     case Verdict::Sound:
     case Verdict::CannotRead: // no reader knew it: it passed on its header
@@ -178,20 +178,24 @@ CheckOutcome outcomeOf(const verifier::Result& r)
     return {};
 }
 
-} // namespace
-
-CheckOutcome verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
+CheckOutcome checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
+                          Result (*read)(const ExpectedArchive&, const CheckLimits&))
 {
-    using namespace verifier;
     if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
         return {CheckCode::Failed, problem};
     if (stopRaised(limits))
         return {CheckCode::Stopped, {}};
-    // Both targets' archives as Trelvik's archiver writes them are read here;
-    // 7-Zip judges the rest (a real RAR's, or an installer of another make).
-    const Result read
-        = expected.target == ArchiveTarget::Linux ? readInProcess(expected, limits) : readNsis(expected, limits);
-    if (read.verdict != Verdict::CannotRead)
-        return outcomeOf(read);
+    // The archives as Trelvik's archiver writes them are read here; 7-Zip
+    // judges the rest (a real RAR's, or an installer of another make).
+    const Result result = read(expected, limits);
+    if (result.verdict != Verdict::CannotRead)
+        return outcomeOf(result);
     return outcomeOf(testWithSevenZip(expected, limits));
+}
+
+} // namespace verifier
+
+CheckOutcome verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits)
+{
+    return archiveFormat(expected.target).check(expected, limits);
 }

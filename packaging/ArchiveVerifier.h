@@ -1,13 +1,15 @@
 #pragma once
 // The check an archive passes before it is delivered: it is a program for its
-// target (an executable header), its data is sound, and it holds exactly what
-// the job put into it, file by file, with the same sizes and content.
+// target (an executable header; a package is a zip), its data is sound, and
+// it holds exactly what the job put into it, file by file, with the same
+// sizes and content. Each target's check is its format's (ArchiveFormat.h).
 //
-// Both targets' archives are read in this process, every file's data through,
+// Every target's archives are read in this process, every file's data through,
 // so every stored checksum is checked and every byte compared with its
 // source: a Linux archive (7-Zip's or a RAR's data after an ELF program) with
 // libarchive, a Windows archive (NSIS's solid LZMA installer) by its own
-// header and blocks with liblzma. What neither reader knows (an installer
+// header and blocks with liblzma, a package (a zip) with libarchive as it
+// stands. What neither self-extracting reader knows (an installer
 // packed another way, a real RAR's Windows archive) is tested by 7-Zip
 // (`7zz t`), started like an archiver: in its own process group, dying with
 // Trelvik, stopped when it stalls or when a stop is raised.

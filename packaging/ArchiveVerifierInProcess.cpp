@@ -145,12 +145,20 @@ struct ArchiveCloser {
 };
 using Reader = std::unique_ptr<archive, ArchiveCloser>;
 
-Reader openAt(Source& source)
+// What is read: the data after a self-extracting program (7-Zip's or a
+// RAR's), or a zip as it stands, its names as the bytes stored.
+enum class Kind { selfExtracting, zip };
+
+Reader openAt(Source& source, Kind kind)
 {
     Reader a(archive_read_new());
-    archive_read_support_format_7zip(a.get());
-    archive_read_support_format_rar(a.get());
-    archive_read_support_format_rar5(a.get());
+    if (kind == Kind::zip) {
+        archive_read_support_format_zip_seekable(a.get());
+    } else {
+        archive_read_support_format_7zip(a.get());
+        archive_read_support_format_rar(a.get());
+        archive_read_support_format_rar5(a.get());
+    }
     archive_read_set_callback_data(a.get(), &source);
     archive_read_set_read_callback(a.get(), readCallback);
     archive_read_set_seek_callback(a.get(), seekCallback);
@@ -243,7 +251,8 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
 
 // Reads the archive starting at base; CannotRead when it holds nothing
 // libarchive can read there.
-Result readFrom(const ExpectedArchive& expected, qint64 base, qint64 fileSize, const CheckLimits& limits)
+Result readFrom(const ExpectedArchive& expected, qint64 base, qint64 fileSize, const CheckLimits& limits,
+                Kind kind = Kind::selfExtracting)
 {
     const PathString& file = expected.archive;
     Ledger ledger(expected.files);
@@ -251,7 +260,7 @@ Result readFrom(const ExpectedArchive& expected, qint64 base, qint64 fileSize, c
     source.in.open(file, std::ios::binary);
     source.base = base;
     source.size = fileSize;
-    const Reader a = openAt(source);
+    const Reader a = openAt(source, kind);
     if (!a)
         return {Verdict::CannotRead, {}};
     std::vector<char> scratch;
@@ -270,7 +279,9 @@ Result readFrom(const ExpectedArchive& expected, qint64 base, qint64 fileSize, c
         if (r < ARCHIVE_WARN || !archive_entry_pathname(entry))
             return {Verdict::CannotRead, {}};
         first = false;
-        const std::string name = fromSevenZipName(archive_entry_pathname(entry));
+        std::string name = archive_entry_pathname(entry);
+        if (kind == Kind::selfExtracting)
+            name = fromSevenZipName(name);
         if (archive_entry_filetype(entry) == AE_IFDIR) {
             ledger.hold(name);
             continue;
@@ -309,6 +320,24 @@ Result readInProcess(const ExpectedArchive& expected, const CheckLimits& limits)
             return r;
     }
     return {Verdict::CannotRead, {}};
+}
+
+Result readZip(const ExpectedArchive& expected, const CheckLimits& limits)
+{
+    std::error_code ec;
+    const auto fileSize = qint64(std::filesystem::file_size(expected.archive, ec));
+    std::ifstream in(expected.archive, std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    if (ec || !in || std::memcmp(head, "PK\x03\x04", 4) != 0)
+        return failed(QCoreApplication::translate("ArchiveVerifier", "it is not a zip (no zip header)"));
+    // A name flagged UTF-8 comes back as its bytes; one not flagged is its
+    // bytes as they stand.
+    const Utf8ThreadLocale utf8;
+    Result r = readFrom(expected, 0, fileSize, limits, Kind::zip);
+    if (r.verdict == Verdict::CannotRead)
+        return failed(QCoreApplication::translate("ArchiveVerifier", "it cannot be read as a zip"));
+    return r;
 }
 
 } // namespace verifier

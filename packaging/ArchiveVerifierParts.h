@@ -74,5 +74,16 @@ Result readInProcess(const ExpectedArchive& expected, const CheckLimits& limits)
 // it unpacks where, and each file's data is compared with its source.
 Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits);
 Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limits);
+// A zip (the package target's), read here as it stands, every entry's data
+// compared with its source; nothing else judges it.
+Result readZip(const ExpectedArchive& expected, const CheckLimits& limits);
+
+// The check of a self-extracting archive: its program header for its
+// target, then read by read, or by 7-Zip where read cannot.
+CheckOutcome checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
+                          Result (*read)(const ExpectedArchive&, const CheckLimits&));
+
+// A reader's verdict as the check's outcome.
+CheckOutcome outcomeOf(const Result& result);
 
 } // namespace verifier

@@ -1,5 +1,7 @@
 #include "packaging/ArchiverRun.h"
 
+#include "packaging/ArchiveFormat.h"
+
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"
@@ -185,8 +187,8 @@ ArchiverRun runArchiver(const PathString& program, const std::vector<PathString>
     };
     if (stopRaised(env))
         return endedWith(ArchiverCode::StoppedBeforeStart);
-    // Only Trelvik's own archiver makes Windows archives: no search path then.
-    const auto searchPath = env.target == ArchiveTarget::Windows ? std::vector<PathString>{}
+    // A target only Trelvik's own archiver makes (Windows) takes no search path.
+    const auto searchPath = archiveFormat(env.target).ownArchiverOnly ? std::vector<PathString>{}
         : env.programSearchPath.empty()                          ? systemSearchPath()
                                                                  : env.programSearchPath;
     const PathString fallback = env.standInFolder.empty() ? standInFolder() : env.standInFolder;

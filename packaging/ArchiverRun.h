@@ -22,6 +22,7 @@ enum class ArchiverCode {
     Crashed,            // number: the signal
     Failed,             // number: the exit code
     EndedWithout,       // ended well, but without what awaited says
+    NotWritten,         // no archiver ran; the package written here could not be (startError: why)
 };
 
 // What a run waits for besides the archiver's end: its archive, and for a

@@ -29,9 +29,9 @@ std::uint64_t bytesBelow(const PathString& folder)
 } // namespace
 
 BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const PathString& outputFolder,
-                       const PathString& searchedFolder)
+                       const PathString& searchedFolder, ArchiveTarget target)
 {
-    BatchItem item{display, archiveFileName(mapArchiveBase(mapPath)),
+    BatchItem item{display, archiveFileName(mapArchiveBase(mapPath), target, ItemKind::map),
                    [=](const PackEnvironment& env) {
                        const QString refused = refusedMapLink(mapPath, searchedFolder);
                        return refused.isEmpty() ? PackMap(mapPath, outputFolder, env, searchedFolder)
@@ -47,9 +47,9 @@ BatchItem mapBatchItem(const QString& display, const PathString& mapPath, const 
 }
 
 BatchItem q1ModBatchItem(const QString& display, const PathString& name, const PathString& parent,
-                         const PathString& outputFolder)
+                         const PathString& outputFolder, ArchiveTarget target)
 {
-    BatchItem item{display, archiveFileName(name),
+    BatchItem item{display, archiveFileName(name, target, ItemKind::q1Mod),
                    [=](const PackEnvironment& env) { return PackQ1Mod(name, parent, outputFolder, env); },
                    paths::withTrailingSeparator(parent, kPathSeparator) + name, outputFolder};
     item.plan = [=](const PackEnvironment& env) { return planQ1Mod(name, parent, outputFolder, env); };
@@ -58,9 +58,9 @@ BatchItem q1ModBatchItem(const QString& display, const PathString& name, const P
 }
 
 BatchItem q2ModBatchItem(const QString& display, const PathString& name, const PathString& parent,
-                         const PathString& outputFolder)
+                         const PathString& outputFolder, ArchiveTarget target)
 {
-    BatchItem item{display, archiveFileName(name),
+    BatchItem item{display, archiveFileName(name, target, ItemKind::q2Mod),
                    [=](const PackEnvironment& env) { return PackQ2Mod(name, parent, outputFolder, env); },
                    paths::withTrailingSeparator(parent, kPathSeparator) + name, outputFolder};
     item.plan = [=](const PackEnvironment& env) { return planQ2Mod(name, parent, outputFolder, env); };
@@ -68,11 +68,11 @@ BatchItem q2ModBatchItem(const QString& display, const PathString& name, const P
     return item;
 }
 
-BatchItem ModeInfo::batchItemOf(const Entry& e, const PathString& out) const
+BatchItem ModeInfo::batchItemOf(const Entry& e, const PathString& out, ArchiveTarget target) const
 {
     if (kind == ModeKind::Maps)
-        return mapBatchItem(e.display, e.path, out, e.searchedFolder);
+        return mapBatchItem(e.display, e.path, out, e.searchedFolder, target);
     if (kind == ModeKind::Q1Mods)
-        return q1ModBatchItem(e.display, e.nativeName(), e.path, out);
-    return q2ModBatchItem(e.display, e.nativeName(), e.path, out);
+        return q1ModBatchItem(e.display, e.nativeName(), e.path, out, target);
+    return q2ModBatchItem(e.display, e.nativeName(), e.path, out, target);
 }

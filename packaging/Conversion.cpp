@@ -21,12 +21,13 @@ PathString conversionStagingFolder(const PackEnvironment& env)
     return env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
 }
 
-std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder)
+std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder,
+                                       ArchiveTarget target)
 {
     std::vector<BatchItem> items;
     items.reserve(entries.size());
     for (const Entry& e : entries)
-        items.push_back(modeInfo(e.mode).batchItemOf(e, outputFolder));
+        items.push_back(modeInfo(e.mode).batchItemOf(e, outputFolder, target));
     return items;
 }
 
@@ -38,7 +39,8 @@ BatchResult runConversion(const std::vector<Entry>& entries, const PathString& o
     env.stagingFolder = conversionStagingFolder(env);
     // Also when a hook throws: the batch has removed its own folder by then.
     const auto cleanUp = qScopeGuard([&env] { removeStagingFolderIfEmpty(env.stagingFolder); });
-    return runBatch(conversionItems(entries, outputFolder), env, batchJobCount(settings.jobs), hooks, stop);
+    return runBatch(conversionItems(entries, outputFolder, env.target), env, batchJobCount(settings.jobs), hooks,
+                    stop);
 }
 
 ConversionWorker::ConversionWorker(QObject* parent)

@@ -35,8 +35,10 @@ ConversionSettings conversionSettings(const ArchiveSettings& archive);
 // folder, or the per-user one when that is empty.
 PathString conversionStagingFolder(const PackEnvironment& env);
 
-// The batch items of entries, in their order, each made by its own mode's rule.
-std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder);
+// The batch items of entries, in their order, each made by its own mode's
+// rule, their archives named for target.
+std::vector<BatchItem> conversionItems(const std::vector<Entry>& entries, const PathString& outputFolder,
+                                       ArchiveTarget target);
 
 // Packs entries (in display order) into outputFolder (checked by the caller,
 // see OutputFolder.h), then removes the staging folder when nothing else is

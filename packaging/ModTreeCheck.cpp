@@ -28,7 +28,7 @@ QString useLinux()
     return QCoreApplication::translate(
         "ModTreeCheck",
         "Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, \"--target linux\", or "
-        "uncheck \"Windows archives\" in the emblem's menu).");
+        "choose \"Linux archives\" in the emblem's menu).");
 }
 
 } // namespace

@@ -63,6 +63,9 @@ QString archiverReason(const ArchiverRun& run)
                                   .arg(name)
                                   .arg(run.number),
                               run.said);
+    case ArchiverCode::NotWritten:
+        return QCoreApplication::translate("PackageWriter", "The package \"%1\" cannot be written: %2.")
+            .arg(toDisplay(run.awaited.archiveName), run.startError);
     case ArchiverCode::EndedWithout:
         return QCoreApplication::translate("ArchiverRun", "The archiver \"%1\" ended without %2.")
             .arg(name, awaitedText(run.awaited));

@@ -43,7 +43,7 @@ struct PackEnvironment {
     std::function<void()> checking;
     // The polling interval: how long each wait lasts at most.
     int pollMs = 100;
-    // What the archives are programs for. For Windows, Trelvik's own archiver
+    // What the archives are (ArchiveFormat.h). For Windows, Trelvik's own archiver
     // is used even when a RAR is on the search path: a RAR for Linux cannot
     // make Windows archives.
     ArchiveTarget target = ArchiveTarget::Windows;

@@ -1,14 +1,13 @@
 #include "packaging/ArchiveJobs.h"
 
+#include "packaging/ArchiveFormat.h"
 #include "packaging/ArchiveNames.h"
-#include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
 #include "packaging/MapContents.h"
 #include "packaging/ModTreeCheck.h"
 #include "packaging/NameTaken.h"
-#include "packaging/SfxSwitch.h"
 #include "packaging/StagedTree.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -29,6 +28,7 @@ struct PlannedMap {
     std::optional<JobOutcome> refusal; // none when the job goes on
     PathString base;
     MapContents contents;
+    PathString unpacksInto; // the game or MOD folder the map goes under
 };
 
 PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFolder, const PackEnvironment& env,
@@ -44,7 +44,8 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
         p.refusal = JobOutcome::failed(JobCode::MapMissing, mapPath);
         return p;
     }
-    if (PathString taken = takenArchiveName(outputFolder, archiveFileName(p.base)); !taken.empty()) {
+    if (PathString taken = takenArchiveName(outputFolder, archiveFileName(p.base, env.target, ItemKind::map));
+        !taken.empty()) {
         p.refusal = JobOutcome::failed(JobCode::NameTaken, std::move(taken));
         return p;
     }
@@ -66,19 +67,24 @@ PlannedMap plannedMapJob(const PathString& mapPath, const PathString& outputFold
             map.belowRoot = mapPath.substr(start.size());
         }
     }
+    // Each file at the target's place for it.
+    const ArchiveFormat& format = archiveFormat(env.target);
+    p.unpacksInto = mapUnpacksInto(map.inArchive);
+    for (ArchiveFile& f : p.contents.files)
+        f.inArchive = format.mapPlace(f.inArchive);
     // Known before a byte is copied: what the target cannot carry fails at once.
-    if (env.target == ArchiveTarget::Windows) {
-        std::vector<PathString> sources, inArchive;
-        for (const ArchiveFile& f : p.contents.files) {
-            sources.push_back(f.source);
-            inArchive.push_back(f.inArchive);
-        }
-        QString refused = checkWindowsNames(inArchive);
-        if (refused.isEmpty())
-            refused = checkWindowsSizes({}, sources);
-        if (!refused.isEmpty())
-            p.refusal = JobOutcome::refused(std::move(refused));
+    std::vector<PathString> sources, inArchive;
+    for (const ArchiveFile& f : p.contents.files) {
+        sources.push_back(f.source);
+        inArchive.push_back(f.inArchive);
     }
+    QString refused;
+    if (format.namesRefusal)
+        refused = format.namesRefusal(inArchive);
+    if (refused.isEmpty() && format.sizesRefusal)
+        refused = format.sizesRefusal({}, sources);
+    if (!refused.isEmpty())
+        p.refusal = JobOutcome::refused(std::move(refused));
     return p;
 }
 
@@ -94,6 +100,8 @@ JobPlan planMap(const PathString& mapPath, const PathString& outputFolder, const
     for (const ArchiveFile& f : p.contents.files)
         plan.inArchive.push_back(f.inArchive);
     plan.notes = mapContentsNotes(p.contents);
+    if (const QString where = placementNote(env.target, ItemKind::map, p.unpacksInto); !where.isEmpty())
+        plan.notes.prepend(where);
     return plan;
 }
 
@@ -127,18 +135,13 @@ JobOutcome PackMap(const PathString& mapPath, const PathString& outputFolder, co
     const StageTarget target{files, pack, [&env] { return stopRaised(env); }, staging};
     if (auto failed = stageMapFiles(contents.files, target, staged); !failed.isEmpty())
         return undelivered(failed);
-    if (env.target == ArchiveTarget::Windows)
-        if (auto refused = checkWindowsSizes(staged.sources); !refused.isEmpty())
+    const ArchiveFormat& format = archiveFormat(env.target);
+    if (format.stagedSizesRefusal)
+        if (auto refused = format.stagedSizesRefusal(staged.sources); !refused.isEmpty())
             return undelivered(refused);
 
-    // The archiver moves every staged file into the archive; the map's going
-    // is what the job waits for.
-    const PathString stagedMap = (fs::path(pack) / fs::path(contents.files.front().inArchive).make_preferred()).native();
-    const PathString archiveName = archiveFileName(base);
+    const PathString archiveName = archiveFileName(base, env.target, ItemKind::map);
     const PathString archive = pack + sep + archiveName;
-    const ArchiverRun run = runArchiver(
-        TPATH("winrar95"), withNames({TPATH("m"), TPATH("-r"), sfxSwitch(env.target)}, {base}), pack, env,
-        [&] { return !fileops::isFile(stagedMap) && fileops::isFile(archive) && FileSizeOf(archive) != 0; },
-        {archiveName, true}, {}, staged.bytes);
+    const ArchiverRun run = format.build({ItemKind::map, base, files, pack, archive, archiveName, job, &staged}, env);
     return finishJob(run, job, archive, archiveName, std::move(staged.files), outputFolder, env);
 }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "packaging/ArchiveFormat.h"
 #include "packaging/ArchiveNames.h"
-#include "packaging/ArchiverRun.h"
 #include "packaging/Delivery.h"
 #include "packaging/FileSizeOf.h"
 #include "packaging/JobFolder.h"
 #include "packaging/ModTreeCheck.h"
 #include "packaging/NameTaken.h"
-#include "packaging/SfxSwitch.h"
 #include "packaging/StagedTree.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
@@ -25,17 +24,17 @@ bool isPlainName(const PathString& name)
     return !name.empty() && name != TPATH(".") && name != TPATH("..") && name.find(sep) == PathString::npos;
 }
 
-enum class ModKind { Q1, Q2 };
 
 bool stopRaised(const PackEnvironment& env) { return env.stop && env.stop->load(); }
 
 // The checks a MOD job makes before it stages anything: none when it goes
 // on, with expected holding what its archive will hold. The walk of the MOD
 // tree is made when it is asked for (a plan lists the files) or needed: a
-// Windows archive's names and sizes must be known before a byte is copied.
-// Otherwise the staging walk itself applies the same link rules.
-std::optional<JobOutcome> plannedModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
-                      const PackEnvironment& env, std::vector<PathString>& expected, bool walk)
+// target whose names or sizes are limited must know them before a byte is
+// copied. Otherwise the staging walk itself applies the same link rules.
+std::optional<JobOutcome> plannedModJob(ItemKind kind, const PathString& name, const PathString& parent,
+                                        const PathString& outputFolder, const PackEnvironment& env,
+                                        std::vector<PathString>& expected, bool walk)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
     if (!isPlainName(name))
@@ -43,31 +42,33 @@ std::optional<JobOutcome> plannedModJob(ModKind kind, const PathString& name, co
     if (!fileops::isRealFolder(modFolder))
         return JobOutcome::failed(JobCode::ModMissing, modFolder);
 
-    // The Q1 archive holds the MOD's contents, the Q2 archive the MOD folder.
-    const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
+    const ArchiveFormat& format = archiveFormat(env.target);
+    const PathString prefix = format.modPrefix(kind, name);
     std::vector<PathString> folders;
-    if (walk || env.target == ArchiveTarget::Windows)
+    const bool limited = format.namesRefusal || format.sizesRefusal;
+    if (walk || limited)
         if (auto refused = checkModTree(modFolder, prefix, expected, &folders); !refused.isEmpty())
             return JobOutcome::refused(refused);
-    if (PathString taken = takenArchiveName(outputFolder, archiveFileName(name)); !taken.empty())
+    if (PathString taken = takenArchiveName(outputFolder, archiveFileName(name, env.target, kind)); !taken.empty())
         return JobOutcome::failed(JobCode::NameTaken, std::move(taken));
-    if (env.target == ArchiveTarget::Windows) {
+    if (format.namesRefusal) {
         // An empty folder goes into the archive by its name as well.
         std::vector<PathString> names = expected;
         names.insert(names.end(), folders.begin(), folders.end());
-        if (auto refused = checkWindowsNames(names); !refused.isEmpty())
+        if (auto refused = format.namesRefusal(names); !refused.isEmpty())
             return JobOutcome::refused(refused);
         // A Quake 1 MOD's archive makes a folder of its name where it is run.
-        if (kind == ModKind::Q1)
-            if (auto refused = checkWindowsNames({name}); !refused.isEmpty())
+        if (kind == ItemKind::q1Mod)
+            if (auto refused = format.namesRefusal({name}); !refused.isEmpty())
                 return JobOutcome::refused(refused);
-        if (auto refused = checkWindowsSizes(kind == ModKind::Q1 ? modFolder : parent, expected); !refused.isEmpty())
-            return JobOutcome::refused(refused);
     }
+    if (format.sizesRefusal)
+        if (auto refused = format.sizesRefusal(prefix.empty() ? modFolder : parent, expected); !refused.isEmpty())
+            return JobOutcome::refused(refused);
     return std::nullopt;
 }
 
-JobPlan planModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+JobPlan planModJob(ItemKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
                    const PackEnvironment& env)
 {
     JobPlan plan;
@@ -75,6 +76,13 @@ JobPlan planModJob(ModKind kind, const PathString& name, const PathString& paren
     if (plan.refusal)
         plan.inArchive.clear();
     std::sort(plan.inArchive.begin(), plan.inArchive.end());
+    if (!plan.refusal) {
+        PathString folder = parent;
+        while (folder.size() > 1 && folder.back() == sep)
+            folder.pop_back();
+        if (const QString where = placementNote(env.target, kind, paths::fileNamePart(folder, sep)); !where.isEmpty())
+            plan.notes << where;
+    }
     return plan;
 }
 
@@ -83,18 +91,19 @@ JobPlan planModJob(ModKind kind, const PathString& name, const PathString& paren
 // archiver packs those copies there, writing the archive beside them (its
 // name given as a path), so a read-only MOD packs, nothing is written into
 // the user's folders, and nothing the archiver reads can be swapped.
-JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
+JobOutcome runModJob(ItemKind kind, const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
     const PathString modFolder = paths::withTrailingSeparator(parent, sep) + name;
-    const PathString prefix = modArchivePrefix(kind == ModKind::Q2, name);
+    const ArchiveFormat& format = archiveFormat(env.target);
+    const PathString prefix = format.modPrefix(kind, name);
     std::vector<PathString> expected;
     if (auto refused = plannedModJob(kind, name, parent, outputFolder, env, expected, false))
         return *refused;
 
     const PathString staging = env.stagingFolder.empty() ? stagingFolder() : env.stagingFolder;
     PathString job;
-    const PathString item = (kind == ModKind::Q1 ? TPATH("q1:") : TPATH("q2:")) + modFolder;
+    const PathString item = (kind == ItemKind::q1Mod ? TPATH("q1:") : TPATH("q2:")) + modFolder;
     if (auto failed = makeJobFolder(staging, item, job); !failed.isEmpty())
         return JobOutcome::refused(failed);
     auto undelivered = [&](const QString& reason) {
@@ -110,19 +119,13 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
     const StageTarget target{files, {}, [&env] { return stopRaised(env); }, staging};
     if (auto refused = stageModTree(modFolder, prefix, target, staged); !refused.isEmpty())
         return undelivered(refused);
-    if (env.target == ArchiveTarget::Windows)
-        if (auto refused = checkWindowsSizes(staged.sources); !refused.isEmpty())
+    if (format.stagedSizesRefusal)
+        if (auto refused = format.stagedSizesRefusal(staged.sources); !refused.isEmpty())
             return undelivered(refused);
 
-    const PathString archiveName = archiveFileName(name);
+    const PathString archiveName = archiveFileName(name, env.target, kind);
     const PathString archive = job + sep + archiveName;
-    const PathString archiveBase = job + sep + name;
-    const std::vector<PathString> words = kind == ModKind::Q1
-        ? withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase})
-        : withNames({TPATH("a"), TPATH("-r"), sfxSwitch(env.target)}, {archiveBase, name});
-    const ArchiverRun run = runArchiver(
-        kind == ModKind::Q1 ? TPATH("rar") : TPATH("winrar95"), words, files, env,
-        [&] { return fileops::isFile(archive) && FileSizeOf(archive) != 0; }, {archiveName}, job, staged.bytes);
+    const ArchiverRun run = format.build({kind, name, files, {}, archive, archiveName, job, &staged}, env);
     // The check compares the archive with the copies it was made from.
     return finishJob(run, job, archive, archiveName, std::move(staged.files), outputFolder, env);
 }
@@ -132,23 +135,23 @@ JobOutcome runModJob(ModKind kind, const PathString& name, const PathString& par
 JobOutcome PackQ1Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
-    return runModJob(ModKind::Q1, name, parent, outputFolder, env);
+    return runModJob(ItemKind::q1Mod, name, parent, outputFolder, env);
 }
 
 JobOutcome PackQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                      const PackEnvironment& env)
 {
-    return runModJob(ModKind::Q2, name, parent, outputFolder, env);
+    return runModJob(ItemKind::q2Mod, name, parent, outputFolder, env);
 }
 
 JobPlan planQ1Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                   const PackEnvironment& env)
 {
-    return planModJob(ModKind::Q1, name, parent, outputFolder, env);
+    return planModJob(ItemKind::q1Mod, name, parent, outputFolder, env);
 }
 
 JobPlan planQ2Mod(const PathString& name, const PathString& parent, const PathString& outputFolder,
                   const PackEnvironment& env)
 {
-    return planModJob(ModKind::Q2, name, parent, outputFolder, env);
+    return planModJob(ItemKind::q2Mod, name, parent, outputFolder, env);
 }

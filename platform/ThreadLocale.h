@@ -14,3 +14,18 @@ public:
 private:
     void* previous_ = nullptr;
 };
+
+// While an instance lives, the calling thread's text is plain bytes (the C
+// locale), whatever the program's locale: libraries that mark a name by the
+// locale's character set (libarchive's zip writer sets the UTF-8 flag under
+// a UTF-8 one) then mark none.
+class ByteThreadLocale {
+public:
+    ByteThreadLocale();
+    ~ByteThreadLocale();
+    ByteThreadLocale(const ByteThreadLocale&) = delete;
+    ByteThreadLocale& operator=(const ByteThreadLocale&) = delete;
+
+private:
+    void* previous_ = nullptr;
+};

@@ -13,6 +13,12 @@ locale_t utf8Locale()
     }();
     return made;
 }
+
+locale_t byteLocale()
+{
+    static const locale_t made = ::newlocale(LC_CTYPE_MASK, "C", locale_t(nullptr));
+    return made;
+}
 } // namespace
 
 Utf8ThreadLocale::Utf8ThreadLocale()
@@ -22,6 +28,18 @@ Utf8ThreadLocale::Utf8ThreadLocale()
 }
 
 Utf8ThreadLocale::~Utf8ThreadLocale()
+{
+    if (previous_)
+        ::uselocale(static_cast<locale_t>(previous_));
+}
+
+ByteThreadLocale::ByteThreadLocale()
+{
+    if (const locale_t l = byteLocale())
+        previous_ = ::uselocale(l);
+}
+
+ByteThreadLocale::~ByteThreadLocale()
 {
     if (previous_)
         ::uselocale(static_cast<locale_t>(previous_));

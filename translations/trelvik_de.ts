@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>ArchiveFormat</name>
+    <message>
+        <source>put it into %1/</source>
+        <translation>in %1/ legen</translation>
+    </message>
+    <message>
+        <source>unzip it in %1/</source>
+        <translation>in %1/ entpacken</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveSettings</name>
     <message>
         <source>%1: Target=%2 is not a target; %3 archives are made.</source>
@@ -25,6 +36,21 @@
     <message>
         <source>%1: Companions=%2 is neither Yes nor No; maps are packed with their companions.</source>
         <translation>%1: Companions=%2 ist weder Yes noch No; Maps werden mit ihren Begleitdateien gepackt.</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveTarget</name>
+    <message>
+        <source>Windows archives</source>
+        <translation>Windows-Archive</translation>
+    </message>
+    <message>
+        <source>Linux archives</source>
+        <translation>Linux-Archive</translation>
+    </message>
+    <message>
+        <source>Packages for source ports (.pk3, .zip)</source>
+        <translation>Pakete für Source-Ports (.pk3, .zip)</translation>
     </message>
 </context>
 <context>
@@ -152,6 +178,14 @@
     <message>
         <source>its compressed data cannot be decoded</source>
         <translation>seine komprimierten Daten lassen sich nicht entpacken</translation>
+    </message>
+    <message>
+        <source>it is not a zip (no zip header)</source>
+        <translation>es ist kein Zip (kein Zip-Kopf)</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a zip</source>
+        <translation>es lässt sich nicht als Zip lesen</translation>
     </message>
 </context>
 <context>
@@ -379,10 +413,6 @@
         <translation>--find braucht einen Ordner.</translation>
     </message>
     <message>
-        <source>Unknown target &quot;%1&quot;: use windows or linux.</source>
-        <translation>Unbekanntes Ziel „%1“: verwenden Sie windows oder linux.</translation>
-    </message>
-    <message>
         <source>%1 is given twice.</source>
         <translation>%1 ist zweimal angegeben.</translation>
     </message>
@@ -493,14 +523,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>Packs everything a search below DIR finds in the mode, as trelvik find would list it, besides each PATH given. It may be given more than once.</source>
         <translation>Packt neben jedem angegebenen PFAD alles, was eine Suche unter DIR in dem Modus findet, so wie trelvik find es auflisten würde. Es darf mehrmals angegeben werden.</translation>
-    </message>
-    <message>
-        <source>windows or linux: the kind of self-extracting archive (default: as the settings file says, else windows)</source>
-        <translation>windows oder linux: die Art des selbstentpackenden Archivs (Vorgabe: wie die Einstellungsdatei sagt, sonst windows)</translation>
-    </message>
-    <message>
-        <source>Makes archives that run on Windows (windows, the default) or on Linux (linux), in any letter case, whatever the settings file says.</source>
-        <translation>Erzeugt Archive, die unter Windows (windows, die Vorgabe) oder unter Linux (linux) laufen, in beliebiger Groß- und Kleinschreibung, was auch immer die Einstellungsdatei sagt.</translation>
     </message>
     <message>
         <source>how many archivers run at once, up to 64 (0: one per processor)</source>
@@ -615,6 +637,18 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>Prints no progress and no closing summary; each failure, and each folder that could not be read, is still told on standard error. When packing is stopped, the items it stopped or kept from starting are not named one by one: one line counts them.</source>
         <translation>Gibt keinen Fortschritt und keine abschließende Zusammenfassung aus; jeder Fehlschlag und jeder Ordner, der nicht gelesen werden konnte, wird weiter auf der Standardfehlerausgabe gemeldet. Wird das Packen angehalten, werden die Einträge, die es anhielt oder nicht mehr beginnen ließ, nicht einzeln genannt: eine Zeile zählt sie.</translation>
+    </message>
+    <message>
+        <source>Unknown target &quot;%1&quot;: use windows, linux or package.</source>
+        <translation>Unbekanntes Ziel „%1“: verwenden Sie windows, linux oder package.</translation>
+    </message>
+    <message>
+        <source>windows, linux or package: the kind of archive (default: as the settings file says, else windows)</source>
+        <translation>windows, linux oder package: die Art des Archivs (Vorgabe: wie die Einstellungsdatei sagt, sonst windows)</translation>
+    </message>
+    <message>
+        <source>Makes archives that run on Windows (windows, the default) or on Linux (linux), or packages that source ports load as they are (package: a map&apos;s .pk3, to be put into its game or MOD folder, a MOD&apos;s .zip, to be unzipped in the game folder), in any letter case, whatever the settings file says.</source>
+        <translation>Erzeugt Archive, die unter Windows (windows, die Vorgabe) oder unter Linux (linux) laufen, oder Pakete, die Source-Ports so laden, wie sie sind (package: für eine Map eine .pk3, die in ihren Spiel- oder MOD-Ordner gehört, für einen MOD eine .zip, die im Spielordner entpackt wird), in beliebiger Groß- und Kleinschreibung, was auch immer die Einstellungsdatei sagt.</translation>
     </message>
 </context>
 <context>
@@ -967,10 +1001,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Der Link „%1“ (auf „%2“) %3; nichts wurde gepackt.</translation>
     </message>
     <message>
-        <source>Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, &quot;--target linux&quot;, or uncheck &quot;Windows archives&quot; in the emblem&apos;s menu).</source>
-        <translation>Nichts wurde gepackt; als Linux-Archiv geht es (Target=Linux in den Einstellungen, „--target linux“ oder „Windows-Archive“ im Menü des Emblems abwählen).</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is %2, and a Windows archive cannot hold a file of 2 GiB or more. </source>
         <translation>„%1“ ist %2 groß, und ein Windows-Archiv kann keine Datei von 2 GiB oder mehr aufnehmen. </translation>
     </message>
@@ -1033,6 +1063,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>&quot;%1&quot; and &quot;%2&quot; differ only in letter case: Windows would unpack them as one, so they cannot be carried in a Windows archive. </source>
         <translation>„%1“ und „%2“ unterscheiden sich nur in Groß- und Kleinschreibung: Windows würde sie als eines entpacken, daher können sie nicht in einem Windows-Archiv mitgenommen werden. </translation>
+    </message>
+    <message>
+        <source>Nothing was packed; as a Linux archive it can be (Target=Linux in the settings, &quot;--target linux&quot;, or choose &quot;Linux archives&quot; in the emblem&apos;s menu).</source>
+        <translation>Nichts wurde gepackt; als Linux-Archiv geht es (Target=Linux in den Einstellungen, „--target linux“ oder „Linux-Archive“ im Menü des Emblems wählen).</translation>
     </message>
 </context>
 <context>
@@ -1195,6 +1229,21 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>writing &quot;%1&quot;</source>
         <translation>„%1“ zu schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>PackageWriter</name>
+    <message>
+        <source>The package &quot;%1&quot; cannot be written: %2.</source>
+        <translation>Das Paket „%1“ kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>no cause given</source>
+        <translation>ohne Angabe eines Grundes</translation>
+    </message>
+    <message>
+        <source>the copy &quot;%1&quot; cannot be read</source>
+        <translation>die Kopie „%1“ kann nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -1424,14 +1473,6 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Hält die Suche an; was gefunden wurde, bleibt in der Fundliste</translation>
     </message>
     <message>
-        <source>Windows archives</source>
-        <translation>Windows-Archive</translation>
-    </message>
-    <message>
-        <source>Windows archives (Linux in use)</source>
-        <translation>Windows-Archive (derzeit Linux)</translation>
-    </message>
-    <message>
         <source>Please choose a drive or directory!</source>
         <translation>Bitte wählen Sie ein Laufwerk oder einen Ordner!</translation>
     </message>
@@ -1553,6 +1594,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
     <message>
         <source>These are neither maps nor MOD folders, so they were not added:</source>
         <translation>Diese sind weder Maps noch MOD-Ordner und wurden daher nicht hinzugefügt:</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
     </message>
 </context>
 <context>

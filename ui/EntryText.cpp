@@ -2,6 +2,8 @@
 
 #include "core/EntryListModel.h"
 #include "mapfile/BspHeader.h"
+#include "packaging/ArchiveFormat.h"
+#include "platform/PathRules.h"
 #include "ui/MapToolTip.h"
 
 #include <QCoreApplication>
@@ -53,12 +55,20 @@ QString nameWithFolder(const QString& name, const QString& folderEnd)
     return QStringLiteral("%1 \u2014 %2").arg(name, folderEnd);
 }
 
-QStringList entryToolTipLines(const Entry& entry, bool withCompanions)
+QStringList entryToolTipLines(const Entry& entry, bool withCompanions, ArchiveTarget target)
 {
     QStringList lines{entry.display, QCoreApplication::translate("MapToolTip", "in %1").arg(entry.folder())};
-    if (entry.kind == EntryKind::map) // a map: what its header says and what its archive will hold
+    if (entry.kind == EntryKind::map) { // a map: what its header says and what its archive will hold
         lines << mapHeaderText(readMapHeader(entry.path)).split(QLatin1Char('\n'))
-              << mapContentsToolTipLines(entry.path, withCompanions);
+              << mapContentsToolTipLines(entry.path, withCompanions, target);
+        return lines;
+    }
+    // A MOD's package is unzipped in the folder the MOD folder lies in.
+    const PathString parent
+        = paths::fileNamePart(paths::withoutTrailingSeparator(entry.path, kPathSeparator), kPathSeparator);
+    const ItemKind kind = entry.mode == ModeKind::Q1Mods ? ItemKind::q1Mod : ItemKind::q2Mod;
+    if (const QString where = placementNote(target, kind, parent); !where.isEmpty())
+        lines << where;
     else if (entry.mode == ModeKind::Q1Mods)
         lines << QCoreApplication::translate("EntryText", "unpacks as the contents of %1: run it inside %1 (a Windows "
                                                           "archive run in a game folder makes %1 there)")
@@ -69,7 +79,7 @@ QStringList entryToolTipLines(const Entry& entry, bool withCompanions)
     return lines;
 }
 
-QString entryToolTip(const Entry& entry, bool withCompanions)
+QString entryToolTip(const Entry& entry, bool withCompanions, ArchiveTarget target)
 {
-    return entryToolTipLines(entry, withCompanions).join(QLatin1Char('\n'));
+    return entryToolTipLines(entry, withCompanions, target).join(QLatin1Char('\n'));
 }

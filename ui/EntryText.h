@@ -9,6 +9,8 @@
 // in the list), the folder it lies in, and for a map what its header says,
 // where it unpacks and what comes along (read from the map only when asked).
 
+#include "core/ArchiveTargets.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,8 @@ QString nameWithFolder(const QString& name, const QString& folderEnd);
 
 // The tooltip's lines, in order; more lines may follow where other facts
 // about the entry are known.
-// withCompanions: whether a map's archive takes its companions and assets.
-QStringList entryToolTipLines(const Entry& entry, bool withCompanions = true);
-QString entryToolTip(const Entry& entry, bool withCompanions = true);
+// withCompanions: whether a map's archive takes its companions and assets;
+// target: what the archive is, and so where it goes.
+QStringList entryToolTipLines(const Entry& entry, bool withCompanions = true,
+                              ArchiveTarget target = ArchiveTarget::Windows);
+QString entryToolTip(const Entry& entry, bool withCompanions = true, ArchiveTarget target = ArchiveTarget::Windows);

@@ -1,5 +1,6 @@
 #include "ui/MapToolTip.h"
 
+#include "packaging/ArchiveFormat.h"
 #include "packaging/MapContents.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,12 @@ namespace {
 constexpr std::size_t kNamesShown = 4;
 } // namespace
 
-QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions)
+QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanions, ArchiveTarget target)
 {
     const MapContents contents = mapContents(mapFile, withCompanions);
-    QString unpacks
-        = QCoreApplication::translate("MapToolTip", "unpacks as %1").arg(toDisplay(contents.files.front().inArchive));
+    const ArchiveFormat& format = archiveFormat(target);
+    const PathString mapPlace = format.mapPlace(contents.files.front().inArchive);
+    QString unpacks = QCoreApplication::translate("MapToolTip", "unpacks as %1").arg(toDisplay(mapPlace));
     if (const std::size_t along = contents.files.size() - 1; along > 0) {
         // Named from the folder the map goes under, which they all share.
         const std::size_t top = contents.files.front().inArchive.find(PathChar('/')) + 1;
@@ -25,9 +27,13 @@ QStringList mapContentsToolTipLines(const PathString& mapFile, bool withCompanio
         if (along > kNamesShown)
             names << QCoreApplication::translate("MapToolTip", "and %n more", nullptr, int(along - kNamesShown));
         unpacks = QCoreApplication::translate("MapToolTip", "unpacks as %1 with %n file(s): %2", nullptr, int(along))
-                      .arg(toDisplay(contents.files.front().inArchive), names.join(QStringLiteral(", ")));
+                      .arg(toDisplay(mapPlace), names.join(QStringLiteral(", ")));
     }
-    return QStringList{unpacks} << mapContentsNotes(contents);
+    QStringList lines{unpacks};
+    const QString where = placementNote(target, ItemKind::map, mapUnpacksInto(contents.files.front().inArchive));
+    if (!where.isEmpty())
+        lines << where;
+    return lines << mapContentsNotes(contents);
 }
 
 QString mapHeaderText(const MapHeaderInfo& info)
@@ -46,13 +52,4 @@ QString mapHeaderText(const MapHeaderInfo& info)
     if (!info.title.isEmpty())
         text += QStringLiteral("\n\"%1\"").arg(info.title);
     return text;
-}
-
-QString mapToolTip(const PathString& mapFile, bool withCompanions)
-{
-    QStringList lines{mapHeaderText(readMapHeader(mapFile))};
-    lines << QCoreApplication::translate("MapToolTip", "in %1")
-                 .arg(toDisplay(std::filesystem::path(mapFile).parent_path().native()));
-    lines << mapContentsToolTipLines(mapFile, withCompanions);
-    return lines.join(QLatin1Char('\n'));
 }

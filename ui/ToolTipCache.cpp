@@ -59,10 +59,10 @@ ToolTipCache::~ToolTipCache()
     maker_->queue.clear();
 }
 
-QString ToolTipCache::text(const Entry& entry, bool withCompanions)
+QString ToolTipCache::text(const Entry& entry, bool withCompanions, ArchiveTarget target)
 {
-    const QString key = QString::number(int(withCompanions)) + QString::number(int(entry.kind))
-        + toDisplay(entryLocation(entry));
+    const QString key = QString::number(int(withCompanions)) + QString::number(int(target))
+        + QString::number(int(entry.kind)) + toDisplay(entryLocation(entry));
     if (known_.size() >= kMostKept && !known_.contains(key)) {
         // Only texts no thread is making go: a text under way still arrives.
         for (auto it = known_.begin(); it != known_.end();)
@@ -73,8 +73,8 @@ QString ToolTipCache::text(const Entry& entry, bool withCompanions)
     if (!fresh && !k.making) {
         k.making = true;
         std::lock_guard guard(maker_->lock);
-        maker_->queue.push_back([entry, withCompanions, key](Maker& maker) {
-            QString made = entryToolTip(entry, withCompanions);
+        maker_->queue.push_back([entry, withCompanions, target, key](Maker& maker) {
+            QString made = entryToolTip(entry, withCompanions, target);
             // Queued while the cache is known to be there; an event still
             // queued when it goes is dropped with it.
             std::lock_guard guard(maker.lock);

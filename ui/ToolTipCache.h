@@ -4,10 +4,11 @@
 // as long as the disk likes; the window asks here instead, gets what is
 // known at once ("…" the first time), and is told when a text arrives.
 //
-// Texts are kept per entry and per companions choice; one older than a few
+// Texts are kept per entry, per companions choice and per target; one older than a few
 // seconds is shown and made afresh, so a map changed on disk is shown as it
 // is now the next time its tooltip shows. The texts are entryToolTip's.
 
+#include "core/ArchiveTargets.h"
 #include "core/EntryListModel.h"
 
 #include <QElapsedTimer>
@@ -30,7 +31,7 @@ public:
 
     // The text known for entry, or pendingText(); starts making it when it
     // is not known or no longer fresh. Never touches the disk.
-    QString text(const Entry& entry, bool withCompanions);
+    QString text(const Entry& entry, bool withCompanions, ArchiveTarget target = ArchiveTarget::Windows);
 
 signals:
     // A text asked for has arrived; ask again to get it.

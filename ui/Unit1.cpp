@@ -31,6 +31,7 @@
 #include "ui/assets/SkinStyleSheet.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -274,8 +275,10 @@ void TForm1::buildLists()
     // what its archive will hold: the lists show it from the tooltip cache,
     // made off this thread; the models answer with it when asked directly.
     toolTips_ = new ToolTipCache(this);
-    const auto cachedToolTip = [this](const Entry& e) { return toolTips_->text(e, settings_.env.companions); };
-    found_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
+    const auto cachedToolTip
+        = [this](const Entry& e) { return toolTips_->text(e, settings_.env.companions, settings_.env.target); };
+    found_->setToolTipProvider(
+        [this](const Entry& e) { return entryToolTip(e, settings_.env.companions, settings_.env.target); });
     lbf->setToolTipSource(cachedToolTip);
     connect(toolTips_, &ToolTipCache::textReady, lbf, &TEntryListBox::refreshToolTip);
     lbf->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
@@ -283,7 +286,8 @@ void TForm1::buildLists()
     lbs->setObjectName(QStringLiteral("lbs"));
     lbs->setGeometry(skin::kSelectedList);
     lbs->setEntries(selected_);
-    selected_->setToolTipProvider([this](const Entry& e) { return entryToolTip(e, settings_.env.companions); });
+    selected_->setToolTipProvider(
+        [this](const Entry& e) { return entryToolTip(e, settings_.env.companions, settings_.env.target); });
     lbs->setToolTipSource(cachedToolTip);
     connect(toolTips_, &ToolTipCache::textReady, lbs, &TEntryListBox::refreshToolTip);
     lbs->setStyleSheet(skinassets::skinStyleSheet(skinassets::kListStyle));
@@ -300,10 +304,21 @@ void TForm1::buildMenu()
     QAction* close = PopupMenu1->addAction(tr("cLoSe"));
     close->setObjectName(QStringLiteral("mInImIzE1"));
     setAccessibleMenuItemName(close, tr("Close"));
-    // The archive target in use, switchable for this session.
-    mTarget = PopupMenu1->addAction(QString());
-    mTarget->setObjectName(QStringLiteral("mTarget"));
-    mTarget->setCheckable(true);
+    // The archive targets, one item each, the one in use checked; a choice
+    // holds for this session. The Windows item keeps the name it had as the
+    // menu's one target switch.
+    auto* targets = new QActionGroup(PopupMenu1);
+    targets->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const ArchiveTargetWords& t : kArchiveTargets) {
+        QAction* item = PopupMenu1->addAction(QCoreApplication::translate("ArchiveTarget", t.menuText));
+        const QString word = QString::fromLatin1(t.settingsWord.data(), qsizetype(t.settingsWord.size()));
+        item->setObjectName(QStringLiteral("mTarget") + (t.target == ArchiveTarget::Windows ? QString() : word));
+        item->setCheckable(true);
+        item->setData(int(t.target));
+        targets->addAction(item);
+        connect(item, &QAction::triggered, this, [this, target = t.target] { chooseTarget(target); });
+    }
+    mTarget = targetItem(ArchiveTarget::Windows);
     // Whether map archives take their companions and assets along.
     mCompanions = PopupMenu1->addAction(tr("Companions and assets with maps"));
     mCompanions->setObjectName(QStringLiteral("mCompanions"));
@@ -311,7 +326,6 @@ void TForm1::buildMenu()
     Image3->setPopupMenu(PopupMenu1);
     connect(minimise, &QAction::triggered, this, &TForm1::mInimIzE2Click);
     connect(close, &QAction::triggered, this, &TForm1::mInImIzE1Click);
-    connect(mTarget, &QAction::triggered, this, &TForm1::mTargetClick);
     connect(mCompanions, &QAction::triggered, this, &TForm1::mCompanionsClick);
 }
 
@@ -458,16 +472,23 @@ void TForm1::LoadSettings()
     restoreWindowState(archive);
 }
 
-void TForm1::showTarget()
+QAction* TForm1::targetItem(ArchiveTarget target) const
 {
-    const bool windows = settings_.env.target == ArchiveTarget::Windows;
-    mTarget->setChecked(windows);
-    mTarget->setText(windows ? tr("Windows archives") : tr("Windows archives (Linux in use)"));
+    for (QAction* item : PopupMenu1->actions())
+        if (item->actionGroup() && item->data() == QVariant(int(target)))
+            return item;
+    return nullptr;
 }
 
-void TForm1::mTargetClick()
+void TForm1::showTarget()
 {
-    settings_.env.target = mTarget->isChecked() ? ArchiveTarget::Windows : ArchiveTarget::Linux;
+    if (QAction* item = targetItem(settings_.env.target))
+        item->setChecked(true);
+}
+
+void TForm1::chooseTarget(ArchiveTarget target)
+{
+    settings_.env.target = target;
     showTarget();
     windowState_.setTarget(settings_.env.target);
     rememberChoices();
@@ -704,12 +725,13 @@ void TForm1::showSearchProgress(int folders, int matches, const PathString& fold
         showPrompt();
 }
 
-void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines)
+void TForm1::searchFinished(const SearchOutcome& outcome)
 {
     if (choosingFolder_) {
-        searchEndWaiting_ = [=, this] { searchFinished(end, failure, unreadable, unreadableLines); };
+        searchEndWaiting_ = [=, this] { searchFinished(outcome); };
         return;
     }
+    const int unreadable = outcome.unreadable;
     search_->wait();
     const auto endSearch = [this] {
         showSearchAsStop(false);
@@ -721,7 +743,7 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         endSearch();
         return;
     }
-    switch (end) {
+    switch (outcome.end) {
     case SearchEnd::done:
         applyActivity(Activity::idle);
         endSearch();
@@ -730,7 +752,11 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         if (unreadable > 0) {
             const QString summary = tr("%n folder(s) could not be read. What it/they hold(s) is not in the found list.",
                                        nullptr, unreadable);
-            QStringList details = unreadableLines;
+            QStringList details;
+            for (const UnreadableFolder& f : outcome.firstUnreadable)
+                details << QStringLiteral("%1: %2").arg(
+                    toDisplay(paths::withoutTrailingSeparator(f.folder, kPathSeparator)),
+                    QString::fromLocal8Bit(f.why.message()));
             if (unreadable > details.size())
                 details << tr("(and %n more)", nullptr, int(unreadable - details.size()));
             showMessageBox(this, kApplicationTitle, summary, details.join(QLatin1Char('\n')));
@@ -747,7 +773,8 @@ void TForm1::searchFinished(SearchEnd end, const QString& failure, int unreadabl
         // and the user is told the list is incomplete.
         applyActivity(Activity::idle);
         showMessageBox(this, kApplicationTitle,
-                       tr("The search stopped early (%1). The list shows what was found until then.").arg(failure));
+                       tr("The search stopped early (%1). The list shows what was found until then.")
+                           .arg(outcome.failure.isEmpty() ? tr("unknown error") : outcome.failure));
         break;
     }
 }

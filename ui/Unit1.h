@@ -94,8 +94,8 @@ public:
     TEntryListBox* lbs;         // selected list
     QComboBox* cbmode;          // mode box
     QComboBox* cbod;            // output-folder box
-    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe", the archive target, companions
-    QAction* mTarget;           // checked: Windows archives; unchecked: Linux
+    QMenu* PopupMenu1;          // "mInimIzE", "cLoSe", the archive targets, companions
+    QAction* mTarget;           // the Windows target's item; each target has one (targetItem)
     QAction* mCompanions;       // checked: map archives hold companions and assets
     TBrowseDirectoryDlg* dopen; // folder chooser
     TForm2* Form2;              // prompt window
@@ -121,6 +121,8 @@ public:
     bool searchRunning() const { return searching_; }
     void LoadSettings();
     void showTarget();
+    // The emblem's menu item of target: checked while it is in use.
+    QAction* targetItem(ArchiveTarget target) const;
 
     // How many archive jobs a batch runs at once (0: one per core).
     void setBatchJobs(int jobs) { settings_.jobs = jobs; }
@@ -157,7 +159,7 @@ public:
     void Image3DblClick();
     void mInimIzE2Click();
     void mInImIzE1Click();
-    void mTargetClick(); // switches the archive target for this session
+    void chooseTarget(ArchiveTarget target); // the archive target for this session
     void mCompanionsClick(); // turns companions and assets on or off for this session
 
     // Start a search of the mode below TreeScanner1's initial folder and
@@ -205,7 +207,7 @@ private:
     // From the search's worker, queued.
     void searchFound(std::vector<Entry> entries);
     void searchProgressed(int folders, int matches, const PathString& folder);
-    void searchFinished(SearchEnd end, const QString& failure, int unreadable, const QStringList& unreadableLines);
+    void searchFinished(const SearchOutcome& outcome);
     // Shows the prompt, runs the folder chooser opening at lastChosen (else
     // home); the chosen folder or empty. A chosen folder becomes lastChosen.
     QString promptForFolder(const QString& prompt, QString& lastChosen);

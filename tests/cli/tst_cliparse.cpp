@@ -144,6 +144,8 @@ private slots:
         QTest::newRow("--tar wINDOWS") << Words{"pack", "maps", "--tar", "wINDOWS", "a.bsp"} << r;
         r.target = QStringLiteral("linux");
         QTest::newRow("--target LINUX") << Words{"pack", "maps", "--target", "LINUX", "a.bsp"} << r;
+        r.target = QStringLiteral("package");
+        QTest::newRow("--target=Package") << Words{"pack", "maps", "--target=Package", "a.bsp"} << r;
 
         r = pack({"a.bsp", "b.bsp"});
         r.findDirs = {"games", "more"};
@@ -249,7 +251,7 @@ private slots:
         row("-V after a command", {"find", "maps", "-V"}, {"-V is given alone: trelvik -V."});
         row("-v is no option", {"-v"}, {"Unknown option \"-v\"."});
         row("an unknown target", {"pack", "maps", "--target", "macos", "a.bsp"},
-            {"Unknown target \"macos\": use windows or linux."});
+            {"Unknown target \"macos\": use windows, linux or package."});
         row("the target twice", {"pack", "maps", "--target=linux", "--target=linux", "a.bsp"},
             {"--target is given twice."});
         const QString jobs

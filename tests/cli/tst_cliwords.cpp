@@ -202,7 +202,7 @@ private slots:
             << QStringList{"trelvik", "pack", "-o", "alpha", "maps", "--"}
             << QStringList(formsFor(OptionScope::pack)).filter(QStringLiteral("--"));
         QTest::newRow("the target's words")
-            << QStringList{"trelvik", "pack", "maps", "--target", ""} << QStringList{"linux", "windows"};
+            << QStringList{"trelvik", "pack", "maps", "--target", ""} << QStringList{"linux", "package", "windows"};
         QTest::newRow("the target's words after =")
             << QStringList{"trelvik", "pack", "maps", "--target=w"} << QStringList{"windows"};
         QTest::newRow("folders for --output")

@@ -268,6 +268,22 @@ private slots:
             << QStringList{"out/dm1.exe"} << 1 << QByteArray() << QStringList{"dm1.bsp ({box}/games/quake/id1/maps/dm1.bsp): The archive was not delivered"}
             << false << QStringList{"out/dm1.exe"} << 0;
 
+        // The package target: zips written in-process, no archiver started.
+        QTest::newRow("pack maps --target package")
+            << QStringList{"pack", "maps", "--target", "package", "-o", "{box}/out",
+                           "{box}/games/quake/id1/maps/dm1.bsp"}
+            << "here" << none << 0 << QByteArray("{box}/out/dm1.pk3\n")
+            << QStringList{"1 archive written, 0 failed."} << false << QStringList{"out/dm1.pk3"} << 0;
+        QTest::newRow("pack q1mods --target=PACKAGE --find")
+            << QStringList{"pack", "q1mods", "--target=PACKAGE", "--find", "games", "-o", "out"} << "." << none << 0
+            << QByteArray("{box}/out/ctf.zip\n{box}/out/id1.zip\n") << QStringList{"2 archives written, 0 failed."}
+            << false << QStringList{"out/ctf.zip", "out/id1.zip"} << 0;
+        QTest::newRow("a package's name taken")
+            << QStringList{"pack", "q2mods", "--target", "package", "{box}/games/quake2/ctf"} << "here"
+            << QStringList{"here/ctf.zip"} << 1 << QByteArray()
+            << QStringList{"(\"{box}/here/ctf.zip\" already exists and is not replaced).", "0 archives written, 1 failed."}
+            << false << QStringList{"here/ctf.zip"} << 0;
+
         // --dry-run: says what it would write, starts nothing.
         QTest::newRow("dry run")
             << QStringList{"pack", "maps", "--dry-run", "-o", "{box}/out", "--find", "{box}/games/quake/id1"} << "here"
@@ -289,6 +305,24 @@ private slots:
             << QByteArray("would write: {box}/out/ctf.exe from {box}/games/quake2/ctf\n"
                           "    ctf/gamex86.dll\n"
                           "    ctf/pak0.pak\n")
+            << QStringList{"Dry run: 1 archive would be written, 0 would fail."} << false << none << 0;
+        QTest::newRow("dry run, packages say where they go")
+            << QStringList{"pack", "maps", "--dry-run", "--target", "package", "-o", "{box}/out",
+                           "{box}/games/quake/id1/maps/dm1.bsp"}
+            << "here" << none << 0
+            << QByteArray("would write: {box}/out/dm1.pk3 from {box}/games/quake/id1/maps/dm1.bsp\n"
+                          "    maps/dm1.bsp\n"
+                          "    (put it into id1/)\n"
+                          "    (packed alone: no known map header)\n")
+            << QStringList{"Dry run: 1 archive would be written, 0 would fail."} << false << none << 0;
+        QTest::newRow("dry run, a Q2 MOD's package")
+            << QStringList{"pack", "q2mods", "--dry-run", "--target", "package", "-o", "{box}/out",
+                           "{box}/games/quake2/ctf"}
+            << "here" << none << 0
+            << QByteArray("would write: {box}/out/ctf.zip from {box}/games/quake2/ctf\n"
+                          "    ctf/gamex86.dll\n"
+                          "    ctf/pak0.pak\n"
+                          "    (unzip it in quake2/)\n")
             << QStringList{"Dry run: 1 archive would be written, 0 would fail."} << false << none << 0;
         QTest::newRow("dry run, a name taken")
             << QStringList{"pack", "q2mods", "--dry-run", "{box}/games/quake2/ctf"} << "here"
@@ -333,7 +367,7 @@ private slots:
         bad("an option of the other command", {"find", "maps", "-o", "{box}/out", "{box}/games"},
             "Unknown option \"-o\" for find.");
         bad("unknown target", {"pack", "maps", "--target", "macos", "{box}/games/quake/id1/maps/dm1.bsp"},
-            "Unknown target \"macos\": use windows or linux.");
+            "Unknown target \"macos\": use windows, linux or package.");
     }
 
     void commandLines()
@@ -746,6 +780,12 @@ private slots:
         QTest::newRow("MODs, Windows") << "q1mods" << "windows" << "m" << QStringList{"fine.exe"};
         QTest::newRow("MODs, Linux") << "q1mods" << "linux" << "m"
                                      << QStringList{"cased.exe", "device.exe", "fine.exe", "hollow.exe"};
+        // Packages hold any name Linux does; "taken" is free as taken.pk3.
+        QTest::newRow("maps, package") << "maps" << "package" << "h"
+                                       << QStringList{"caf\ufffd.pk3", "con.pk3", "dup.pk3", "good.pk3",
+                                                      "new\\nline.pk3", "taken.pk3", "twin.pk3"};
+        QTest::newRow("MODs, package") << "q1mods" << "package" << "m"
+                                       << QStringList{"cased.zip", "device.zip", "fine.zip", "hollow.zip"};
     }
     void dryRunForetellsTheRealRun()
     {
@@ -803,7 +843,9 @@ private slots:
         QVERIFY2(real.err.contains(QStringLiteral("%1 failed.").arg(wouldFail).toUtf8()), real.err.constData());
         QCOMPARE(dry.exitCode, 1);
         QCOMPARE(real.exitCode, 1);
-        QCOMPARE(int(f.bin.calls().size()) == 0, target == QLatin1String("windows"));
+        // Only Linux archives are made by an archiver on the search path (the
+        // fake); Windows ones by Trelvik's own, packages by none.
+        QCOMPARE(int(f.bin.calls().size()) == 0, target != QLatin1String("linux"));
     }
 
     // A folder that cannot be read (a damaged one on a disk image) is named
@@ -1190,12 +1232,21 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("archives");
+        QTest::addColumn<QString>("target"); // empty: the default
         QTest::newRow("maps") << "maps"
-                              << "games/quake/id1" << QStringList{"Zed.exe", "dm1.exe", "e1m1.exe"};
+                              << "games/quake/id1" << QStringList{"Zed.exe", "dm1.exe", "e1m1.exe"} << QString();
         QTest::newRow("q1mods") << "q1mods"
-                                << "games/quake" << QStringList{"ctf.exe", "id1.exe"};
+                                << "games/quake" << QStringList{"ctf.exe", "id1.exe"} << QString();
         QTest::newRow("q2mods") << "q2mods"
-                                << "games/quake2" << QStringList{"baseq2.exe", "ctf.exe"};
+                                << "games/quake2" << QStringList{"baseq2.exe", "ctf.exe"} << QString();
+        // Packages, read by 7-Zip as any zip.
+        QTest::newRow("maps, package") << "maps"
+                                       << "games/quake/id1" << QStringList{"Zed.pk3", "dm1.pk3", "e1m1.pk3"}
+                                       << "package";
+        QTest::newRow("q1mods, package") << "q1mods"
+                                         << "games/quake" << QStringList{"ctf.zip", "id1.zip"} << "package";
+        QTest::newRow("q2mods, package") << "q2mods"
+                                         << "games/quake2" << QStringList{"baseq2.zip", "ctf.zip"} << "package";
     }
 
     void endToEnd()
@@ -1203,8 +1254,12 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, folder);
         QFETCH(QStringList, archives);
+        QFETCH(QString, target);
         CliFixture f;
-        const Run r = f.run({"pack", mode, "-o", "{box}/out", "--find", "{box}/" + folder}, "here", false);
+        QStringList words{"pack", mode, "-o", "{box}/out", "--find", "{box}/" + folder};
+        if (!target.isEmpty())
+            words << "--target" << target;
+        const Run r = f.run(words, "here", false);
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QStringList got;
         for (const auto& [path, content] : treeOf(f.box.path("out")))
@@ -1228,6 +1283,23 @@ private slots:
               {"maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
             {"q2mods/baseq2.exe", {{"baseq2/gamex86.dll", g.at("quake2/baseq2/gamex86.dll")}}},
             {"q2mods/ctf.exe",
+             {{"ctf/gamex86.dll", g.at("quake2/ctf/gamex86.dll")}, {"ctf/pak0.pak", g.at("quake2/ctf/pak0.pak")}}},
+            // A map's package holds it below its game folder; a MOD's the
+            // MOD folder itself, Quake's as Quake 2's.
+            {"maps/dm1.pk3", {{"maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")}}},
+            {"maps/e1m1.pk3", {{"maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")}}},
+            {"maps/Zed.pk3", {{"maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            {"q1mods/ctf.zip",
+             {{"ctf/progs.dat", g.at("quake/ctf/progs.dat")},
+              {"ctf/maps/ctf1.bsp", g.at("quake/ctf/maps/ctf1.bsp")},
+              {"ctf/docs/read me.txt", g.at("quake/ctf/docs/read me.txt")}}},
+            {"q1mods/id1.zip",
+             {{"id1/progs.dat", g.at("quake/id1/progs.dat")},
+              {"id1/maps/dm1.bsp", g.at("quake/id1/maps/dm1.bsp")},
+              {"id1/maps/e1m1.new.bsp", g.at("quake/id1/maps/e1m1.new.bsp")},
+              {"id1/maps/Zed.bsp", g.at("quake/id1/maps/Zed.bsp")}}},
+            {"q2mods/baseq2.zip", {{"baseq2/gamex86.dll", g.at("quake2/baseq2/gamex86.dll")}}},
+            {"q2mods/ctf.zip",
              {{"ctf/gamex86.dll", g.at("quake2/ctf/gamex86.dll")}, {"ctf/pak0.pak", g.at("quake2/ctf/pak0.pak")}}},
         };
         for (const QString& archive : archives) {

@@ -21,6 +21,9 @@ private slots:
         QTest::newRow("no section") << QByteArray("[Quake 1]\nMaps=/m\n") << W << 60 << 0;
         QTest::newRow("all set") << QByteArray("[Archive]\nTarget=Linux\nStallSeconds=5\nJobs=3\n") << L << 5 << 3;
         QTest::newRow("windows named") << QByteArray("[Archive]\nTarget=Windows\n") << W << 60 << 0;
+        QTest::newRow("package, any letter case")
+            << QByteArray("[Archive]\nTarget=pACKAGE\n") << ArchiveTarget::Package << 60 << 0;
+        QTest::newRow("package with more") << QByteArray("[Archive]\nTarget=Packages\n") << W << 60 << 0;
         QTest::newRow("any letter case") << QByteArray("[archive]\ntarget=lInUx\nstallseconds=7\nJOBS=2\n") << L << 7
                                          << 2;
         QTest::newRow("quotes and spaces")

@@ -7,6 +7,7 @@
 #include "packaging/Batch.h"
 
 #include <QtTest>
+#include <tuple>
 
 Q_DECLARE_METATYPE(EntryKind)
 
@@ -66,6 +67,38 @@ private slots:
         const BatchItem item = byText->batchItemOf(*entry, "/out/");
         QCOMPARE(item.display, display);
         QCOMPARE(item.outputName, archive.toStdString());
+    }
+
+    // What each mode's batch item is named for each target.
+    void archiveNamesByTarget_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<ArchiveTarget>("target");
+        QTest::addColumn<QByteArray>("archive");
+        for (const auto& [target, map, mod] :
+             {std::tuple{ArchiveTarget::Windows, "e1m1.exe", "ctf.exe"}, {ArchiveTarget::Linux, "e1m1.exe", "ctf.exe"},
+              {ArchiveTarget::Package, "e1m1.pk3", "ctf.zip"}}) {
+            const std::string_view word = archiveTargetWords(target).settingsWord;
+            QTest::addRow("map, %s", word.data()) << "Maps" << QByteArray("/q/id1/maps/e1m1.new.bsp") << target
+                                                  << QByteArray(map);
+            QTest::addRow("Q1 MOD, %s", word.data()) << "Q1 MODs" << QByteArray("/q/ctf/progs.dat") << target
+                                                     << QByteArray(mod);
+            QTest::addRow("Q2 MOD, %s", word.data()) << "Q2 MODs" << QByteArray("/q/ctf/gamex86.dll") << target
+                                                     << QByteArray(mod);
+        }
+    }
+    void archiveNamesByTarget()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, found);
+        QFETCH(ArchiveTarget, target);
+        QFETCH(QByteArray, archive);
+        const ModeInfo* m = findMode(mode);
+        QVERIFY(m);
+        const std::optional<Entry> entry = foundEntry(*m, found.toStdString(), "/q/");
+        QVERIFY(entry);
+        QCOMPARE(m->batchItemOf(*entry, "/out/", target).outputName, archive.toStdString());
     }
 
     void boxListsEveryModeInOrder()

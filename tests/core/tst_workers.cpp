@@ -52,12 +52,12 @@ void record(SearchWorker& worker, SearchRecord& r)
         std::move(entries.begin(), entries.end(), std::back_inserter(r.entries));
     });
     QObject::connect(&worker, &SearchWorker::finished, &worker,
-                     [&r](SearchEnd end, const QString& failure, int unreadable, const QStringList&) {
+                     [&r](const SearchOutcome& outcome) {
                          r.threads << QThread::currentThreadId();
                          r.ended = true;
-                         r.end = end;
-                         r.failure = failure;
-                         r.unreadable = unreadable;
+                         r.end = outcome.end;
+                         r.failure = outcome.failure;
+                         r.unreadable = outcome.unreadable;
                      });
 }
 

@@ -1,6 +1,7 @@
 // The three archive jobs driven against the fake archiver: command words,
 // working folders, what gets delivered where, and every way it can go wrong.
 #include "ArchiverBin.h"
+#include "BspBuilder.h"
 #include "FakeArchiverPaths.h"
 #include "JobTimeBound.h"
 #include "Sandbox.h"
@@ -10,9 +11,12 @@
 #include "packaging/OutcomeWords.h"
 #include "platform/AppPaths.h"
 #include "platform/FileOps.h"
+#include "platform/ThreadLocale.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <archive.h>
+#include <archive_entry.h>
 #include <atomic>
 #include <filesystem>
 #include <sys/stat.h>
@@ -115,6 +119,64 @@ qsizetype jobFolderCount(const Sandbox& box)
     return n;
 }
 
+
+// What a zip holds, read with libarchive: each entry's name as its bytes,
+// with its content (a folder's is "<folder>") and its date.
+struct ZipEntry {
+    QByteArray content;
+    qint64 mtime = 0;
+    bool operator==(const ZipEntry&) const = default;
+};
+std::map<QByteArray, ZipEntry> zipEntries(const PathString& zip)
+{
+    std::map<QByteArray, ZipEntry> entries;
+    const Utf8ThreadLocale utf8; // a name flagged UTF-8 comes back as its bytes
+    archive* a = archive_read_new();
+    archive_read_support_format_zip_seekable(a);
+    if (archive_read_open_filename(a, zip.c_str(), 1 << 16) == ARCHIVE_OK) {
+        archive_entry* e = nullptr;
+        while (archive_read_next_header(a, &e) == ARCHIVE_OK) {
+            ZipEntry entry{"<folder>", archive_entry_mtime(e)};
+            if (archive_entry_filetype(e) != AE_IFDIR) {
+                entry.content.clear();
+                char block[4096];
+                for (la_ssize_t n; (n = archive_read_data(a, block, sizeof block)) > 0;)
+                    entry.content.append(block, n);
+            }
+            entries[archive_entry_pathname(e)] = entry;
+        }
+    }
+    archive_read_free(a);
+    return entries;
+}
+
+// Each entry of a zip's central directory with its general purpose flags
+// and method, read by hand: what the zip says, not what a reader makes of it.
+struct ZipRecord {
+    quint16 flags = 0;
+    quint16 method = 0;
+};
+std::map<QByteArray, ZipRecord> zipDirectory(const PathString& zip)
+{
+    const QByteArray z = readWholeFile(zip);
+    auto u16 = [&](qsizetype at) { return quint16(quint8(z[at]) | quint8(z[at + 1]) << 8); };
+    auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    std::map<QByteArray, ZipRecord> records;
+    // Nothing after the end record, whose comment is empty.
+    const qsizetype end = z.size() - 22;
+    if (end < 0 || z.mid(end, 4) != QByteArray("PK\x05\x06", 4))
+        return records;
+    qsizetype at = qsizetype(u32(end + 16));
+    for (int i = 0; i < u16(end + 10) && z.mid(at, 4) == QByteArray("PK\x01\x02", 4); ++i) {
+        const quint16 nameLength = u16(at + 28);
+        records[z.mid(at + 46, nameLength)] = {u16(at + 8), u16(at + 10)};
+        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+    }
+    return records;
+}
+
+constexpr quint16 kUtf8NameFlag = 0x0800;
+constexpr quint16 kDeflated = 8;
 } // namespace
 
 class TestArchiveJobs : public QObject {
@@ -842,6 +904,139 @@ private slots:
         QVERIFY(std::adjacent_find(done.begin(), done.end(), std::greater_equal<>()) == done.end()); // going up
         QCOMPARE(done.back(), input);
         QVERIFY2(done.front() > 0 && done.front() < input, "nothing was told while the archiver ran");
+    }
+
+    // The package target writes a zip in-process, no archiver started, and
+    // checks it before delivery. Fixture:
+    //   <box>/Quake/ad/progs.dat, maps/dm1.bsp (a map), maps/dm1.lit
+    //   <box>/Quake/ctf/progs.dat, sub/caf<C3A9>.cfg (UTF-8), sub/caf<E9>.txt (not), empty/
+    //   <box>/Quake2/ctf/gamex86.dll
+    // each file dated 2001-02-03 (an odd second).
+    void packages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QList<QByteArray>>("entries"); // name, then its file below <box> ("" for a folder)
+        QTest::newRow("map: a .pk3 for its MOD folder")
+            << "map" << QByteArray("Quake/ad/maps/dm1.bsp") << QByteArray("dm1.pk3")
+            << QList<QByteArray>{"maps/dm1.bsp", "Quake/ad/maps/dm1.bsp", "maps/dm1.lit", "Quake/ad/maps/dm1.lit"};
+        QTest::newRow("Q1 MOD: a .zip of the folder itself")
+            << "q1" << QByteArray("Quake/ctf") << QByteArray("ctf.zip")
+            << QList<QByteArray>{"ctf/empty/", "", "ctf/progs.dat", "Quake/ctf/progs.dat", "ctf/sub/",
+                                 "", "ctf/sub/caf\xc3\xa9.cfg", "Quake/ctf/sub/caf\xc3\xa9.cfg",
+                                 "ctf/sub/caf\xe9.txt", "Quake/ctf/sub/caf\xe9.txt"};
+        QTest::newRow("Q2 MOD: a .zip of the folder itself")
+            << "q2" << QByteArray("Quake2/ctf") << QByteArray("ctf.zip")
+            << QList<QByteArray>{"ctf/gamex86.dll", "Quake2/ctf/gamex86.dll"};
+    }
+    void packages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, archive);
+        QFETCH(QList<QByteArray>, entries);
+        Sandbox box;
+        ArchiverBin bin(box);
+        box.writeFile("Quake/ad/progs.dat", "ad progs");
+        box.writeFile("Quake/ad/maps/dm1.bsp", BspBuilder{MapGame::Quake1, {{0, "{ classname worldspawn }"}}}.build());
+        box.writeFile("Quake/ad/maps/dm1.lit", noise(5000));
+        box.writeFile("Quake/ctf/progs.dat", noise(70000));
+        box.writeFile("Quake/ctf/sub/caf\xc3\xa9.cfg", "bind");
+        box.writeFile("Quake/ctf/sub/caf\xe9.txt", "latin-1");
+        box.makeDir("Quake/ctf/empty");
+        box.writeFile("Quake2/ctf/gamex86.dll", noise(3000));
+        box.makeDir("out");
+        const auto date = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(981172801)));
+        for (const auto& e : fs::recursive_directory_iterator(box.path("Quake")))
+            if (e.is_regular_file())
+                fs::last_write_time(e.path(), date);
+        fs::last_write_time(box.path("Quake2/ctf/gamex86.dll"), date);
+        PackEnvironment env = bin.environment();
+        env.target = ArchiveTarget::Package;
+        env.verifyArchive = {}; // the real check
+        bool checked = false;
+        env.checking = [&] { checked = true; };
+
+        const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
+
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
+        QCOMPARE(bytes(outcome.archive), bytes(box.path("out/" + archive.toStdString())));
+        QVERIFY(checked);
+        QVERIFY(bin.calls().empty()); // no archiver
+        QCOMPARE(QDir(toDisplay(box.path("out"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QString::fromUtf8(archive)});
+        QVERIFY(stagingFiles(box).isEmpty());
+        std::map<QByteArray, ZipEntry> want;
+        for (qsizetype i = 0; i < entries.size(); i += 2)
+            want[entries[i]] = entries[i + 1].isEmpty()
+                ? ZipEntry{"<folder>", 0}
+                : ZipEntry{readWholeFile(box.path(entries[i + 1].toStdString())), 981172801};
+        std::map<QByteArray, ZipEntry> got = zipEntries(outcome.archive);
+        for (auto& [name, e] : got)
+            if (e.content == "<folder>")
+                e.mtime = 0; // a folder's date is the staging's
+        QCOMPARE(got.size(), want.size());
+        QVERIFY(got == want);
+        // Bytes as they are; the UTF-8 flag exactly where they are UTF-8
+        // beyond ASCII; files deflated.
+        const std::map<QByteArray, ZipRecord> directory = zipDirectory(outcome.archive);
+        QCOMPARE(directory.size(), want.size());
+        for (const auto& [name, record] : directory) {
+            const bool utf8 = name.contains("\xc3\xa9");
+            QVERIFY2(bool(record.flags & kUtf8NameFlag) == utf8, name.constData());
+            if (!name.endsWith('/'))
+                QCOMPARE(record.method, kDeflated);
+        }
+    }
+
+    // A package is checked before delivery like any archive: one changed
+    // after it was written is not delivered, and an archive name already
+    // taken fails before anything is written.
+    void packageRefusals_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("damaged before its check") << "damaged";
+        QTest::newRow("its name taken") << "taken";
+    }
+    void packageRefusals()
+    {
+        QFETCH(QString, why);
+        Sandbox box;
+        ArchiverBin bin(box);
+        box.writeFile("Quake/ctf/progs.dat", noise(200000));
+        box.makeDir("out");
+        if (why == "taken")
+            box.writeFile("out/ctf.zip", "the user's own");
+        PackEnvironment env = bin.environment();
+        env.target = ArchiveTarget::Package;
+        env.verifyArchive = {};
+        env.checking = [&] {
+            for (const auto& e : fs::recursive_directory_iterator(box.path("staging")))
+                if (e.path().extension() == ".zip") {
+                    QFile zip(toDisplay(e.path().native()));
+                    QVERIFY(zip.open(QIODevice::ReadWrite));
+                    zip.seek(zip.size() / 3);
+                    zip.write("XXXX");
+                }
+        };
+
+        const JobOutcome outcome = PackQ1Mod("ctf", box.path("Quake/"), box.path("out"), env);
+
+        QVERIFY(!outcome.delivered);
+        qInfo().noquote() << jobReason(outcome);
+        if (why == "taken") {
+            QCOMPARE(outcome.code, JobCode::NameTaken);
+            QVERIFY(jobReason(outcome).contains(QLatin1String("already exists")));
+            QCOMPARE(readWholeFile(box.path("out/ctf.zip")), QByteArray("the user's own"));
+        } else {
+            QCOMPARE(outcome.code, JobCode::CheckFailed);
+            QCOMPARE(outcome.check.code, CheckCode::Failed);
+            QVERIFY(jobReason(outcome).startsWith(QLatin1String("The archive failed its check")));
+            QVERIFY(fs::is_empty(box.path("out")));
+        }
+        QVERIFY(stagingFiles(box).isEmpty());
+        QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));
     }
 
     // The close-time clean-up of the staging tree:

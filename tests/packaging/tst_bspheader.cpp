@@ -66,14 +66,14 @@ private slots:
         QFETCH(QString, toolTip);
         Sandbox box;
         const PathString file = box.writeFile("m.bsp", content);
-        QCOMPARE(int(readMapGame(file)), game);
+        QCOMPARE(int(readMapHeader(file).game), game);
         QCOMPARE(mapHeaderText(readMapHeader(file)), toolTip);
         QCOMPARE(gameFolder(MapGame(game)), PathString(game == int(MapGame::Quake1) ? "id1" : "baseq2"));
     }
 
     void missingFileIsNoMap()
     {
-        QCOMPARE(readMapGame("/no/such/map.bsp"), MapGame::Unknown);
+        QCOMPARE(readMapHeader("/no/such/map.bsp").game, MapGame::Unknown);
         QVERIFY(mapHeaderText(readMapHeader("/no/such/map.bsp")).startsWith(QLatin1String("Not a Quake")));
     }
 

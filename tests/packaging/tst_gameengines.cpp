@@ -1,8 +1,11 @@
 // What the archives unpack, played: a map's Linux archive and its Windows
 // archive (under Wine), each unpacked into a fresh game folder, load in
-// DarkPlaces and in Quakespasm (a Quake 2 map in DarkPlaces); a Q1 MOD's archive unpacked in its folder
-// loads with -game and runs the MOD's own progs.dat, not the base game's.
-// The game trees hold only what the tests make (GameEngine.h).
+// DarkPlaces and in Quakespasm (a Quake 2 map in DarkPlaces); a Q1 MOD's
+// archive unpacked in its folder loads with -game and runs the MOD's own
+// progs.dat, not the base game's. A map's package dropped into its game
+// folder loads in DarkPlaces, and a MOD's zip unzipped in the game folder
+// loads with -game in both. The game trees hold only what the tests make
+// (GameEngine.h).
 #include "FakeArchiverPaths.h"
 #include "GameEngine.h"
 #include "PlayableMap.h"
@@ -164,6 +167,62 @@ private slots:
         const QString unpacked
             = unpack(outcome.archive, inGameFolder ? game : box.makeDir("Quake game/tagmod"), target);
         QVERIFY2(unpacked.isEmpty(), qPrintable(unpacked));
+        for (GameEngine engine : kEngines) {
+            const EngineRun run = playMap(engine, game, QStringLiteral("tagmod"), QStringLiteral("modroom"), kModTag);
+            QVERIFY2(run.loaded, qPrintable(run.failure));
+            QVERIFY2(!run.output.contains(kBaseTag), run.output.constData());
+        }
+    }
+
+    // A map's package dropped, as it is, into the folder it names (id1/,
+    // baseq2/): DarkPlaces reads it there. (Quakespasm reads no packages.)
+    void mapPackageLoads_data()
+    {
+        QTest::addColumn<bool>("quake2");
+        QTest::newRow("Quake 1 map's .pk3 in id1") << false;
+        QTest::newRow("Quake 2 map's .pk3 in baseq2") << true;
+    }
+    void mapPackageLoads()
+    {
+        QFETCH(bool, quake2);
+        Sandbox box;
+        const std::string folder = quake2 ? "baseq2" : "id1";
+        const QString name = quake2 ? QStringLiteral("trelvik2") : QStringLiteral("trelvik1");
+        const PathString map = box.writeFile("maps/" + name.toStdString() + ".bsp", quake2 ? playableQ2Map() : playableQ1Map());
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackMap(map, box.path("out"), ::target(box, ArchiveTarget::Package));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
+        QCOMPARE(QString::fromStdString(fs::path(outcome.archive).filename().native()), name + QStringLiteral(".pk3"));
+
+        const PathString game = box.makeDir("Quake game");
+        QCOMPARE(writeStandInGame(game + "/id1", baseProgs_), QString());
+        const PathString into = box.makeDir("Quake game/" + folder);
+        fs::copy_file(outcome.archive, fs::path(into) / fs::path(outcome.archive).filename());
+        QVERIFY(!fs::exists(fs::path(into) / "maps")); // read from the package, not unpacked
+        const EngineRun run = playMap(GameEngine::DarkPlaces, game, quake2 ? QStringLiteral("baseq2") : QString(), name, kBaseTag);
+        QVERIFY2(run.loaded, qPrintable(run.failure));
+    }
+
+    // A MOD's zip unzipped in the game folder (it holds the MOD folder):
+    // the MOD loads with -game and runs its own progs.dat.
+    void modZipLoadsWithGame()
+    {
+        Sandbox box;
+        box.writeFile("Quake/tagmod/progs.dat", modProgs_);
+        box.writeFile("Quake/tagmod/maps/modroom.bsp", playableQ1Map());
+        box.makeDir("out");
+
+        const JobOutcome outcome = PackQ1Mod("tagmod", box.path("Quake"), box.path("out"), ::target(box, ArchiveTarget::Package));
+        QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
+        QCOMPARE(fs::path(outcome.archive).filename().native(), std::string("tagmod.zip"));
+
+        const PathString game = box.makeDir("Quake game");
+        QCOMPARE(writeStandInGame(game + "/id1", baseProgs_), QString());
+        QByteArray said;
+        QVERIFY2(run(QStringLiteral("7zz"), {"x", "-y", "--", toDisplay(outcome.archive)}, game,
+                     QProcessEnvironment::systemEnvironment(), &said) == 0, said.constData());
+        QVERIFY(fs::is_regular_file(box.path("Quake game/tagmod/progs.dat")));
         for (GameEngine engine : kEngines) {
             const EngineRun run = playMap(engine, game, QStringLiteral("tagmod"), QStringLiteral("modroom"), kModTag);
             QVERIFY2(run.loaded, qPrintable(run.failure));

@@ -322,24 +322,22 @@ private slots:
         QVERIFY(!fs::exists(box.path("staging")) || fs::is_empty(box.path("staging")));
     }
 
-    // The tooltip names the map's folder, where it unpacks and the first few
-    // files that come along; and why some do not.
+    // The tooltip says where the map unpacks and the first few files that
+    // come along; and why some do not.
     void toolTip()
     {
         Sandbox box;
         makeGames(box);
-        const QString q2 = mapToolTip(box.path("quake2/baseq2/maps/q2tex.bsp"), true);
-        QCOMPARE(q2.split(u'\n'),
-                 (QStringList{"Quake 2 map (IBSP 38)", "in " + toDisplay(box.path("quake2/baseq2/maps")),
-                              "unpacks as baseq2/maps/q2tex.bsp with 8 files: maps/q2tex.ent, textures/e1u1/floor.wal, "
+        const PathString q2tex = box.path("quake2/baseq2/maps/q2tex.bsp");
+        QCOMPARE(mapContentsToolTipLines(q2tex, true),
+                 (QStringList{"unpacks as baseq2/maps/q2tex.bsp with 8 files: maps/q2tex.ent, textures/e1u1/floor.wal, "
                               "textures/e1u1/wall.wal, textures/e1u1/wall.tga, and 4 more",
                               "1 named file is not loose: taken to be in the game's .pak files"}));
-        QCOMPARE(mapToolTip(box.path("quake2/baseq2/maps/q2tex.bsp"), false).split(u'\n').at(2),
-                 QStringLiteral("unpacks as baseq2/maps/q2tex.bsp"));
-        const QStringList cut = mapToolTip(box.path("quake2/baseq2/maps/cutoff.bsp"), true).split(u'\n');
-        QCOMPARE(cut.at(2), QStringLiteral("unpacks as baseq2/maps/cutoff.bsp"));
-        QVERIFY2(cut.at(3).startsWith("packed alone: its texture-info lump runs past the end"), qPrintable(cut.at(3)));
-        const QString q1 = mapToolTip(box.path("quake/ad/maps/ad_tfuma.bsp"), true);
+        QCOMPARE(mapContentsToolTipLines(q2tex, false), QStringList{"unpacks as baseq2/maps/q2tex.bsp"});
+        const QStringList cut = mapContentsToolTipLines(box.path("quake2/baseq2/maps/cutoff.bsp"), true);
+        QCOMPARE(cut.at(0), QStringLiteral("unpacks as baseq2/maps/cutoff.bsp"));
+        QVERIFY2(cut.at(1).startsWith("packed alone: its texture-info lump runs past the end"), qPrintable(cut.at(1)));
+        const QString q1 = mapContentsToolTipLines(box.path("quake/ad/maps/ad_tfuma.bsp"), true).join(u'\n');
         QVERIFY2(q1.endsWith("unpacks as ad/maps/ad_tfuma.bsp with 1 file: sound/ad/wind.wav"), qPrintable(q1));
     }
 

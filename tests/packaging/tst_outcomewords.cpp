@@ -121,6 +121,10 @@ private slots:
             << "The archiver \"winrar95\" ended without writing \"dm1.exe\" and moving the map into it."
             << "Der Archivierer „winrar95“ endete, ohne „dm1.exe“ zu schreiben und die Map hineinzuverschieben.";
 
+        QTest::newRow("package not written")
+            << ranInto(ArchiverCode::NotWritten) << "The package \"dm1.exe\" cannot be written: Permission denied."
+            << "Das Paket „dm1.exe“ kann nicht geschrieben werden: Permission denied.";
+
         QTest::newRow("check failed") << checked(CheckCode::Failed, "why") << "The archive failed its check: why."
                                       << "Das Archiv hat die Prüfung nicht bestanden: why.";
         QTest::newRow("not checked") << checked(CheckCode::NotChecked, "why")

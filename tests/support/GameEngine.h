@@ -1,8 +1,10 @@
 #pragma once
 // Real Quake engines loading what the tests unpacked: DarkPlaces' dedicated
 // server and Quakespasm's, each without a display, in a network namespace of
-// its own (unshare: side-by-side runs never meet on the game's port) and
-// with a home folder of its own (both write below $HOME and read from it).
+// its own (unshare: side-by-side runs never meet on the game's port).
+// DarkPlaces gets a home folder of its own; Quakespasm takes its user folder
+// from the password database, not $HOME, and makes empty game folders in
+// ~/.quakespasm (a dedicated server writes no configuration).
 //
 // The game tree they load is made of stand-ins the tests write, never the
 // game's own data: a progs.dat compiled from a few lines of QuakeC that say a

@@ -7,12 +7,14 @@
 #include "components/CoolForm.h"
 #include "components/LblEffct.h"
 #include "core/EntryListModel.h"
+#include "core/FoundEntry.h"
 #include "ui/EntryListBox.h"
+#include "ui/EntryText.h"
 #include "ui/HotSpot.h"
 #include "ui/PromptPlacement.h"
-#include "ui/WindowSlot.h"
 #include "ui/SkinRegion.h"
 #include "ui/Unit2.h"
+#include "ui/WindowSlot.h"
 #include "ui/assets/SkinAssets.h"
 
 #include <QAccessible>
@@ -95,11 +97,13 @@ private slots:
         QCOMPARE(form.lbf->palette().color(QPalette::Base), QColor(Qt::black));
         QCOMPARE(form.lbf->palette().color(QPalette::Text), QColor(255, 255, 172));
         const QList<QAction*> items = form.PopupMenu1->actions();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 6);
         QCOMPARE(items[0]->text(), QStringLiteral("mInimIzE"));
         QCOMPARE(items[1]->text(), QStringLiteral("cLoSe"));
         QCOMPARE(items[2]->objectName(), QStringLiteral("mTarget"));
-        QCOMPARE(items[3]->objectName(), QStringLiteral("mCompanions"));
+        QCOMPARE(items[3]->objectName(), QStringLiteral("mTargetLinux"));
+        QCOMPARE(items[4]->objectName(), QStringLiteral("mTargetPackage"));
+        QCOMPARE(items[5]->objectName(), QStringLiteral("mCompanions"));
         QVERIFY(form.Form2->isHidden());
         QCOMPARE(form.Form2->size(), QSize(315, 76));
         // Beside the main window, above it only, never above other programs.
@@ -482,13 +486,15 @@ private slots:
         menu->popup(f.form->mapToGlobal(QPoint(20, 20)));
         QTRY_VERIFY(menu->isVisible());
         QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
-        QCOMPARE(items->childCount(), 4);
+        QCOMPARE(items->childCount(), 6);
         QCOMPARE(items->child(0)->text(QAccessible::Name), QStringLiteral("Minimise"));
         QCOMPARE(items->child(1)->text(QAccessible::Name), QStringLiteral("Close"));
         QCOMPARE(int(items->child(1)->role()), int(QAccessible::MenuItem));
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("mInimIzE"));
         QVERIFY(items->child(2)->text(QAccessible::Name).startsWith(QLatin1String("Windows archives")));
-        QVERIFY(items->child(3)->text(QAccessible::Name).startsWith(QLatin1String("Companions and assets")));
+        QCOMPARE(items->child(3)->text(QAccessible::Name), QStringLiteral("Linux archives"));
+        QCOMPARE(items->child(4)->text(QAccessible::Name), QStringLiteral("Packages for source ports (.pk3, .zip)"));
+        QVERIFY(items->child(5)->text(QAccessible::Name).startsWith(QLatin1String("Companions and assets")));
         QAccessibleActionInterface* press = items->child(0)->actionInterface();
         QVERIFY(press);
         press->doAction(QAccessibleActionInterface::pressAction());
@@ -784,35 +790,76 @@ private slots:
         QTRY_VERIFY(!form.isVisible());
     }
 
-    // The menu's target item shows the target from the settings file and
-    // switches the jobs' target for the session.
+    // The menu's target items, one per target, show the one the settings
+    // file names checked, and choosing one switches the jobs' target for
+    // the session; the others are unchecked then.
     void targetItem_data()
     {
         QTest::addColumn<QByteArray>("settings");
-        QTest::addColumn<bool>("windows");
-        QTest::newRow("no settings file") << QByteArray() << true;
-        QTest::newRow("Target=Linux") << QByteArray("[Archive]\nTarget=Linux\n") << false;
-        QTest::newRow("Target=windows") << QByteArray("[Archive]\nTarget=windows\n") << true;
+        QTest::addColumn<ArchiveTarget>("target");
+        QTest::newRow("no settings file") << QByteArray() << ArchiveTarget::Windows;
+        QTest::newRow("Target=Linux") << QByteArray("[Archive]\nTarget=Linux\n") << ArchiveTarget::Linux;
+        QTest::newRow("Target=windows") << QByteArray("[Archive]\nTarget=windows\n") << ArchiveTarget::Windows;
+        QTest::newRow("Target=PACKAGE") << QByteArray("[Archive]\nTarget=PACKAGE\n") << ArchiveTarget::Package;
     }
     void targetItem()
     {
         QFETCH(QByteArray, settings);
-        QFETCH(bool, windows);
+        QFETCH(ArchiveTarget, target);
         MainWindowFixture f(settings);
         TForm1& form = *f.form;
-        QAction* item = form.mTarget;
-        auto inUse = [&] { return form.packEnvironment().target == ArchiveTarget::Windows; };
-        QVERIFY(item->isCheckable());
-        QCOMPARE(item->isChecked(), windows);
-        QCOMPARE(inUse(), windows);
-        QCOMPARE(item->text().contains(QLatin1String("Linux")), !windows);
+        const std::map<ArchiveTarget, QString> names{{ArchiveTarget::Windows, "mTarget"},
+                                                     {ArchiveTarget::Linux, "mTargetLinux"},
+                                                     {ArchiveTarget::Package, "mTargetPackage"}};
+        auto item = [&](ArchiveTarget t) { return form.findChild<QAction*>(names.at(t)); };
+        auto shows = [&](ArchiveTarget inUse) {
+            if (form.packEnvironment().target != inUse)
+                return false;
+            for (const auto& [t, name] : names)
+                if (!item(t)->isCheckable() || item(t)->isChecked() != (t == inUse))
+                    return false;
+            return true;
+        };
+        QVERIFY(shows(target));
+        for (const ArchiveTarget chosen : {ArchiveTarget::Package, ArchiveTarget::Linux, ArchiveTarget::Windows}) {
+            item(chosen)->trigger();
+            QVERIFY(shows(chosen));
+            item(chosen)->trigger(); // choosing it again keeps it
+            QVERIFY(shows(chosen));
+        }
+    }
 
-        item->trigger();
-        QCOMPARE(item->isChecked(), !windows);
-        QCOMPARE(inUse(), !windows);
-        QCOMPARE(item->text().contains(QLatin1String("Linux")), windows);
-        item->trigger();
-        QCOMPARE(inUse(), windows);
+    // The package target chosen from the emblem's menu, as a user does (the
+    // menu opened, its item pressed): a MOD's tooltip then says where its
+    // zip goes, and a map's where its .pk3 goes.
+    //   <box>/quake/ctf/progs.dat, <box>/quake/ad/progs.dat, ad/maps/x.bsp
+    void packageChosenFromTheMenu()
+    {
+        MainWindowFixture f;
+        f.box.writeFile("quake/ctf/progs.dat", "progs");
+        f.box.writeFile("quake/ad/progs.dat", "progs");
+        f.box.writeFile("quake/ad/maps/x.bsp", BspBuilder{MapGame::Quake1, {{0, "{ classname worldspawn }"}}}.build());
+        QMenu* menu = f.form->PopupMenu1;
+        menu->popup(f.form->mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(menu->isVisible());
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        QAccessibleInterface* package = nullptr;
+        for (int i = 0; i < items->childCount(); ++i)
+            if (items->child(i)->text(QAccessible::Name) == QLatin1String("Packages for source ports (.pk3, .zip)"))
+                package = items->child(i);
+        QVERIFY(package);
+        package->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(f.form->packEnvironment().target, ArchiveTarget::Package);
+        menu->hide();
+        QVERIFY(f.form->findChild<QAction*>("mTargetPackage")->isChecked());
+        QVERIFY(!f.form->mTarget->isChecked());
+
+        const std::optional<Entry> mod = modEntry(f.box.path("quake/ctf"), ModeKind::Q1Mods);
+        QVERIFY(mod);
+        QVERIFY(
+            entryToolTip(*mod, true, f.form->packEnvironment().target).endsWith(QLatin1String("\nunzip it in quake/")));
+        const QString map = entryToolTip(mapEntry(f.box.path("quake/ad/maps/x.bsp")), true, ArchiveTarget::Package);
+        QVERIFY2(map.contains(QLatin1String("unpacks as maps/x.bsp\nput it into ad/")), qPrintable(map));
     }
 
     // The companions item starts as Companions= says and switches what a

@@ -39,7 +39,7 @@ private slots:
         f.pickMode(kModeMaps);
         QCOMPARE(f.form->cbod->currentText(), QString()); // nothing used in Maps yet
         typeFolder(*f.form, QString::fromUtf8("/typed/\u00e6 maps"));
-        action(*f.form, "mTarget")->trigger();     // Windows -> Linux
+        action(*f.form, "mTargetLinux")->trigger(); // Windows -> Linux
         action(*f.form, "mCompanions")->trigger(); // on -> off
         restart(f);
 
@@ -78,7 +78,7 @@ private slots:
         MainWindowFixture f(settings);
         // The user turns both toggles (whatever the file said) to Linux and off.
         if (f.form->packEnvironment().target == ArchiveTarget::Windows)
-            action(*f.form, "mTarget")->trigger();
+            action(*f.form, "mTargetLinux")->trigger();
         if (f.form->packEnvironment().companions)
             action(*f.form, "mCompanions")->trigger();
         restart(f);
@@ -95,7 +95,7 @@ private slots:
         MainWindowFixture f(settings);
         f.pickMode(kModeMaps);
         typeFolder(*f.form, QStringLiteral("/typed"));
-        action(*f.form, "mTarget")->trigger();
+        action(*f.form, "mTargetLinux")->trigger();
         restart(f);
         QCOMPARE(readWholeFile(f.box.path("Omvard.ini")), settings);
         QVERIFY(QFileInfo::exists(toDisplay(f.box.path("state/trelvik/state.ini"))));
