@@ -1245,6 +1245,10 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <source>the copy &quot;%1&quot; cannot be read</source>
         <translation>die Kopie „%1“ kann nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>this build of Trelvik cannot write packages</source>
+        <translation>diese Ausgabe von Trelvik kann keine Pakete schreiben</translation>
+    </message>
 </context>
 <context>
     <name>Process</name>
