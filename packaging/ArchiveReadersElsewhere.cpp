@@ -9,4 +9,7 @@ Result readInProcess(const ExpectedArchive&, const CheckLimits&) { return {Verdi
 
 Result readNsis(const ExpectedArchive&, const CheckLimits&) { return {Verdict::CannotRead, {}}; }
 
+// This build writes no packages, so it never has one to check.
+Result readZip(const ExpectedArchive&, const CheckLimits&) { return {Verdict::CannotRead, {}}; }
+
 } // namespace verifier
