@@ -18,7 +18,9 @@
 
 namespace {
 
-QString binFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../bin"); }
+// The folder a player unzips, as scripts/windows lays it beside the tests'
+// own (tests/): trelvik.exe, the stand-in, makensis.exe in nsis/Bin/.
+QString binFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../dist/trelvik"); }
 
 bool haveMakensis() { return QFileInfo::exists(binFolder() + "/nsis/Bin/makensis.exe"); }
 
@@ -101,7 +103,7 @@ private slots:
     void pack()
     {
         if (!haveMakensis())
-            QSKIP("makensis.exe is not beside the stand-in (nsis/Bin/)");
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
         QFETCH(QString, mode);
         QFETCH(QString, name);
         QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
@@ -164,7 +166,7 @@ private slots:
     void clashInOutputFolder()
     {
         if (!haveMakensis())
-            QSKIP("makensis.exe is not beside the stand-in (nsis/Bin/)");
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
         QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
         writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(2000, 8));
         writeFile(box.filePath("out/ctf.exe"), "the user's own archive");

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The stand-in's folder: the Windows build lays its programs in bin/, the
-// tests in tests/.
-QString standInFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../bin"); }
+// The folder a player unzips, as scripts/windows lays it beside the tests'
+// own (tests/): the stand-in with makensis.exe in nsis/Bin/.
+QString standInFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../dist/trelvik"); }
 
 QString standIn(const QString& name) { return standInFolder() + "/" + name + ".exe"; }
 
@@ -137,7 +137,7 @@ private slots:
     void archives()
     {
         if (!haveMakensis())
-            QSKIP("makensis.exe is not beside the stand-in (nsis/Bin/)");
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
         QFETCH(QString, program);
         QFETCH(QString, kind);
         QFETCH(QString, name);
@@ -204,7 +204,7 @@ private slots:
     void clashIsRefused()
     {
         if (!haveMakensis())
-            QSKIP("makensis.exe is not beside the stand-in (nsis/Bin/)");
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
         QTemporaryDir box(QDir::tempPath() + "/trelvik-standin Ünïcode-XXXXXX");
         writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(1000));
         writeFile(box.filePath("Quake2/ctf.exe"), "the user's own file");
@@ -223,7 +223,7 @@ private slots:
     void stopMidBuild()
     {
         if (!haveMakensis())
-            QSKIP("makensis.exe is not beside the stand-in (nsis/Bin/)");
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
         QTemporaryDir box(QDir::tempPath() + "/trelvik-standin Ünïcode-XXXXXX");
         for (int i = 0; i < 6; ++i)
             writeFile(box.filePath(QString("Quake2/big/pak%1.pak").arg(i)), noise(8 * 1024 * 1024 + i));
