@@ -20,6 +20,7 @@
 #include <atomic>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -227,9 +228,7 @@ private slots:
         ArchiverBin bin(box);
         const QByteArray before = kind == "map" ? readWholeFile(box.path(input.toStdString())) : QByteArray();
 
-        int polls = 0;
         PackEnvironment env = bin.environment();
-        env.processEvents = [&] { ++polls; };
         const JobOutcome outcome = runJob(box, kind, input, box.path(outputFolder.toStdString()), env);
 
         QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
@@ -238,7 +237,6 @@ private slots:
         QVERIFY(fileops::isFile(outcome.archive));
         QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
         QVERIFY(outcome.leftover.empty());
-        QVERIFY(polls >= 1);
 
         const auto calls = bin.calls();
         QCOMPARE(calls.size(), std::size_t(1));
@@ -440,13 +438,18 @@ private slots:
         env.stallMs = 300;
         env.printingStallFactor = 3;
         std::atomic<bool> stopFlag{false};
+        std::atomic<bool> jobEnded{false};
+        std::thread stopper;
         if (stop) {
             env.stallMs = 60000;
             env.stop = &stopFlag;
-            env.processEvents = [&] {
-                if (bin.pids().size() == 2)
-                    stopFlag = true;
-            };
+            // As a window's Stop: raised on another thread, once the
+            // archiver and its child both run.
+            stopper = std::thread([&] {
+                while (!jobEnded && bin.pids().size() < 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                stopFlag = true;
+            });
         }
         QElapsedTimer timer;
         timer.start();
@@ -463,6 +466,9 @@ private slots:
         JobTimeBound bound(bin, limit, limitMs);
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
         bound.finish();
+        jobEnded = true;
+        if (stopper.joinable())
+            stopper.join();
         QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
         QVERIFY2(jobReason(outcome).contains(says), qPrintable(jobReason(outcome)));
