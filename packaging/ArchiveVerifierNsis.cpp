@@ -484,7 +484,7 @@ private:
             // Only a plain file is opened: a pipe put in its place would never end.
             if (std::filesystem::is_regular_file(c.source, ec)) {
                 const auto size = std::filesystem::file_size(c.source, ec);
-                c.in.open(c.source, std::ios::binary);
+                c.in.open(std::filesystem::path(c.source), std::ios::binary);
                 if (!ec && c.in)
                     c.size = qint64(size);
             }
@@ -567,7 +567,7 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     std::error_code ec;
     const auto fileSize = qint64(std::filesystem::file_size(expected.archive, ec));
-    std::ifstream in(expected.archive, std::ios::binary);
+    std::ifstream in(std::filesystem::path(expected.archive), std::ios::binary);
     if (ec || !in)
         return cannotRead();
     const std::optional<FirstHeader> fh = findFirstHeader(in, fileSize);
