@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <charconv>
 #include <set>
+#include <type_traits>
 
 namespace {
 
@@ -20,7 +21,7 @@ QString latin(std::string_view text) { return QString::fromLatin1(text.data(), q
 // Option names, commands, modes and numbers are ASCII, and are compared as
 // such whatever the width of the system's characters; any other character
 // becomes "?", which none of them holds.
-char asciiChar(PathChar c) { return c > 0 && c < 0x80 ? char(c) : '?'; }
+char asciiChar(PathChar c) { return c != 0 && std::make_unsigned_t<PathChar>(c) < 0x80 ? char(c) : '?'; }
 std::string ascii(const PathString& word)
 {
     std::string text;
@@ -281,7 +282,8 @@ void applyOption(const OptionSpec& spec, const PathString& value, CliOptions& o,
             const std::string_view word = archiveTargetWords(*target).cliWord;
             o.target = QString::fromLatin1(word.data(), qsizetype(word.size()));
         } else {
-            errors << Text::tr("Unknown target \"%1\": %2.").arg(shown(value), Text::tr("use %1").arg(targetChoices()));
+            errors << Text::tr("Unknown target \"%1\": %2.")
+                          .arg(shown(value), Text::tr("use %1").arg(targetChoices()));
         }
         break;
     }

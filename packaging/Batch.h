@@ -96,10 +96,10 @@ struct BatchResult {
     QString stopReason; // why the batch stopped itself (its output folder went); else empty
 };
 
-// Runs items with env (env.stagingFolder, or the per-user
-// staging folder when empty, holds the run's folder; env.stop and stop, when
-// given, stop the batch as said above; env.progress is replaced per item by
-// the batch, with one that feeds hooks.itemProgress when that is set;
+// Runs items with env (env.stagingFolder, or the per-user staging folder
+// when empty, holds the run's folder; env.stop and stop, when given, stop
+// the batch as said above; env.progress is replaced per item by the batch,
+// with one that feeds hooks.itemProgress when that is set;
 // env.checking likewise feeds hooks.itemChecking). Outcomes never name the
 // run's folder or a job's.
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,
