@@ -997,12 +997,15 @@ private slots:
     }
 
     // A package is checked before delivery like any archive: one changed
-    // after it was written is not delivered, and an archive name already
-    // taken fails before anything is written.
+    // after it was written is not delivered, nor one whose copies cannot be
+    // read to compare it with (the reason names a copy by its place in the
+    // job, not by the job folder), and an archive name already taken fails
+    // before anything is written.
     void packageRefusals_data()
     {
         QTest::addColumn<QString>("why");
         QTest::newRow("damaged before its check") << "damaged";
+        QTest::newRow("a copy gone before its check") << "copy gone";
         QTest::newRow("its name taken") << "taken";
     }
     void packageRefusals()
@@ -1018,9 +1021,14 @@ private slots:
         env.target = ArchiveTarget::Package;
         env.verifyArchive = {};
         env.checking = [&] {
+            std::vector<fs::path> staged;
             for (const auto& e : fs::recursive_directory_iterator(box.path("staging")))
-                if (e.path().extension() == ".zip") {
-                    QFile zip(toDisplay(e.path().native()));
+                staged.push_back(e.path());
+            for (const fs::path& path : staged)
+                if (why == "copy gone" && path.filename() == "progs.dat") {
+                    fs::remove(path);
+                } else if (why != "copy gone" && path.extension() == ".zip") {
+                    QFile zip(toDisplay(path.native()));
                     QVERIFY(zip.open(QIODevice::ReadWrite));
                     zip.seek(zip.size() / 3);
                     zip.write("XXXX");
@@ -1040,6 +1048,11 @@ private slots:
             QCOMPARE(outcome.check.code, CheckCode::Failed);
             QVERIFY(jobReason(outcome).startsWith(QLatin1String("The archive failed its check")));
             QVERIFY(fs::is_empty(box.path("out")));
+        }
+        if (why == "copy gone") {
+            QCOMPARE(outcome.check.found.problem, CheckProblem::SourceUnreadable);
+            QVERIFY(jobReason(outcome).contains(QLatin1String("cannot be read to compare its \"ctf/progs.dat\"")));
+            QVERIFY2(outcome.check.found.source.rfind("files/", 0) == 0, outcome.check.found.source.c_str());
         }
         QVERIFY(stagingFiles(box).isEmpty());
         QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));
