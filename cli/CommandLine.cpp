@@ -278,7 +278,7 @@ void applyOption(const OptionSpec& spec, const PathString& value, CliOptions& o,
             o.findDirs.push_back(value);
         break;
     case OptionId::target: {
-        if (const auto target = archiveTargetFromCliWord(toDisplay(value).toStdString())) {
+        if (const auto target = archiveTargetFromCliWord(ascii(value))) {
             const std::string_view word = archiveTargetWords(*target).cliWord;
             o.target = QString::fromLatin1(word.data(), qsizetype(word.size()));
         } else {
