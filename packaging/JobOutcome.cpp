@@ -21,7 +21,7 @@ JobOutcome withoutInternalFolder(JobOutcome outcome, const PathString& folder)
     const QRegularExpression named(
         QRegularExpression::escape(toDisplay(paths::withTrailingSeparator(folder, kPathSeparator)))
         + QStringLiteral(R"((job-[^/\\"]*[/\\]?)?)"));
-    for (QString* words : {&outcome.cause, &outcome.run.said, &outcome.run.startError, &outcome.check.why})
+    for (QString* words : {&outcome.cause, &outcome.run.said, &outcome.run.startError})
         *words = without(*words, named);
     return outcome;
 }
