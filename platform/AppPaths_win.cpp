@@ -71,6 +71,8 @@ PathString executableFolder()
 PathString standInFolder()
 {
     PathString relative = fromDisplay(QStringLiteral(TRELVIK_STANDIN_RELDIR));
+    if (relative == L".")
+        return executableFolder(); // beside the program, as the Windows build lays it
     for (auto& c : relative)
         if (c == L'/')
             c = L'\\';
