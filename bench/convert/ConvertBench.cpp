@@ -16,6 +16,7 @@
 // maps, staged beforehand as the jobs stage them (not timed): for both
 // targets, on the player's 30 maps and on 100 small maps. Both sides run in
 // turn, five rounds; prints the medians and their ratio (target <= 1.0).
+#include "components/MessageDialog.h"
 #include "core/ArchiveSettings.h"
 #include "core/EntryListModel.h"
 #include "packaging/Batch.h"
@@ -203,7 +204,8 @@ int benchMods()
 
     Window w(root, QStringLiteral("Q1 MODs"));
     for (int i = 0; i < kMods; ++i)
-        w.form.selectedList().add({QStringLiteral("mod%1").arg(i), (root / "quake").native() + "/"});
+        w.form.selectedList().add({QStringLiteral("mod%1").arg(i), (root / "quake").native() + "/", {}, {},
+                                   EntryKind::modFolder, ModeKind::Q1Mods});
     QElapsedTimer t;
     t.start();
     w.form.bgoClick();
@@ -472,6 +474,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window's report of a batch with failures would wait for a click
+    // that never comes: it is printed instead, and the count of archives
+    // delivered tells the failure.
+    MessageDialog::setInterceptor([](const QString&, const QString& text) {
+        std::fprintf(stderr, "the window says: %s\n", qPrintable(text));
+    });
     if (!fs::exists(standInFolder() + "/winrar95")) {
         std::fprintf(stderr, "stand-in archiver not found in %s\n", standInFolder().c_str());
         return 1;

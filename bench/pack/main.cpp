@@ -7,6 +7,10 @@
 //     50,000 by default) for both targets: the Windows time per file must
 //     stay within 1.5x from the smallest to the largest MOD, and 10,000 files
 //     take at most 10x the Linux job's time.
+// (e) "makensis-floor [N...]": makensis alone on a script that is nothing but
+//     one File line per file (the same files as (d)): what any script that
+//     names each file once costs, since makensis looks up every new string
+//     in a list of all the strings before it.
 #include "packaging/ArchiveJobs.h"
 #include "packaging/OutcomeWords.h"
 #include "platform/AppPaths.h"
@@ -140,6 +144,13 @@ int main(int argc, char** argv)
     const bool runMod = parts.isEmpty() || parts.contains(QLatin1String("mod"));
     const bool runTargets = parts.isEmpty() || parts.contains(QLatin1String("targets"));
     const bool runModFiles = parts.isEmpty() || parts.contains(QLatin1String("mod-files"));
+    const bool runFloor = parts.contains(QLatin1String("makensis-floor"));
+    std::vector<int> counts;
+    for (const QString& p : parts)
+        if (p.toInt() > 0)
+            counts.push_back(p.toInt());
+    if (counts.empty())
+        counts = {2500, 10000, 50000};
     fs::create_directories(root / "out");
 
     PackEnvironment env;
@@ -220,12 +231,6 @@ int main(int argc, char** argv)
     if (runModFiles) {
         // (d) One flat folder of small files: the worst case for a build
         // that lists a folder per file added.
-        std::vector<int> counts;
-        for (const QString& p : parts)
-            if (p.toInt() > 0)
-                counts.push_back(p.toInt());
-        if (counts.empty())
-            counts = {2500, 10000, 50000};
         std::printf("(d) MOD jobs of many small files (100-600 bytes), both targets; wall and processor time\n");
         std::printf("    %8s %11s %11s %11s %11s %9s %9s %9s\n", "files", "Win wall", "Win cpu", "Lin wall",
                     "Lin cpu", "Win us/f", "cpu us/f", "Win/Lin");
@@ -273,6 +278,40 @@ int main(int argc, char** argv)
         if (ratioAt10k[0] > 0)
             std::printf("    Windows over Linux at 10,000 files:      wall %.2fx, cpu %.2fx (target <= 10)\n",
                         ratioAt10k[0], ratioAt10k[1]);
+    }
+    if (runFloor) {
+        std::printf("(e) makensis alone, one File line per file (100-600 bytes each); processor time\n");
+        std::printf("    %8s %11s %9s\n", "files", "cpu", "cpu us/f");
+        double first = 0, last = 0;
+        for (const int n : counts) {
+            const fs::path folder = root / (std::string("floor") + std::to_string(n));
+            fs::create_directories(folder);
+            std::ofstream script(folder / "floor.nsi", std::ios::binary);
+            script << "Unicode true\nTarget amd64-unicode\nSetCompressor /SOLID /FINAL lzma\n"
+                      "SetDatablockOptimize off\nOutFile floor.exe\nRequestExecutionLevel user\n"
+                      "Section\n  SetOutPath \"$INSTDIR\\sound\"\n";
+            for (int i = 0; i < n; ++i) {
+                const std::string name = "s" + std::to_string(i) + ".wav";
+                // Eight to a folder, as the stand-in links them.
+                const std::string source = "src/" + std::to_string(i / 8) + "/" + name;
+                writeFile(folder / source, textLike(100 + std::size_t(i % 500), quint32(i + 1)));
+                script << "  File \"/oname=" << name << "\" \"" << source << "\"\n";
+            }
+            script << "SectionEnd\n";
+            script.close();
+            const double cpuStart = cpuMs();
+            if (runQuiet("/usr/bin/makensis", {"-V1", "floor.nsi"}, folder) != 0)
+                return std::fprintf(stderr, "makensis failed on %d files\n", n), 1;
+            const double cpu = cpuMs() - cpuStart;
+            const double perFile = 1000.0 * cpu / n;
+            if (first == 0)
+                first = perFile;
+            last = perFile;
+            std::printf("    %8d %9.0fms %9.1f\n", n, cpu, perFile);
+            std::fflush(stdout);
+            fs::remove_all(folder);
+        }
+        std::printf("    per file, largest over smallest: cpu %.2fx\n", last / first);
     }
     if (!runMod)
         return 0;
