@@ -424,11 +424,12 @@ void BatchRun::watchOutputFolder(std::unique_lock<std::mutex>& lock)
 
 void BatchRun::waitForAnEnd(std::unique_lock<std::mutex>& lock)
 {
-    // A job that ended while the hooks ran is seen at once; otherwise wait a
-    // little for one to end.
-    for (int i = reported_; i < count_; ++i)
-        if (slot(i).state == State::done)
-            return;
+    // The next item in display order, if it ended while the hooks ran, is
+    // handed on at once; otherwise wait a little for a job to end. A later
+    // item that ended waits for its turn: returning for it would spin here
+    // with the lock held and keep the workers from it.
+    if (reported_ < count_ && slot(reported_).state == State::done)
+        return;
     itemEnded_.wait_for(lock, kHandOnPass);
 }
 
