@@ -10,10 +10,6 @@
 #include <filesystem>
 #include <windows.h>
 
-#ifndef TRELVIK_STANDIN_RELDIR
-#define TRELVIK_STANDIN_RELDIR "."
-#endif
-
 namespace {
 
 // The value of a variable, without trailing separators; empty when unset.
@@ -68,14 +64,8 @@ PathString executableFolder()
     return paths::withTrailingSeparator(folder, kPathSeparator);
 }
 
-PathString standInFolder()
-{
-    PathString relative = fromDisplay(QStringLiteral(TRELVIK_STANDIN_RELDIR));
-    for (auto& c : relative)
-        if (c == L'/')
-            c = L'\\';
-    return executableFolder() + relative;
-}
+// The stand-in's programs lie beside trelvik.exe in the Windows folder.
+PathString standInFolder() { return executableFolder(); }
 
 PathString homeFolder() { return environmentFolder(L"USERPROFILE"); }
 
