@@ -1,20 +1,20 @@
 #include "ArchiveBuilder.h"
 
+#include "platform/ArchiverTools.h"
+#include "platform/FileChanges.h"
+#include "platform/FileStatus.h"
+#include "platform/FolderNames.h"
 #include "platform/RenameNoReplace.h"
 
 #include "Messages.h"
 #include "QuakeMod.h"
 #include "SevenZip.h"
+#include "StandinPaths.h"
 #include "WindowsArchive.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,27 +22,10 @@ namespace standin {
 
 namespace {
 
-bool exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0; // a dangling link is still a name that is taken
-}
+using filestatus::exists;
+using filestatus::isRealFolder;
 
-bool isRealFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string folderOf(const std::string& path)
-{
-    const auto at = path.rfind('/');
-    if (at == std::string::npos)
-        return ".";
-    return at == 0 ? "/" : path.substr(0, at);
-}
-
-std::string errorText() { return std::strerror(errno); }
+std::string errorText(int err) { return filestatus::errorText(err); }
 
 // What 7-Zip is to read, as words it will not take for switches, wildcards or
 // list files.
@@ -52,6 +35,7 @@ struct Inputs {
     std::vector<std::string> folders; // every real folder that goes into it
 };
 
+// Links are entries of their own: one to a folder is removed, never entered.
 void collect(const std::string& path, const std::string& skip, Inputs& in)
 {
     if (!isRealFolder(path)) {
@@ -59,34 +43,25 @@ void collect(const std::string& path, const std::string& skip, Inputs& in)
         return;
     }
     in.folders.push_back(path);
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string p = it->path().native();
-        if (it->path().filename() == skip) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            in.folders.push_back(p);
-        else
-            in.files.push_back(p);
-    }
+    int error = 0;
+    for (const std::string& name : foldernames::namesIn(path, error))
+        if (name != skip)
+            collect(path + "/" + name, skip, in);
 }
 
-std::string asOperand(const std::string& name) { return name[0] == '/' ? name : "./" + name; }
+std::string asOperand(const std::string& name) { return isAbsolutePath(name) ? name : "./" + name; }
 
 std::optional<Failure> gatherInputs(const CommandLine& cmd, const std::string& tempName, Inputs& in)
 {
     if (cmd.names.empty()) {
-        std::error_code ec;
-        fs::directory_iterator it(".", ec);
-        if (ec)
-            return Failure{kNoFiles, "cannot read the working folder: " + ec.message()};
-        for (; it != fs::directory_iterator(); it.increment(ec)) {
-            const std::string name = it->path().filename().native();
+        int error = 0;
+        const std::vector<std::string> names = foldernames::namesIn(".", error);
+        if (error)
+            return Failure{kNoFiles, "cannot read the working folder: " + errorText(error)};
+        for (const std::string& name : names) {
             if (name == tempName)
                 continue;
-            const bool folder = isRealFolder(name) || (it->is_directory(ec));
+            const bool folder = filestatus::statusOf(name).kind == filestatus::Kind::Folder;
             if (folder && !cmd.recurse)
                 continue; // without -r only the files of the working folder count
             in.words.push_back(asOperand(name));
@@ -109,15 +84,15 @@ std::optional<Failure> removeInputs(const Inputs& in)
 {
     std::string firstError;
     for (const auto& f : in.files)
-        if (::unlink(f.c_str()) != 0 && errno != ENOENT && firstError.empty())
-            firstError = quotedPath(f) + ": " + errorText();
+        if (const int err = filechanges::removeFile(f); err != 0 && err != ENOENT && firstError.empty())
+            firstError = quotedPath(f) + ": " + errorText(err);
     // Deepest first, so a folder is empty by the time its turn comes; a folder
     // that still holds something new simply stays.
     std::vector<std::string> folders = in.folders;
     std::sort(folders.begin(), folders.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const auto& d : folders)
-        ::rmdir(d.c_str());
+        filechanges::removeEmptyFolder(d);
     if (!firstError.empty())
         return Failure{kFatal, "archive written, but cannot delete " + firstError};
     return std::nullopt;
@@ -129,14 +104,9 @@ std::optional<Failure> removeInputs(const Inputs& in)
 std::optional<Failure> makeTempFolder(const std::string& folder, const std::string& finalName,
                                       std::string& tempFolder)
 {
-    std::string tempTemplate = (folder == "/" ? "" : folder) + "/.standin-XXXXXX";
-    if (folder == ".")
-        tempTemplate = ".standin-XXXXXX";
-    std::vector<char> buf(tempTemplate.begin(), tempTemplate.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data()))
-        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + errorText()};
-    tempFolder = buf.data();
+    const std::string prefix = folder == "." ? std::string(".standin-") : inFolder(folder, ".standin-");
+    if (const int err = filechanges::makeUniqueFolder(prefix, tempFolder))
+        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + errorText(err)};
     return std::nullopt;
 }
 
@@ -167,14 +137,14 @@ std::optional<Failure> packWithSevenZip(const std::string& sfx, const std::vecto
 std::optional<Failure> placeArchive(const std::string& tempArchive, const std::string& finalName, bool sfx,
                                     const char* packer)
 {
-    struct stat st {};
-    if (::stat(tempArchive.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+    const filestatus::Status written = filestatus::statusOf(tempArchive);
+    if (written.kind != filestatus::Kind::File || written.bytes == 0)
         return Failure{kFatal, std::string(packer) + " reported success but wrote no archive"};
-    ::chmod(tempArchive.c_str(), sfx ? 0755 : 0644);
+    filechanges::markExecutable(tempArchive, sfx);
     if (const int err = renameNoReplace(tempArchive.c_str(), finalName.c_str())) {
         if (err == EEXIST)
             return Failure{kCannotCreate, quotedPath(finalName) + " appeared meanwhile; it is not replaced"};
-        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + std::strerror(err)};
+        return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": " + errorText(err)};
     }
     return std::nullopt;
 }
@@ -191,9 +161,12 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
         return Failure{kCannotCreate, "cannot create " + quotedPath(finalName) + ": no folder " + quotedPath(folder)};
 
     const bool windows = cmd.sfx && cmd.target == SfxTarget::Windows;
+    if (!windows && !makesLinuxArchives())
+        return Failure{kNotMadeHere, "Linux archives are not made on " + std::string(systemName())
+                                         + "; make a Windows archive (-sfx" + kWindowsModule + ")"};
     std::string sfx;
     if (cmd.sfx && !windows) {
-        sfx = sfxModule();
+        sfx = sevenZipSfxModule();
         if (sfx.empty())
             return Failure{kFatal, "the 7-Zip console SFX module (7zCon.sfx) is not installed"};
     }
@@ -201,11 +174,11 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
     std::string tempFolder;
     if (auto failed = makeTempFolder(folder, finalName, tempFolder))
         return failed;
-    const std::string tempName = fs::path(tempFolder).filename().native();
+    const std::string tempName = lastName(tempFolder);
     const std::string tempArchive = tempFolder + "/archive";
     auto dropTemp = [&] {
-        ::unlink(tempArchive.c_str());
-        ::rmdir(tempFolder.c_str());
+        filechanges::removeFile(tempArchive);
+        filechanges::removeEmptyFolder(tempFolder);
     };
 
     Inputs in;
@@ -217,7 +190,7 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
     if (windows) {
         if (auto failed = buildWindowsArchive(in.words, tempName, tempFolder, tempArchive, quakeModName(cmd))) {
             std::error_code ec;
-            fs::remove_all(tempFolder, ec); // the build's links and script; never the inputs
+            fs::remove_all(filechanges::streamPath(tempFolder), ec); // the build's links and script; never the inputs
             return failed;
         }
     } else if (auto failed = packWithSevenZip(sfx, in.words, tempName, tempArchive, folder)) {
@@ -231,9 +204,9 @@ std::optional<Failure> buildArchive(const CommandLine& cmd)
     }
     if (windows) {
         std::error_code ec;
-        fs::remove_all(tempFolder, ec); // what is left is the build's own links and script
+        fs::remove_all(filechanges::streamPath(tempFolder), ec); // what is left is the build's own links and script
     } else
-        ::rmdir(tempFolder.c_str());
+        filechanges::removeEmptyFolder(tempFolder);
 
     if (cmd.move)
         return removeInputs(in);

@@ -12,6 +12,10 @@ enum ExitCode : int {
     kBadCommand = 7,   // unknown command or switch, missing archive name
     kCannotCreate = 9, // the archive file cannot be created (or already exists)
     kNoFiles = 10,     // nothing to add
+    // The archive's kind is not made on this system (Linux archives on
+    // Windows); a number of its own, past RAR's list, so no caller reads it
+    // as one of RAR's failures.
+    kNotMadeHere = 13,
 };
 
 // A failure with the status to exit with and the one line to print.

@@ -1,10 +1,9 @@
 #include "Messages.h"
 
+#include "platform/FileStatus.h"
 #include "platform/ShortenedPath.h"
 
 #include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace standin {
 
@@ -20,12 +19,11 @@ std::string quotedPath(const std::string& path)
 
 std::string readCause(const std::string& path, int err)
 {
-    struct stat st {};
     if (err == ELOOP)
         return "link loop";
-    if (err == ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    if (err == ENOENT && filestatus::entryStatus(path).kind == filestatus::Kind::Link)
         return "dangling link";
-    return std::strerror(err);
+    return filestatus::errorText(err);
 }
 
 bool saysDiskFull(const std::string& said)

@@ -1,9 +1,12 @@
 #include "QuakeMod.h"
 
+#include "StandinPaths.h"
+
+#include "platform/FileStatus.h"
+#include "platform/FolderNames.h"
+
 #include <algorithm>
 #include <cctype>
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace standin {
 
@@ -21,24 +24,16 @@ std::string quakeModName(const CommandLine& cmd)
 {
     if (!cmd.names.empty())
         return {};
-    DIR* dir = ::opendir(".");
-    if (!dir)
-        return {};
+    int error = 0;
     bool found = false;
-    while (const dirent* e = ::readdir(dir)) {
-        struct stat st {};
-        if (isProgsDat(e->d_name) && ::stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)) {
+    for (const std::string& name : foldernames::namesIn(".", error))
+        if (isProgsDat(name) && filestatus::statusOf(name).kind == filestatus::Kind::File) {
             found = true;
             break;
         }
-    }
-    ::closedir(dir);
     if (!found)
         return {};
-    std::string name = cmd.archive;
-    while (name.size() > 1 && name.back() == '/')
-        name.pop_back();
-    return name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+    return standin::lastName(cmd.archive);
 }
 
 } // namespace standin

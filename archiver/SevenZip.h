@@ -10,16 +10,6 @@
 
 namespace standin {
 
-// The 7-Zip program: "7zz" on PATH, else the Debian location.
-std::string sevenZipProgram();
-
-// The program name in the folders of PATH (platform/ProgramLookup.h), else fallback.
-std::string programOnPath(const std::string& name, const std::string& fallback);
-
-// The console self-extracting module Linux archives start with; empty when
-// none is installed.
-std::string sfxModule();
-
 // Runs program with args (no shell) in workingFolder (empty: ours), standard
 // input empty, its standard output passed through to ours (progress keeps a
 // waiting caller informed), its standard error collected. Returns no failure

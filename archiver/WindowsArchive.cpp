@@ -2,7 +2,13 @@
 
 #include "Messages.h"
 #include "SevenZip.h"
+#include "StandinPaths.h"
 #include "WindowsArchiveNames.h"
+
+#include "platform/ArchiverTools.h"
+#include "platform/FileChanges.h"
+#include "platform/FileStatus.h"
+#include "platform/FolderNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,23 +16,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <cwctype>
-#include <dirent.h>
 #include <fstream>
-#include <locale.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <utility>
-#include <wctype.h>
 
 namespace standin {
 
 namespace {
-
-std::string makensisProgram() { return programOnPath("makensis", "/usr/bin/makensis"); }
 
 struct Item {
     std::string source;  // absolute path of the content (links resolved by the system when read)
@@ -34,7 +31,7 @@ struct Item {
     bool folder = false;
 };
 
-using Inode = std::pair<dev_t, ino_t>;
+using Inode = std::pair<std::uint64_t, std::uint64_t>;
 using windowsnames::caseFolded;
 
 class Walker {
@@ -47,9 +44,9 @@ public:
 
     std::optional<Failure> add(const std::string& path, const std::string& archivePath)
     {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0)
-            return Failure{kNoFiles, "cannot read " + quotedPath(path) + ": " + readCause(path, errno)};
+        const filestatus::Status st = filestatus::statusOf(path);
+        if (st.kind == filestatus::Kind::Missing)
+            return Failure{kNoFiles, "cannot read " + quotedPath(path) + ": " + readCause(path, st.error)};
         const std::string last = archivePath.substr(archivePath.rfind('/') + 1);
         if (auto problem = windowsNameProblem(last); !problem.empty())
             return Failure{kFatal, quotedPath(archivePath) + " cannot be carried in a Windows archive: " + problem};
@@ -61,8 +58,8 @@ public:
                            quotedPath(taken->second) + " and " + quotedPath(archivePath)
                                + " differ only in letter case: Windows would unpack them as one, so they "
                                  "cannot be carried in a Windows archive; pack it as a Linux archive"};
-        if (S_ISREG(st.st_mode)) {
-            const auto bytes = std::uint64_t(st.st_size);
+        if (st.kind == filestatus::Kind::File) {
+            const std::uint64_t bytes = st.bytes;
             if (bytes >= kMaxWindowsFileBytes)
                 return Failure{kFatal,
                                quotedPath(path) + " is " + sizeInWords(bytes)
@@ -76,22 +73,17 @@ public:
             items_.push_back({path, archivePath, false});
             return std::nullopt;
         }
-        if (!S_ISDIR(st.st_mode))
+        if (st.kind != filestatus::Kind::Folder)
             return Failure{kFatal, quotedPath(path) + " is not a file or folder (a pipe, socket or device)"};
-        const Inode id{st.st_dev, st.st_ino};
+        const Inode id{st.volume, st.index};
         if (onPath_.count(id))
             return Failure{kFatal, "cannot read " + quotedPath(path) + ": link loop"};
         items_.push_back({path, archivePath, true});
-        DIR* dir = ::opendir(path.c_str());
-        if (!dir)
-            return Failure{kNoFiles, "cannot read " + quotedPath(path) + ": " + readCause(path, errno)};
-        std::vector<std::string> names;
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != ".." && n != skip_)
-                names.push_back(n);
-        }
-        ::closedir(dir);
+        int error = 0;
+        std::vector<std::string> names = foldernames::namesIn(path, error);
+        if (error)
+            return Failure{kNoFiles, "cannot read " + quotedPath(path) + ": " + readCause(path, error)};
+        names.erase(std::remove(names.begin(), names.end(), skip_), names.end());
         std::sort(names.begin(), names.end());
         onPath_.insert(id);
         for (const auto& n : names)
@@ -333,7 +325,14 @@ std::string folderPart(const std::string& archivePath)
     return at == std::string::npos ? std::string() : archivePath.substr(0, at);
 }
 
-std::string parentFolder(const std::string& path) { return path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)); }
+
+// A source path of the build as makensis reads it: on Windows only "\"
+// separates there.
+std::string inScript(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', kSeparator);
+    return path;
+}
 
 std::string outPath(const std::string& folder)
 {
@@ -397,14 +396,17 @@ std::string nsisQuoted(const std::string& name)
 std::string inUsersWords(const std::string& said, const std::vector<std::string>& sources, const std::string& outFolder)
 {
     // makensis reports a source by the name the script gave it:
-    // "src/<group>/f<number>".
+    // "src/<group>/f<number>" ("\" between them on Windows).
+    const auto separates = [](char c) { return c == '/' || c == '\\'; };
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at = said.find("src/"); at != std::string::npos; at = said.find("src/", at + 1)) {
+    for (std::size_t at = said.find("src"); at != std::string::npos; at = said.find("src", at + 1)) {
+        if (at + 3 >= said.size() || !separates(said[at + 3]))
+            continue;
         std::size_t i = at + 4;
         while (i < said.size() && std::isdigit(static_cast<unsigned char>(said[i])))
             ++i;
-        if (i == at + 4 || i + 1 >= said.size() || said[i] != '/' || said[i + 1] != 'f')
+        if (i == at + 4 || i + 1 >= said.size() || !separates(said[i]) || said[i + 1] != 'f')
             continue;
         std::size_t j = i + 2;
         while (j < said.size() && std::isdigit(static_cast<unsigned char>(said[j])))
@@ -433,16 +435,15 @@ namespace {
 
 std::optional<Failure> walkOperands(const std::vector<std::string>& operands, Walker& walker)
 {
-    char* here = ::getcwd(nullptr, 0);
-    const std::string cwd = here ? here : ".";
-    std::free(here);
+    std::string cwd = foldernames::currentFolder();
+    if (cwd.empty())
+        cwd = ".";
     for (std::string op : operands) {
-        while (op.size() > 1 && op.back() == '/')
-            op.pop_back();
-        while (op.size() > 2 && op.rfind("./", 0) == 0)
+        op = withoutTrailingSeparators(op);
+        while (op.size() > 2 && op[0] == '.' && isSeparator(op[1]))
             op.erase(0, 2);
-        const std::string absolute = op[0] == '/' ? op : cwd + "/" + op;
-        std::string last = op.substr(op.rfind('/') + 1);
+        const std::string absolute = isAbsolutePath(op) ? op : inFolder(cwd, op);
+        std::string last = op.substr(lastNameStart(op));
         if (last == "." || last == "..")
             return Failure{kBadCommand, quotedPath(op) + " cannot be named in a Windows archive"};
         if (auto failed = walker.add(absolute, last))
@@ -534,8 +535,8 @@ std::optional<Failure> writeSection(std::ostream& script, const std::vector<Item
                                     const std::string& workFolder, std::vector<std::string>& linkedSources)
 {
     const std::string sources = workFolder + "/src";
-    if (::mkdir(sources.c_str(), 0700) != 0)
-        return Failure{kCannotCreate, "cannot create " + quotedPath(sources) + ": " + std::strerror(errno)};
+    if (const int err = filechanges::makeFolder(sources))
+        return Failure{kCannotCreate, "cannot create " + quotedPath(sources) + ": " + filestatus::errorText(err)};
     script << "Section\n  StrCpy $R1 0\n";
     std::string current = "\x01"; // no folder set yet
     for (const Item& item : items) {
@@ -549,15 +550,15 @@ std::optional<Failure> writeSection(std::ostream& script, const std::vector<Item
         const std::size_t n = linkedSources.size() + 1;
         const std::string group = "src/" + std::to_string(n / kLinksPerFolder);
         if (n % kLinksPerFolder == 0 || n == 1)
-            if (::mkdir((workFolder + "/" + group).c_str(), 0700) != 0)
-                return Failure{kCannotCreate, "cannot prepare the archive: " + std::string(std::strerror(errno))};
+            if (const int err = filechanges::makeFolder(workFolder + "/" + group))
+                return Failure{kCannotCreate, "cannot prepare the archive: " + filestatus::errorText(err)};
         const std::string link = group + "/f" + std::to_string(n);
-        if (::symlink(item.source.c_str(), (workFolder + "/" + link).c_str()) != 0)
-            return Failure{kCannotCreate, "cannot prepare the archive: " + std::string(std::strerror(errno))};
+        if (const int err = filechanges::referTo(item.source, workFolder + "/" + link))
+            return Failure{kCannotCreate, "cannot prepare the archive: " + filestatus::errorText(err)};
         linkedSources.push_back(item.source);
         const std::string name = nsisQuoted(item.archive.substr(item.archive.rfind('/') + 1));
         script << "  IntOp $R1 $R1 + 1\n  StrCpy $R0 \"" << name << "\"\n  Call askToReplace\n  IntCmp $answer 0 +2\n"
-               << "  File \"/oname=" << name << "\" \"" << link << "\"\n";
+               << "  File \"/oname=" << name << "\" \"" << inScript(link) << "\"\n";
     }
     script << "  IntCmp $kept 0 +2\n  SetErrorLevel 2\nSectionEnd\n";
     return std::nullopt;
@@ -580,10 +581,10 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
     if (auto failed = walkOperands(operands, walker))
         return failed;
 
-    std::ofstream question(workFolder + "/question.txt", std::ios::binary);
+    std::ofstream question(filechanges::streamPath(workFolder + "/question.txt"), std::ios::binary);
     question << "A file of this archive is there already.\n";
     question.close();
-    std::ofstream script(workFolder + "/archive.nsi", std::ios::binary);
+    std::ofstream script(filechanges::streamPath(workFolder + "/archive.nsi"), std::ios::binary);
     writeScriptHead(script, tempArchive, walker.totalBytes(), modName);
     // The files in the order they are unpacked, counted from 1.
     writeFindClash(script, items);
@@ -597,7 +598,7 @@ std::optional<Failure> buildWindowsArchive(const std::vector<std::string>& opera
     auto failed = runTool("NSIS", makensisProgram(), {"-V1", "-INPUTCHARSET", "UTF8", "archive.nsi"}, workFolder,
                           /*firstLine=*/true);
     if (failed)
-        failed->reason = inUsersWords(failed->reason, linkedSources, parentFolder(workFolder));
+        failed->reason = inUsersWords(failed->reason, linkedSources, folderOf(workFolder));
     return failed;
 }
 

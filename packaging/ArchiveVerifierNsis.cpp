@@ -11,6 +11,7 @@
 // cannot know, a file extracted from a function) is CannotRead, for the next
 // reader to judge.
 #include "packaging/ArchiveVerifierParts.h"
+#include "platform/NativeBytes.h"
 
 #include <QCoreApplication>
 #include <lzma.h>
@@ -488,14 +489,14 @@ private:
             // Only a plain file is opened: a pipe put in its place would never end.
             if (std::filesystem::is_regular_file(c.source, ec)) {
                 const auto size = std::filesystem::file_size(c.source, ec);
-                c.in.open(c.source, std::ios::binary);
+                c.in.open(std::filesystem::path(c.source), std::ios::binary);
                 if (!ec && c.in)
                     c.size = qint64(size);
             }
             if (c.size < 0)
                 return failed(
                     QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
-                        .arg(inQuotes(std::string(c.source)), inQuotes(c.name)));
+                        .arg(inQuotes(nativeBytes(c.source)), inQuotes(c.name)));
             if (!problem_ && qint64(length) < c.size)
                 problem_ = shorter(c.name, length, c.size);
             if (!problem_ && qint64(length) > c.size)
@@ -577,7 +578,7 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     std::error_code ec;
     const auto fileSize = qint64(std::filesystem::file_size(expected.archive, ec));
-    std::ifstream in(expected.archive, std::ios::binary);
+    std::ifstream in(std::filesystem::path(expected.archive), std::ios::binary);
     if (ec || !in)
         return cannotRead();
     const std::optional<FirstHeader> fh = findFirstHeader(in, fileSize);

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <windows.h>
 
+#ifndef TRELVIK_STANDIN_RELDIR
+#define TRELVIK_STANDIN_RELDIR "."
+#endif
+
 namespace {
 
 // The value of a variable, without trailing separators; empty when unset.
@@ -64,8 +68,16 @@ PathString executableFolder()
     return paths::withTrailingSeparator(folder, kPathSeparator);
 }
 
-// The stand-in's programs lie beside trelvik.exe in the Windows folder.
-PathString standInFolder() { return executableFolder(); }
+PathString standInFolder()
+{
+    PathString relative = fromDisplay(QStringLiteral(TRELVIK_STANDIN_RELDIR));
+    if (relative == L".")
+        return executableFolder(); // beside the program, as the Windows build lays it
+    for (auto& c : relative)
+        if (c == L'/')
+            c = L'\\';
+    return executableFolder() + relative;
+}
 
 PathString homeFolder() { return environmentFolder(L"USERPROFILE"); }
 

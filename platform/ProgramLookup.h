@@ -20,6 +20,11 @@ std::vector<std::string> searchPathFolders(const char* pathVariable);
 // a name that is not a plain file name give nothing.
 std::optional<std::string> programInFolder(const std::string& name, const std::string& folder);
 
+// Whether path is a file this process may start: a regular file (or a link
+// to one) with execute permission; on Windows any file that is not a
+// folder or a device (Windows starts a file by its extension).
+bool isStartableFile(const std::string& path);
+
 // The first program called name in the folders of pathVariable (PATH's
 // value; null when unset), by the rules above.
 std::optional<std::string> findProgramOnPath(const std::string& name, const char* pathVariable);

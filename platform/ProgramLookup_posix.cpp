@@ -13,8 +13,13 @@ std::optional<std::string> programInFolder(const std::string& name, const std::s
     if (!lookup::isPlainProgramName(name, '/') || !lookup::isAbsoluteFolder(folder, '/'))
         return std::nullopt;
     std::string path = lookup::inFolder(folder, name, '/');
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
+    if (!isStartableFile(path))
         return std::nullopt;
     return path;
+}
+
+bool isStartableFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }

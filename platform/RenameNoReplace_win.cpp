@@ -1,29 +1,13 @@
 #include "platform/RenameNoReplace.h"
 
-#include <cerrno>
-#include <cstring>
-#include <string>
+#include "platform/Utf8Wide_win.h"
+
 #include <windows.h>
-
-namespace {
-
-std::wstring wide(const char* utf8)
-{
-    const int length = int(std::strlen(utf8));
-    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, length, nullptr, 0);
-    if (n <= 0)
-        return {};
-    std::wstring text(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, length, text.data(), n);
-    return text;
-}
-
-} // namespace
 
 int renameNoReplace(const char* from, const char* to)
 {
-    const std::wstring source = wide(from);
-    const std::wstring target = wide(to);
+    const std::wstring source = wideFromUtf8(from);
+    const std::wstring target = wideFromUtf8(to);
     if (source.empty() || target.empty())
         return EINVAL;
     // Without MOVEFILE_REPLACE_EXISTING the move fails when to exists; and

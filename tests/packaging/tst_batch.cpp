@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -23,8 +24,13 @@ using namespace std::chrono_literals;
 // Records which items run at the same time.
 struct Overlap {
     std::mutex mutex;
+    std::condition_variable changed;
     int running = 0;
     int most = 0;
+    // Items wait after they start until this many have run at once, so a
+    // loaded machine that starts threads late cannot let a short item end
+    // before the last one starts (0: no wait).
+    int awaitMost = 0;
     std::vector<std::pair<int, int>> together; // pairs of items seen running at once
     std::vector<int> now;
     std::vector<int> started; // in the order they started
@@ -37,6 +43,12 @@ struct Overlap {
             together.emplace_back(j, i);
         now.push_back(i);
         most = std::max(most, ++running);
+        changed.notify_all();
+    }
+    void awaitPeak()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(30), [this] { return most >= awaitMost; });
     }
     void leave(int i)
     {
@@ -51,6 +63,7 @@ BatchItem timedItem(Overlap& overlap, int i, const std::string& name, int ms, co
 {
     return {QString::fromStdString(name), name + ".exe", [&overlap, i, ms, reason](const PackEnvironment&) {
                 overlap.enter(i);
+                overlap.awaitPeak();
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
                 overlap.leave(i);
                 JobOutcome outcome;
@@ -109,6 +122,7 @@ private slots:
         // The first items take longest, so later ones end first when they run at once.
         QFETCH(int, jobs);
         Overlap overlap;
+        overlap.awaitMost = std::min(jobs, 5);
         std::vector<BatchItem> items;
         for (int i = 0; i < 5; ++i)
             items.push_back(timedItem(overlap, i, std::string(1, 'm').append(std::to_string(i)), (5 - i) * 30,
@@ -429,9 +443,10 @@ private slots:
                                      std::filesystem::remove_all(out);
                                  JobOutcome outcome;
                                  outcome.delivered = !removesFolder && fileops::probeWritable(out).isEmpty();
-                                 if (!outcome.delivered)
+                                 if (!outcome.delivered) {
                                      outcome.code = JobCode::Refused;
                                      outcome.cause = QStringLiteral("The folder is not there.");
+                                 }
                                  return outcome;
                              },
                              box.path(std::string("maps/") + name), out};

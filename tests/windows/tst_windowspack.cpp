@@ -1,0 +1,187 @@
+// trelvik.exe pack under Wine with the stand-in beside it: a map with its
+// companion and the texture it names, a Quake 1 MOD and a Quake 2 MOD (one
+// of each with spaces and non-ASCII letters) become archives in the output
+// folder that unpack, run with "/S" in a fresh folder, to the same files,
+// bytes and dates; a clash in the output folder keeps the file there.
+#include "BspBuilder.h"
+
+#include <QtTest>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace {
+
+// The folder a player unzips, as scripts/windows lays it beside the tests'
+// own (tests/): trelvik.exe, the stand-in, makensis.exe in nsis/Bin/.
+QString binFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../dist/trelvik"); }
+
+bool haveMakensis() { return QFileInfo::exists(binFolder() + "/nsis/Bin/makensis.exe"); }
+
+const QDateTime kOld = QDateTime(QDate(2003, 2, 1), QTime(8, 15, 0), Qt::UTC);
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+    f.flush(); // a write still buffered would date the file anew
+    f.setFileTime(kOld, QFileDevice::FileModificationTime);
+}
+
+QByteArray noise(int bytes, quint32 seed)
+{
+    QByteArray data(bytes, '\0');
+    QRandomGenerator gen{seed};
+    for (auto& c : data)
+        c = char(gen.bounded(256));
+    return data;
+}
+
+struct Run {
+    int code = -1;
+    QByteArray said;
+};
+
+Run run(const QString& program, const QStringList& words, const QString& folder)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(words);
+    p.setWorkingDirectory(folder);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    Run r;
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.said = p.readAll();
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+using Files = QMap<QString, QPair<QByteArray, qint64>>;
+
+Files filesBelow(const QString& root)
+{
+    Files files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        files.insert(QDir(root).relativeFilePath(path), {f.readAll(), QFileInfo(path).lastModified().toSecsSinceEpoch()});
+    }
+    return files;
+}
+
+} // namespace
+
+class TestWindowsPack : public QObject {
+    Q_OBJECT
+private slots:
+    void pack_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Quake 1 map with its companion") << "maps" << "e1m1";
+        QTest::newRow("Quake 2 map with its texture, non-ASCII") << "maps" << "q2 Größe";
+        QTest::newRow("Q1 MOD") << "q1mods" << "ctf";
+        QTest::newRow("Q2 MOD, spaces and non-ASCII") << "q2mods" << "Mödé ñ";
+    }
+
+    void pack()
+    {
+        if (!haveMakensis())
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
+        QFETCH(QString, mode);
+        QFETCH(QString, name);
+        QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
+        QVERIFY(box.isValid());
+        Files expected;
+        auto add = [&](const QString& path, const QString& inArchive, const QByteArray& bytes) {
+            writeFile(box.filePath(path), bytes);
+            expected.insert(inArchive, {bytes, kOld.toSecsSinceEpoch()});
+        };
+        QString given;
+        if (mode == "maps" && name == "e1m1") {
+            add("Quake/id1/maps/e1m1.bsp", "id1/maps/e1m1.bsp",
+                BspBuilder{MapGame::Quake1, {{0, "{ classname worldspawn }"}, {1, noise(5000, 1)}}}.build());
+            add("Quake/id1/maps/e1m1.lit", "id1/maps/e1m1.lit", noise(700, 2));
+            writeFile(box.filePath("Quake/id1/maps/e1m2.bsp"), "another map");
+            given = box.filePath("Quake/id1/maps/e1m1.bsp");
+        } else if (mode == "maps") {
+            add("Quake2/baseq2/maps/" + name + ".bsp", "baseq2/maps/" + name + ".bsp",
+                BspBuilder{MapGame::Quake2, {{0, "{ classname worldspawn }"}, {5, q2TexInfo({"e1u1/floor"})}}}.build());
+            add("Quake2/baseq2/textures/e1u1/floor.wal", "baseq2/textures/e1u1/floor.wal", noise(900, 3));
+            writeFile(box.filePath("Quake2/baseq2/textures/e1u1/other.wal"), "not named by the map");
+            given = box.filePath("Quake2/baseq2/maps/" + name + ".bsp");
+        } else if (mode == "q1mods") {
+            add("Quake/" + name + "/progs.dat", "progs.dat", noise(4000, 4));
+            add("Quake/" + name + "/maps/start.bsp", "maps/start.bsp", noise(3000, 5));
+            given = box.filePath("Quake/" + name);
+        } else {
+            add("Quake2/" + name + "/gamex86.dll", name + "/gamex86.dll", noise(6000, 6));
+            add("Quake2/" + name + "/pak0.pak", name + "/pak0.pak", noise(9000, 7));
+            given = box.filePath("Quake2/" + name);
+        }
+        const QString out = box.filePath("out put");
+        QDir().mkpath(out);
+        const QString base = name.section('.', 0, 0);
+        const Run r = run(binFolder() + "/trelvik.exe", {"pack", mode, "-o", QDir::toNativeSeparators(out),
+                                                         QDir::toNativeSeparators(given)},
+                          box.path());
+        if (r.code != 0 && r.said.contains("7zz"))
+            QSKIP(qPrintable("this build checks Windows archives with 7-Zip, which it does not have: " + r.said));
+        QVERIFY2(r.code == 0, r.said.constData());
+        const QString archive = out + "/" + base + ".exe";
+        QVERIFY2(QFileInfo(archive).isFile(), qPrintable(QDir(out).entryList().join(", ")));
+
+        const QString into = box.filePath("unpacked");
+        QDir().mkpath(into);
+        QVERIFY(QFile::copy(archive, into + "/" + base + ".exe"));
+        const Run unpack = run(into + "/" + base + ".exe", {"/S"}, into);
+        QVERIFY2(unpack.code == 0, unpack.said.constData());
+        QFile::remove(into + "/" + base + ".exe");
+        const Files got = filesBelow(into);
+        QCOMPARE(got.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QVERIFY2(got[it.key()].first == it.value().first, qPrintable(it.key()));
+            QCOMPARE(got[it.key()].second, it.value().second);
+        }
+    }
+
+    // An archive of the name already in the output folder stays as it is,
+    // and the job says so.
+    void clashInOutputFolder()
+    {
+        if (!haveMakensis())
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
+        QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
+        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(2000, 8));
+        writeFile(box.filePath("out/ctf.exe"), "the user's own archive");
+        const Run r = run(binFolder() + "/trelvik.exe",
+                          {"pack", "q2mods", "-o", QDir::toNativeSeparators(box.filePath("out")),
+                           QDir::toNativeSeparators(box.filePath("Quake2/ctf"))},
+                          box.path());
+        QVERIFY2(r.code != 0, r.said.constData());
+        QFile kept(box.filePath("out/ctf.exe"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the user's own archive"));
+        QCOMPARE(QDir(box.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"ctf.exe"});
+        QVERIFY(QFileInfo::exists(box.filePath("Quake2/ctf/gamex86.dll")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowsPack)
+#include "tst_windowspack.moc"
