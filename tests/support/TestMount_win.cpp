@@ -2,6 +2,7 @@
 // the tests that need one skip.
 #include "TestMount.h"
 
+bool TestMount::systemHasMounts() { return false; }
 std::unique_ptr<TestMount> TestMount::readOnly(const PathString&) { return nullptr; }
 std::unique_ptr<TestMount> TestMount::full(const PathString&) { return nullptr; }
 std::unique_ptr<TestMount> TestMount::withDamagedFolder(const PathString&, const PathString&) { return nullptr; }

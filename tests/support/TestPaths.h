@@ -23,6 +23,16 @@ inline PathString nativePath(std::string_view posix)
     return fromNativeBytes(text);
 }
 
+// folder/relative, relative written with "/", as this system spells it.
+inline PathString inFolder(const PathString& folder, std::string_view relative)
+{
+    std::string text(relative);
+    for (char& c : text)
+        if (c == '/')
+            c = char(kPathSeparator);
+    return folder + kPathSeparator + fromNativeBytes(text);
+}
+
 // The same path as the user sees it.
 inline QString displayPath(std::string_view posix) { return toDisplay(nativePath(posix)); }
 
