@@ -31,10 +31,12 @@ JobOutcome checked(CheckCode code, CheckFinding found = {})
     return o;
 }
 
-JobOutcome checkFailed(CheckProblem problem, PathString name = {}, PathString source = {}, qint64 got = 0,
-                       qint64 want = 0, QString detail = {})
+// Names and paths are words here, spelt alike on every system.
+JobOutcome checkFailed(CheckProblem problem, const std::string& name = {}, const std::string& source = {},
+                       qint64 got = 0, qint64 want = 0, QString detail = {})
 {
-    return checked(CheckCode::Failed, {problem, std::move(name), std::move(source), got, want, std::move(detail)});
+    return checked(CheckCode::Failed,
+                   {problem, fromNativeBytes(name), fromNativeBytes(source), got, want, std::move(detail)});
 }
 
 } // namespace
