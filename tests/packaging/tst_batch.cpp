@@ -3,6 +3,7 @@
 // stopping, progress within an item, failures.
 #include "Sandbox.h"
 #include "TestMount.h"
+#include "TestPaths.h"
 #include "packaging/Batch.h"
 #include "packaging/BatchReport.h"
 #include "packaging/OutcomeWords.h"
@@ -61,7 +62,7 @@ struct Overlap {
 // An item that takes ms and delivers (or fails with reason).
 BatchItem timedItem(Overlap& overlap, int i, const std::string& name, int ms, const QString& reason = {})
 {
-    return {QString::fromStdString(name), name + ".exe", [&overlap, i, ms, reason](const PackEnvironment&) {
+    return {QString::fromStdString(name), fromNativeBytes(name + ".exe"), [&overlap, i, ms, reason](const PackEnvironment&) {
                 overlap.enter(i);
                 overlap.awaitPeak();
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -241,7 +242,7 @@ private slots:
         std::atomic<bool> sawStop{false};
         Overlap overlap;
         std::vector<BatchItem> items;
-        items.push_back({"a", "a.exe", [&](const PackEnvironment& env) {
+        items.push_back({"a", TPATH("a.exe"), [&](const PackEnvironment& env) {
                              envStop = true;
                              QElapsedTimer waited;
                              waited.start();
@@ -272,7 +273,7 @@ private slots:
     void itemProgressReachesTheCaller()
     {
         constexpr std::uint64_t total = 50u << 20;
-        std::vector<BatchItem> items = {{"big", "big.exe", [](const PackEnvironment& env) {
+        std::vector<BatchItem> items = {{"big", TPATH("big.exe"), [](const PackEnvironment& env) {
                                              for (std::uint64_t k = 1; k <= 50; ++k) {
                                                  if (env.progress)
                                                      env.progress(k << 20, total);
@@ -323,7 +324,7 @@ private slots:
         std::atomic<bool> sawStop{false};
         Overlap overlap;
         std::vector<BatchItem> items = {timedItem(overlap, 0, "a", 1)};
-        items.push_back({"b", "b.exe", [&](const PackEnvironment& env) {
+        items.push_back({"b", TPATH("b.exe"), [&](const PackEnvironment& env) {
                              stop = true;
                              while (!(env.stop && env.stop->load()))
                                  std::this_thread::sleep_for(1ms);
@@ -331,7 +332,7 @@ private slots:
                              JobOutcome outcome;
                              outcome.code = JobCode::Refused;
                              outcome.cause = "Stopped.";
-                             outcome.leftover = "/staging/job-1/baseq2/maps/b.bsp";
+                             outcome.leftover = nativePath("/staging/job-1/baseq2/maps/b.bsp");
                              return outcome;
                          }});
         items.push_back(timedItem(overlap, 2, "c", 1));
@@ -346,7 +347,7 @@ private slots:
         const QStringList lines = batchReportLines(result);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith("b: stopped"));
-        QVERIFY2(lines[0].contains("/staging/job-1/baseq2/maps/b.bsp"), qPrintable(lines[0]));
+        QVERIFY2(lines[0].contains(displayPath("/staging/job-1/baseq2/maps/b.bsp")), qPrintable(lines[0]));
         QVERIFY(lines[2].startsWith("d: not started"));
         QCOMPARE(batchUndelivered(result), 3);
     }
@@ -354,7 +355,7 @@ private slots:
     void jobThatThrowsIsAFailure()
     {
         std::vector<BatchItem> items
-            = {{"a", "a.exe", [](const PackEnvironment&) -> JobOutcome { throw std::runtime_error("out of room"); }}};
+            = {{"a", TPATH("a.exe"), [](const PackEnvironment&) -> JobOutcome { throw std::runtime_error("out of room"); }}};
         const BatchResult result = runBatch(items, {}, 2, {});
         QCOMPARE(result.failures.size(), std::size_t(1));
         QVERIFY2(jobReason(result.failures[0].outcome).contains("out of room"),
@@ -366,8 +367,8 @@ private slots:
         // The caller leaves by an exception: the job still running sees the
         // stop and is waited for before the exception goes on.
         std::atomic<bool> jobEnded{false};
-        std::vector<BatchItem> items = {{"b", "b.exe", [](const PackEnvironment&) { return JobOutcome{}; }},
-                                        {"a", "a.exe", [&](const PackEnvironment& env) {
+        std::vector<BatchItem> items = {{"b", TPATH("b.exe"), [](const PackEnvironment&) { return JobOutcome{}; }},
+                                        {"a", TPATH("a.exe"), [&](const PackEnvironment& env) {
                                              while (!(env.stop && env.stop->load()))
                                                  std::this_thread::sleep_for(1ms);
                                              jobEnded = true;
@@ -389,11 +390,11 @@ private slots:
         const PathString staging = box.path("staging");
         box.writeFile("staging/run-dead/job-1/dm1.exe", "left by a killed run");
         PathString seen;
-        std::vector<BatchItem> items = {{"dm1.bsp", "dm1.exe", [&](const PackEnvironment& env) {
+        std::vector<BatchItem> items = {{"dm1.bsp", TPATH("dm1.exe"), [&](const PackEnvironment& env) {
                                              seen = env.stagingFolder;
-                                             const PathString job = env.stagingFolder + "/job-x";
+                                             const PathString job = inFolder(env.stagingFolder, "job-x");
                                              fileops::makeFolder(job);
-                                             fileops::makeFolder(job + "/id1");
+                                             fileops::makeFolder(inFolder(job, "id1"));
                                              JobOutcome outcome;
                                              outcome.code = JobCode::Refused;
                                              outcome.cause = QStringLiteral("\"%1/dm1.exe\" is not sound.")
@@ -405,7 +406,7 @@ private slots:
         env.stagingFolder = staging;
         const BatchResult result = runBatch(items, env, 1, {});
 
-        QVERIFY(seen.rfind(staging + "/run-", 0) == 0);
+        QVERIFY(seen.rfind(inFolder(staging, "run-"), 0) == 0);
         QVERIFY(!std::filesystem::exists(staging));
         QCOMPARE(result.failures.size(), std::size_t(1));
         QCOMPARE(jobReason(result.failures[0].outcome), QStringLiteral("\"dm1.exe\" is not sound."));
@@ -422,7 +423,8 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("says");
         QTest::newRow("removed") << false << "The output folder \"%1\" is no longer there.";
-        QTest::newRow("made read-only") << true << "Trelvik can no longer write into the output folder \"%1\": ";
+        if (TestMount::systemHasMounts())
+            QTest::newRow("made read-only") << true << "Trelvik can no longer write into the output folder \"%1\": ";
     }
     void outputFolderGoneStopsTheBatch()
     {
@@ -433,7 +435,7 @@ private slots:
         std::unique_ptr<TestMount> mount;
         std::vector<BatchItem> items;
         auto item = [&](const char* name, bool removesFolder) {
-            return BatchItem{name, PathString(name) + ".exe",
+            return BatchItem{name, fromNativeBytes(std::string(name) + ".exe"),
                              [=, &mount](const PackEnvironment&) {
                                  if (removesFolder && readOnly)
                                      mount = TestMount::readOnly(out);

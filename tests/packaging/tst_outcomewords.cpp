@@ -2,6 +2,7 @@
 // English and in German: the paths and numbers an outcome carries go into
 // its sentence, and each code has its own.
 #include "packaging/OutcomeWords.h"
+#include "platform/NativeBytes.h"
 
 #include <QTranslator>
 #include <QtTest>
@@ -14,12 +15,12 @@ JobOutcome ranInto(ArchiverCode code, int number = 0, qint64 limitMs = 0, QStrin
 {
     JobOutcome o = JobOutcome::failed(JobCode::ArchiverFailed);
     o.run.code = code;
-    o.run.program = "winrar95";
+    o.run.program = TPATH("winrar95");
     o.run.number = number;
     o.run.limitMs = limitMs;
     o.run.said = std::move(said);
     o.run.startError = QStringLiteral("Permission denied");
-    o.run.awaited = {"dm1.exe", code == ArchiverCode::EndedWithout && number == 1};
+    o.run.awaited = {TPATH("dm1.exe"), code == ArchiverCode::EndedWithout && number == 1};
     return o;
 }
 
@@ -30,10 +31,12 @@ JobOutcome checked(CheckCode code, CheckFinding found = {})
     return o;
 }
 
-JobOutcome checkFailed(CheckProblem problem, PathString name = {}, PathString source = {}, qint64 got = 0,
-                       qint64 want = 0, QString detail = {})
+// Names and paths are words here, spelt alike on every system.
+JobOutcome checkFailed(CheckProblem problem, const std::string& name = {}, const std::string& source = {},
+                       qint64 got = 0, qint64 want = 0, QString detail = {})
 {
-    return checked(CheckCode::Failed, {problem, std::move(name), std::move(source), got, want, std::move(detail)});
+    return checked(CheckCode::Failed,
+                   {problem, fromNativeBytes(name), fromNativeBytes(source), got, want, std::move(detail)});
 }
 
 } // namespace
@@ -46,8 +49,9 @@ private slots:
         QTest::addColumn<JobOutcome>("outcome");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("german");
-        const auto failed = [](JobCode code, PathString path = {}, QString cause = {}) {
-            return JobOutcome::failed(code, std::move(path), std::move(cause));
+        // Paths are words here, spelt alike on every system.
+        const auto failed = [](JobCode code, const std::string& path = {}, QString cause = {}) {
+            return JobOutcome::failed(code, fromNativeBytes(path), std::move(cause));
         };
         JobOutcome delivered;
         delivered.delivered = true;

@@ -8,6 +8,9 @@
 
 class TestMount {
 public:
+    // Whether the system has such mounts at all (Windows has none): a case
+    // that needs one is then no case there, rather than a skip.
+    static bool systemHasMounts();
     // folder bound onto itself read-only; null when mounting is not allowed.
     static std::unique_ptr<TestMount> readOnly(const PathString& folder);
     // A tiny tmpfs on folder, filled to the last byte; null when not allowed.

@@ -5,6 +5,7 @@
 // The archives are made by the host's makensis and by the Windows back end's
 // makensis.exe; what the latter makes unpacks here as it was packed.
 #include "packaging/ArchiveVerifier.h"
+#include "packaging/OutcomeWords.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -94,9 +95,10 @@ private slots:
                                        {{L"readme.txt", (root / "readme.txt").native()},
                                         {L"maps/e1m1.bsp", (root / "maps" / "e1m1.bsp").native()}}};
         const CheckOutcome outcome = verifyArchive(expected);
-        qInfo().noquote() << outcome.why;
+        const QString why = checkReason(outcome);
+        qInfo().noquote() << why;
         QCOMPARE(int(outcome.code), code);
-        QVERIFY2(outcome.why.contains(named), qPrintable(outcome.why));
+        QVERIFY2(why.contains(named), qPrintable(why));
     }
 
     void unpacksAsPacked()

@@ -8,6 +8,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+bool TestMount::systemHasMounts() { return true; }
+
 std::unique_ptr<TestMount> TestMount::readOnly(const PathString& folder)
 {
     if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
