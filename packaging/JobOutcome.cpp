@@ -2,13 +2,28 @@
 
 #include "platform/PathRules.h"
 
-#include <QRegularExpression>
-
 namespace {
 
-QString without(const QString& text, const QRegularExpression& folder)
+// text without each mention of folder (which ends in a separator) and of a
+// job folder named right after it. Plain searching, not QRegularExpression:
+// this runs on the worker threads, and the MinGW build of Qt frees a JIT
+// stack pointer of a thread that matched as the thread ends, after its
+// thread-local storage is gone (a page fault in pcre2_jit_stack_free).
+QString without(QString text, const QString& folder)
 {
-    return text.isEmpty() ? text : QString(text).remove(folder);
+    static const QString kJob = QStringLiteral("job-");
+    for (qsizetype at = text.indexOf(folder); at >= 0; at = text.indexOf(folder, at)) {
+        qsizetype end = at + folder.size();
+        if (QStringView(text).sliced(end).startsWith(kJob)) {
+            end += kJob.size();
+            while (end < text.size() && text[end] != u'/' && text[end] != u'\\' && text[end] != u'"')
+                ++end;
+            if (end < text.size() && (text[end] == u'/' || text[end] == u'\\'))
+                ++end;
+        }
+        text.remove(at, end - at);
+    }
+    return text;
 }
 
 } // namespace
@@ -18,10 +33,8 @@ JobOutcome withoutInternalFolder(JobOutcome outcome, const PathString& folder)
     if (folder.empty())
         return outcome;
     // The folder, and a job folder right below it (a batch's run holds them).
-    const QRegularExpression named(
-        QRegularExpression::escape(toDisplay(paths::withTrailingSeparator(folder, kPathSeparator)))
-        + QStringLiteral(R"((job-[^/\\"]*[/\\]?)?)"));
+    const QString named = toDisplay(paths::withTrailingSeparator(folder, kPathSeparator));
     for (QString* words : {&outcome.cause, &outcome.run.said, &outcome.run.startError, &outcome.check.why})
-        *words = without(*words, named);
+        *words = without(std::move(*words), named);
     return outcome;
 }
