@@ -13,11 +13,15 @@
 #include "Desktop.h"
 
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QUrl>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 // Like QVERIFY2, but the screenshot (the costly part of the message) is only
@@ -737,14 +741,20 @@ private slots:
     // the next command. The tree: big/f000000/m.bsp ... big/f099999/m.bsp.
     void searchStoppedByEsc()
     {
-        const QString big = d->path(QStringLiteral("big"));
+        // In memory where the machine has it: made and removed in seconds
+        // even while other work keeps the disk busy or drops its caches.
+        QTemporaryDir memory(QStringLiteral("/dev/shm/trelvik-esc-XXXXXX"));
+        const QString big = memory.isValid() ? memory.filePath(QStringLiteral("big")) : d->path(QStringLiteral("big"));
         // Big enough that the search, on a thread of its own, is still going
         // when its first finds show, on a machine with nothing else to do.
+        char name[16];
         for (int i = 0; i < 100000; ++i) {
-            const QString folder = QStringLiteral("%1/f%2").arg(big).arg(i, 6, 10, QLatin1Char('0'));
-            QVERIFY(QDir().mkpath(folder));
-            QFile map(folder + QStringLiteral("/m.bsp"));
-            QVERIFY(map.open(QIODevice::WriteOnly));
+            std::snprintf(name, sizeof name, "/f%06d", i);
+            const std::filesystem::path folder = QFile::encodeName(big).toStdString() + name;
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            QVERIFY2(!error, error.message().c_str());
+            QVERIFY(std::ofstream(folder / "m.bsp").good());
         }
         STEP(pickModeByMouse(QStringLiteral("Maps")));
         d->click(at(kSearchButton));
