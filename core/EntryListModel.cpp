@@ -26,22 +26,22 @@ QCollator entryCollator()
     return collator;
 }
 
-QCollatorSortKey entrySortKey(const QCollator& collator, const Entry& entry)
+CollationKey entrySortKey(const QCollator& collator, const Entry& entry)
 {
     // Folding first makes the key case-blind in every locale: Qt's collator
     // ignores the case setting in the C locale when it makes sort keys.
-    return collator.sortKey(entry.display.toCaseFolded());
+    return CollationKey(collator, entry.display.toCaseFolded());
 }
 
 std::vector<Entry> inDisplayOrder(std::vector<Entry> entries)
 {
     std::set<PathString> seen;
     const QCollator collator = entryCollator();
-    std::vector<std::pair<QCollatorSortKey, Entry>> keyed;
+    std::vector<std::pair<CollationKey, Entry>> keyed;
     keyed.reserve(entries.size());
     for (Entry& e : entries)
         if (seen.insert(entryLocation(e)).second) {
-            QCollatorSortKey key = entrySortKey(collator, e);
+            CollationKey key = entrySortKey(collator, e);
             keyed.emplace_back(std::move(key), std::move(e));
         }
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -113,7 +113,7 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const
 
 EntryListModel::ItemPtr EntryListModel::makeItem(Entry entry) const
 {
-    QCollatorSortKey key = entrySortKey(collator_, entry);
+    CollationKey key = entrySortKey(collator_, entry);
     return std::make_unique<Item>(Item{std::move(entry), std::move(key)});
 }
 

@@ -6,6 +6,7 @@
 // costs one sort, not one sorted insertion each.
 
 #include "core/Modes.h"
+#include "platform/CollationKey.h"
 #include "platform/NativePath.h"
 
 #include <QAbstractListModel>
@@ -34,10 +35,9 @@ struct Entry {
 };
 
 // The order of both lists and of what the command line prints: entries by
-// their sort keys, compared with QCollatorSortKey::compare, equal keys kept
-// in the order they came.
+// their sort keys, equal keys kept in the order they came.
 QCollator entryCollator();
-QCollatorSortKey entrySortKey(const QCollator& collator, const Entry& entry);
+CollationKey entrySortKey(const QCollator& collator, const Entry& entry);
 
 // The entries in display order (stable for equal texts), each item once: an
 // item reached twice (folders that overlap, a path given twice) would only
@@ -86,7 +86,7 @@ private:
     std::function<QString(const Entry&)> toolTipProvider_;
     struct Item {
         Entry entry;
-        QCollatorSortKey key;
+        CollationKey key;
     };
     // Items live on the heap and the lists hold pointers: merging and
     // reordering a hundred thousand entries then moves small pointers only.

@@ -2,28 +2,38 @@
 
 #include "platform/PathRules.h"
 
+#include <QStringView>
+
 namespace {
 
-// text without each mention of folder (which ends in a separator) and of a
-// job folder named right after it. Plain searching, not QRegularExpression:
-// this runs on the worker threads, and the MinGW build of Qt frees a JIT
-// stack pointer of a thread that matched as the thread ends, after its
-// thread-local storage is gone (a page fault in pcre2_jit_stack_free).
-QString without(QString text, const QString& folder)
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+// text without every folder in it, and a job folder right below each (a
+// batch's run holds them): "job-", up to a separator or a quote, and that
+// separator. Plain string work rather than a regular expression: the jobs run
+// on worker threads, and on Windows (MinGW) a thread that matched a
+// QRegularExpression crashes when it ends, freeing PCRE's per-thread stack.
+QString without(const QString& text, const QString& folder)
 {
-    static const QString kJob = QStringLiteral("job-");
-    for (qsizetype at = text.indexOf(folder); at >= 0; at = text.indexOf(folder, at)) {
+    if (text.isEmpty() || folder.isEmpty())
+        return text;
+    const QStringView all(text);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(folder, from)) >= 0;) {
+        out += all.mid(from, at - from);
         qsizetype end = at + folder.size();
-        if (QStringView(text).sliced(end).startsWith(kJob)) {
-            end += kJob.size();
-            while (end < text.size() && text[end] != u'/' && text[end] != u'\\' && text[end] != u'"')
+        if (all.mid(end).startsWith(u"job-")) {
+            end += 4;
+            while (end < text.size() && !isSeparator(text[end]) && text[end] != u'"')
                 ++end;
-            if (end < text.size() && (text[end] == u'/' || text[end] == u'\\'))
+            if (end < text.size() && isSeparator(text[end]))
                 ++end;
         }
-        text.remove(at, end - at);
+        from = end;
     }
-    return text;
+    out += all.mid(from);
+    return out;
 }
 
 } // namespace
@@ -32,9 +42,8 @@ JobOutcome withoutInternalFolder(JobOutcome outcome, const PathString& folder)
 {
     if (folder.empty())
         return outcome;
-    // The folder, and a job folder right below it (a batch's run holds them).
     const QString named = toDisplay(paths::withTrailingSeparator(folder, kPathSeparator));
     for (QString* words : {&outcome.cause, &outcome.run.said, &outcome.run.startError, &outcome.check.why})
-        *words = without(std::move(*words), named);
+        *words = without(*words, named);
     return outcome;
 }

@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/NativeBytes.h"
 #include "platform/RenameNoReplace.h"
 
 #include <QCoreApplication>
@@ -70,24 +71,6 @@ PathString join(const PathString& folder, const PathString& name)
     return !folder.empty() && isSeparator(folder.back()) ? folder + name : folder + L'\\' + name;
 }
 
-std::string utf8(const PathString& path)
-{
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(std::size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), text.data(), n, nullptr, nullptr);
-    return text;
-}
-
-PathString wide(const std::string& text)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    PathString out(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
-    return out;
-}
-
 DWORD attributesOf(const PathString& path) { return ::GetFileAttributesW(path.c_str()); }
 
 // A name in folder that nothing has yet, for a file on its way in. Hidden,
@@ -127,7 +110,8 @@ void writeRecord(const PathString& record, const PathString& partial, HANDLE fil
         return;
     FileIdentity id;
     identityOf(file, id);
-    const std::string text = utf8(partial) + "\n" + std::to_string(id.volume) + " " + std::to_string(id.index) + "\n";
+    const std::string text
+        = nativeBytes(partial) + "\n" + std::to_string(id.volume) + " " + std::to_string(id.index) + "\n";
     const HANDLE out = ::CreateFileW(record.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                      nullptr);
     if (out == INVALID_HANDLE_VALUE)
@@ -298,7 +282,7 @@ Failure copyFileNew(const PathString& from, const PathString& to)
     if (const DWORD err = copyBytes(from, part, {}, false))
         return QCoreApplication::translate("FileOps", "\"%1\" cannot be copied to \"%2\": %3")
             .arg(q(from), q(to), why(err));
-    if (const int err = gRenameNoReplace(utf8(part).c_str(), utf8(to).c_str())) {
+    if (const int err = gRenameNoReplace(nativeBytes(part).c_str(), nativeBytes(to).c_str())) {
         ::DeleteFileW(part.c_str());
         return QCoreApplication::translate("FileOps", "\"%1\" cannot be copied to \"%2\": %3")
             .arg(q(from), q(to), whyErrno(err));
@@ -316,7 +300,7 @@ Failure moveFileNoReplace(const PathString& from, const PathString& to, const Mo
     const PathString target = folderOf(to);
     if (!leadsToFolder(target))
         return QCoreApplication::translate("FileOps", "The folder \"%1\" does not exist.").arg(q(target));
-    const int err = gRenameNoReplace(utf8(from).c_str(), utf8(to).c_str());
+    const int err = gRenameNoReplace(nativeBytes(from).c_str(), nativeBytes(to).c_str());
     if (err == 0)
         return {};
     if (err == EEXIST)
@@ -331,7 +315,7 @@ Failure moveFileNoReplace(const PathString& from, const PathString& to, const Mo
     DWORD copied = copyBytes(from, part, control, true);
     int renamed = 0;
     if (copied == 0) {
-        renamed = gRenameNoReplace(utf8(part).c_str(), utf8(to).c_str());
+        renamed = gRenameNoReplace(nativeBytes(part).c_str(), nativeBytes(to).c_str());
         if (renamed != 0)
             ::DeleteFileW(part.c_str());
         if (!control.record.empty())
@@ -369,7 +353,7 @@ void removeRecordedPartial(const PathString& record)
     }
     const auto nl = text.find('\n');
     if (nl != std::string::npos) {
-        const PathString partial = wide(text.substr(0, nl));
+        const PathString partial = fromNativeBytes(text.substr(0, nl));
         unsigned long long volume = 0, index = 0;
         if (std::sscanf(text.c_str() + nl + 1, "%llu %llu", &volume, &index) == 2) {
             const HANDLE h = ::CreateFileW(partial.c_str(), DELETE | FILE_READ_ATTRIBUTES,

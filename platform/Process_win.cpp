@@ -2,6 +2,7 @@
 
 #include "platform/ArgumentQuoting.h"
 #include "platform/FileOps.h"
+#include "platform/NativeBytes.h"
 #include "platform/ProgramLookup.h"
 
 #include <QCoreApplication>
@@ -57,24 +58,6 @@ QString lastLineOf(const std::string& bytes)
         end = start > 0 ? start - 1 : 0;
     }
     return {};
-}
-
-std::string utf8(const PathString& path)
-{
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(std::size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-PathString wide(const std::string& text)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    PathString out(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
-    return out;
 }
 
 void closeHandle(HANDLE& h)
@@ -363,8 +346,8 @@ std::vector<PathString> systemSearchPath()
     PathString value(needed, L'\0');
     value.resize(::GetEnvironmentVariableW(L"PATH", value.data(), needed));
     std::vector<PathString> folders;
-    for (const std::string& folder : searchPathFolders(utf8(value).c_str()))
-        folders.push_back(wide(folder));
+    for (const std::string& folder : searchPathFolders(nativeBytes(value).c_str()))
+        folders.push_back(fromNativeBytes(folder));
     return folders;
 }
 
@@ -372,10 +355,10 @@ PathString findProgram(const PathString& name, const std::vector<PathString>& se
                        const PathString& fallbackFolder)
 {
     for (const auto& folder : searchPath)
-        if (auto found = programInFolder(utf8(name), utf8(folder)))
-            return wide(*found);
+        if (auto found = programInFolder(nativeBytes(name), nativeBytes(folder)))
+            return fromNativeBytes(*found);
     if (!fallbackFolder.empty())
-        if (auto found = programInFolder(utf8(name), utf8(fallbackFolder)))
-            return wide(*found);
+        if (auto found = programInFolder(nativeBytes(name), nativeBytes(fallbackFolder)))
+            return fromNativeBytes(*found);
     return {};
 }

@@ -1,6 +1,7 @@
 // The entry lists: sorted by display text without regard to case, stable for
 // equal texts, each entry keeping its own path, and selections surviving the
 // bulk merge and bulk removal.
+#include "TestPaths.h"
 #include "core/EntryListModel.h"
 #include "core/FoundEntry.h"
 
@@ -31,28 +32,32 @@ private slots:
     {
         EntryListModel m;
         for (const char* name : {"c.bsp", "B.bsp", "a.bsp", "A.bsp", "b.bsp"})
-            m.add({name, std::string("/p/") + name});
+            m.add({name, nativePath(std::string("/p/") + name)});
         QCOMPARE(displays(m), (QStringList{"a.bsp", "A.bsp", "B.bsp", "b.bsp", "c.bsp"}));
         // Equal texts keep the order they were added in, with their own paths.
-        QCOMPARE(pathsOf(m), (QStringList{"/p/a.bsp", "/p/A.bsp", "/p/B.bsp", "/p/b.bsp", "/p/c.bsp"}));
+        QCOMPARE(pathsOf(m),
+                 (QStringList{displayPath("/p/a.bsp"), displayPath("/p/A.bsp"), displayPath("/p/B.bsp"),
+                              displayPath("/p/b.bsp"), displayPath("/p/c.bsp")}));
     }
 
     void duplicatesKeepTheirPaths()
     {
         EntryListModel m;
-        m.add({"dm1.bsp", "/q/id1/maps/dm1.bsp"});
+        m.add({"dm1.bsp", nativePath("/q/id1/maps/dm1.bsp")});
         m.flush();
-        m.add({"dm1.bsp", "/q/other/maps/dm1.bsp"});
-        m.add({"dm0.bsp", "/q/dm0.bsp"});
+        m.add({"dm1.bsp", nativePath("/q/other/maps/dm1.bsp")});
+        m.add({"dm0.bsp", nativePath("/q/dm0.bsp")});
         QCOMPARE(displays(m), (QStringList{"dm0.bsp", "dm1.bsp", "dm1.bsp"}));
         // The one listed first stays first among equals.
-        QCOMPARE(pathsOf(m), (QStringList{"/q/dm0.bsp", "/q/id1/maps/dm1.bsp", "/q/other/maps/dm1.bsp"}));
+        QCOMPARE(pathsOf(m),
+                 (QStringList{displayPath("/q/dm0.bsp"), displayPath("/q/id1/maps/dm1.bsp"),
+                              displayPath("/q/other/maps/dm1.bsp")}));
     }
 
     void viewSeesRowsOnlyAfterFlush()
     {
         EntryListModel m;
-        m.add({"x", "/x"});
+        m.add({"x", nativePath("/x")});
         QCOMPARE(m.rowCount(), 0);
         QVERIFY(m.hasPending());
         QCOMPARE(m.count(), 1); // the entry operations see it at once
@@ -63,12 +68,12 @@ private slots:
     {
         // b and d are selected; a, c, e arrive in one merge around them.
         EntryListModel m;
-        m.addAll({{"b", "/b"}, {"d", "/d"}});
+        m.addAll({{"b", nativePath("/b")}, {"d", nativePath("/d")}});
         m.flush();
         QItemSelectionModel sel(&m);
         sel.select(m.index(0), QItemSelectionModel::Select);
         sel.select(m.index(1), QItemSelectionModel::Select);
-        m.addAll({{"e", "/e"}, {"a", "/a"}, {"c", "/c"}});
+        m.addAll({{"e", nativePath("/e")}, {"a", nativePath("/a")}, {"c", nativePath("/c")}});
         m.flush();
         QCOMPARE(displays(m), (QStringList{"a", "b", "c", "d", "e"}));
         QStringList selected;
@@ -92,7 +97,11 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QStringList, left);
         EntryListModel m;
-        m.addAll({{"a", "/a"}, {"b", "/b"}, {"c", "/c"}, {"d", "/d"}, {"e", "/e"}});
+        m.addAll({{"a", nativePath("/a")},
+                  {"b", nativePath("/b")},
+                  {"c", nativePath("/c")},
+                  {"d", nativePath("/d")},
+                  {"e", nativePath("/e")}});
         m.flush();
         QItemSelectionModel sel(&m);
         sel.select(m.index(3), QItemSelectionModel::Select); // "d"
@@ -109,7 +118,7 @@ private slots:
         EntryListModel m;
         std::vector<Entry> many;
         for (int i = 0; i < 1000; ++i)
-            many.push_back({QStringLiteral("m%1").arg(999 - i), "/m"});
+            many.push_back({QStringLiteral("m%1").arg(999 - i), nativePath("/m")});
         m.addAll(std::move(many));
         QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
         m.flush();
@@ -123,39 +132,45 @@ private slots:
     void foundEntriesKeepTheirNames_data()
     {
         QTest::addColumn<QByteArray>("name");
+        QTest::newRow("leading dash") << QByteArray("-rf");
+        QTest::newRow("non-ASCII") << QByteArray("sp\xc3\xa6l");
+        if (!kNamesTakeAnyByte)
+            return;
         QTest::newRow("colon") << QByteArray("dm:1");
         QTest::newRow("drive-like") << QByteArray("C:");
         QTest::newRow("backslash") << QByteArray("a\\b");
-        QTest::newRow("leading dash") << QByteArray("-rf");
         QTest::newRow("newline") << QByteArray("new\nline");
         QTest::newRow("not UTF-8") << QByteArray("caf\xe9\xff");
     }
     void foundEntriesKeepTheirNames()
     {
         QFETCH(QByteArray, name);
-        const PathString n = name.toStdString();
-        const PathString map = "/games/q:\\x/" + n + ".bsp";
-        const std::optional<Entry> m = foundEntry(*findMode(kModeMaps), map, "/games/");
+        const PathString n = fromNativeBytes(name.toStdString());
+        // A folder whose name holds what Windows would read as a drive and a separator.
+        const PathString folder = nativePath(kNamesTakeAnyByte ? "/games/q:\\x/" : "/games/q x/");
+        const PathString map = folder + n + TPATH(".bsp");
+        const std::optional<Entry> m = foundEntry(*findMode(kModeMaps), map, nativePath("/games/"));
         QVERIFY(m);
-        QCOMPARE(m->display, toDisplay(n + ".bsp"));
+        QCOMPARE(m->display, toDisplay(n + TPATH(".bsp")));
         QCOMPARE(m->path, map);
-        QCOMPARE(m->searchedFolder, PathString("/games/"));
+        QCOMPARE(m->searchedFolder, nativePath("/games/"));
         QCOMPARE(entryLocation(*m), map);
 
-        const std::optional<Entry> mod = foundEntry(*findMode(kModeQ1Mods), "/games/q:\\x/" + n + "/progs.dat");
+        const std::optional<Entry> mod
+            = foundEntry(*findMode(kModeQ1Mods), folder + n + kPathSeparator + TPATH("progs.dat"));
         QVERIFY(mod);
         QCOMPARE(mod->display, toDisplay(n));
         QCOMPARE(mod->nativeName(), n);
-        QCOMPARE(mod->path, PathString("/games/q:\\x/"));
-        QCOMPARE(entryLocation(*mod), "/games/q:\\x/" + n);
+        QCOMPARE(mod->path, folder);
+        QCOMPARE(entryLocation(*mod), folder + n);
     }
 
     void clearDropsPendingToo()
     {
         EntryListModel m;
-        m.add({"a", "/a"});
+        m.add({"a", nativePath("/a")});
         m.flush();
-        m.add({"b", "/b"});
+        m.add({"b", nativePath("/b")});
         m.clear();
         QCOMPARE(m.count(), 0);
     }

@@ -1,5 +1,6 @@
 // The mode table: each mode's text, word, file rule and what its finds and
 // entries become; the search's one-MOD-per-folder rule and the display order.
+#include "TestPaths.h"
 #include "core/EntryListModel.h"
 #include "core/EntrySearch.h"
 #include "core/FoundEntry.h"
@@ -59,14 +60,14 @@ private slots:
         QVERIFY(!findModeByWord(text.toStdString()));
         QVERIFY(!findMode(text.toUpper()));
 
-        const std::optional<Entry> entry = foundEntry(*byText, found.toStdString(), "/q/");
+        const std::optional<Entry> entry = foundEntry(*byText, nativePath(found.toStdString()), nativePath("/q/"));
         QVERIFY(entry);
         QCOMPARE(entry->kind, kind);
         QCOMPARE(entry->display, display);
-        QCOMPARE(entryLocation(*entry), location.toStdString());
-        const BatchItem item = byText->batchItemOf(*entry, "/out/");
+        QCOMPARE(entryLocation(*entry), nativePath(location.toStdString()));
+        const BatchItem item = byText->batchItemOf(*entry, nativePath("/out/"));
         QCOMPARE(item.display, display);
-        QCOMPARE(item.outputName, archive.toStdString());
+        QCOMPARE(item.outputName, nativePath(archive.toStdString()));
     }
 
     // What each mode's batch item is named for each target.
@@ -76,16 +77,16 @@ private slots:
         QTest::addColumn<QByteArray>("found");
         QTest::addColumn<ArchiveTarget>("target");
         QTest::addColumn<QByteArray>("archive");
-        for (const auto& [target, map, mod] :
-             {std::tuple{ArchiveTarget::Windows, "e1m1.exe", "ctf.exe"}, {ArchiveTarget::Linux, "e1m1.exe", "ctf.exe"},
-              {ArchiveTarget::Package, "e1m1.pk3", "ctf.zip"}}) {
+        for (const auto& [target, map, mod] : {std::tuple{ArchiveTarget::Windows, "e1m1.exe", "ctf.exe"},
+                                               {ArchiveTarget::Linux, "e1m1.exe", "ctf.exe"},
+                                               {ArchiveTarget::Package, "e1m1.pk3", "ctf.zip"}}) {
             const std::string_view word = archiveTargetWords(target).settingsWord;
-            QTest::addRow("map, %s", word.data()) << "Maps" << QByteArray("/q/id1/maps/e1m1.new.bsp") << target
-                                                  << QByteArray(map);
-            QTest::addRow("Q1 MOD, %s", word.data()) << "Q1 MODs" << QByteArray("/q/ctf/progs.dat") << target
-                                                     << QByteArray(mod);
-            QTest::addRow("Q2 MOD, %s", word.data()) << "Q2 MODs" << QByteArray("/q/ctf/gamex86.dll") << target
-                                                     << QByteArray(mod);
+            QTest::addRow("map, %s", word.data())
+                << "Maps" << QByteArray("/q/id1/maps/e1m1.new.bsp") << target << QByteArray(map);
+            QTest::addRow("Q1 MOD, %s", word.data())
+                << "Q1 MODs" << QByteArray("/q/ctf/progs.dat") << target << QByteArray(mod);
+            QTest::addRow("Q2 MOD, %s", word.data())
+                << "Q2 MODs" << QByteArray("/q/ctf/gamex86.dll") << target << QByteArray(mod);
         }
     }
     void archiveNamesByTarget()
@@ -96,9 +97,9 @@ private slots:
         QFETCH(QByteArray, archive);
         const ModeInfo* m = findMode(mode);
         QVERIFY(m);
-        const std::optional<Entry> entry = foundEntry(*m, found.toStdString(), "/q/");
+        const std::optional<Entry> entry = foundEntry(*m, nativePath(found.toStdString()), nativePath("/q/"));
         QVERIFY(entry);
-        QCOMPARE(m->batchItemOf(*entry, "/out/", target).outputName, archive.toStdString());
+        QCOMPARE(m->batchItemOf(*entry, nativePath("/out/"), target).outputName, nativePath(archive.toStdString()));
     }
 
     void boxListsEveryModeInOrder()
@@ -114,31 +115,35 @@ private slots:
     void modFolderTakenOnce()
     {
         EntryCollector collector(modeInfo(ModeKind::Q2Mods));
-        QVERIFY(collector.take("/q2/ctf/gamei386.so", "/q2/"));
-        QVERIFY(!collector.take("/q2/ctf/gamex86.dll", "/q2/"));
-        QVERIFY(!collector.take("/q2/ctf/gamex86_64.dll", "/q2/"));
-        QVERIFY(collector.take("/q2/rogue/gamex86.dll", "/q2/"));
+        QVERIFY(collector.take(nativePath("/q2/ctf/gamei386.so"), nativePath("/q2/")));
+        QVERIFY(!collector.take(nativePath("/q2/ctf/gamex86.dll"), nativePath("/q2/")));
+        QVERIFY(!collector.take(nativePath("/q2/ctf/gamex86_64.dll"), nativePath("/q2/")));
+        QVERIFY(collector.take(nativePath("/q2/rogue/gamex86.dll"), nativePath("/q2/")));
         // Maps are never folded together, even of one name in one folder.
         EntryCollector maps(modeInfo(ModeKind::Maps));
-        QVERIFY(maps.take("/q/maps/dm1.bsp", "/q/"));
-        QVERIFY(maps.take("/q/maps/DM1.bsp", "/q/"));
+        QVERIFY(maps.take(nativePath("/q/maps/dm1.bsp"), nativePath("/q/")));
+        QVERIFY(maps.take(nativePath("/q/maps/DM1.bsp"), nativePath("/q/")));
     }
 
     // The order the lists and the command line share: by text without regard
     // to case, equal texts in the order they came, each item once.
     void displayOrder()
     {
-        std::vector<Entry> entries{mapEntry("/b/dm1.bsp"), mapEntry("/a/B.bsp"),   mapEntry("/c/dm1.bsp"),
-                                   mapEntry("/a/a.bsp"),   mapEntry("/b/dm1.bsp"), *modEntry("/q/ctf", ModeKind::Q1Mods)};
+        std::vector<Entry> entries{
+            mapEntry(nativePath("/b/dm1.bsp")), mapEntry(nativePath("/a/B.bsp")),
+            mapEntry(nativePath("/c/dm1.bsp")), mapEntry(nativePath("/a/a.bsp")),
+            mapEntry(nativePath("/b/dm1.bsp")), *modEntry(nativePath("/q/ctf"), ModeKind::Q1Mods)};
         QStringList order;
         for (const Entry& e : inDisplayOrder(entries))
             order << toDisplay(entryLocation(e));
-        QCOMPARE(order, (QStringList{"/a/a.bsp", "/a/B.bsp", "/q/ctf", "/b/dm1.bsp", "/c/dm1.bsp"}));
+        QCOMPARE(order,
+                 (QStringList{displayPath("/a/a.bsp"), displayPath("/a/B.bsp"), displayPath("/q/ctf"),
+                              displayPath("/b/dm1.bsp"), displayPath("/c/dm1.bsp")}));
         // The window's list orders them the same way.
         EntryListModel list;
         list.addAll(entries);
         QCOMPARE(list.at(2).display, QStringLiteral("ctf"));
-        QCOMPARE(toDisplay(list.at(3).path), QStringLiteral("/b/dm1.bsp"));
+        QCOMPARE(toDisplay(list.at(3).path), displayPath("/b/dm1.bsp"));
     }
 };
 

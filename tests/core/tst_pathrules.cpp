@@ -200,9 +200,10 @@ private slots:
 
     void nativeRoundTrip()
     {
-        // A name that is not UTF-8 keeps its bytes through the native form.
-        const PathString raw = "/tmp/caf\xe9-\xff.bsp";
-        QCOMPARE(fromDisplay(QString::fromUtf8("/tmp/\u00e6.bsp")), PathString("/tmp/\xc3\xa6.bsp"));
+        // A name that is not UTF-8 keeps its bytes through the native form
+        // (on Windows names are UTF-16, and these are letters).
+        const PathString raw = TPATH("caf\xe9-\xff.bsp");
+        QCOMPARE(fromDisplay(QString::fromUtf8("\u00e6.bsp")), PathString(TPATH("\u00e6.bsp")));
         QVERIFY(!toDisplay(raw).isEmpty());
     }
 };

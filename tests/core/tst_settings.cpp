@@ -1,11 +1,11 @@
 // The settings file and its INI rules.
 #include "Sandbox.h"
+#include "TestPaths.h"
 #include "core/DestinationSuggestions.h"
 #include "core/IniFile.h"
 
 #include <QtTest>
 #include <filesystem>
-#include <sys/stat.h>
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -56,6 +56,9 @@ private slots:
         QTest::addColumn<QString>("problem"); // the end of it; empty: none
         QTest::newRow("missing") << "missing" << QString();
         QTest::newRow("folder of that name") << "folder" << "is not used: it is a folder, not a file.";
+        // Windows folders hold no named pipes, and its links need a privilege.
+        if (!kNamesTakeAnyByte)
+            return;
         QTest::newRow("fifo of that name") << "fifo" << "is not used: it is a named pipe, socket or device, not a file.";
         QTest::newRow("dangling link of that name") << "dangling" << "is not used: it is a link that leads nowhere.";
     }
@@ -70,7 +73,7 @@ private slots:
         if (kind == "folder") {
             box.makeDir("Omvard.ini/[Quake 1]");
         } else if (kind == "fifo") {
-            QVERIFY(::mkfifo(file.c_str(), 0600) == 0); // reading it would block forever
+            QVERIFY(!box.makeFifo("Omvard.ini").empty()); // reading it would block forever
         } else if (kind == "dangling") {
             std::filesystem::create_symlink(box.path("gone.ini"), file);
         }

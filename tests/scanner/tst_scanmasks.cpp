@@ -4,6 +4,7 @@
 #include "scanner/CommaText.h"
 #include "scanner/TreeScan.h"
 #include "scanner/WildcardMatch.h"
+#include "platform/NativeBytes.h"
 
 #include <QtTest>
 
@@ -174,7 +175,7 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QByteArray, name);
         QFETCH(bool, matches);
-        const PathString native = name.toStdString();
+        const PathString native = fromNativeBytes(name.toStdString());
         QCOMPARE(WildcardMatch(mask).matches(native), matches);
     }
 };

@@ -38,6 +38,10 @@ public:
     // Creates the folder root/relative (and its parents) and returns its path.
     PathString makeDir(const std::string& relative) const;
 
+    // Creates the named pipe root/relative and returns its path; empty where
+    // folders hold none (Windows).
+    PathString makeFifo(const std::string& relative) const;
+
 private:
     std::filesystem::path root_;
 };

@@ -20,11 +20,12 @@
 //   as PROGRAM WORDS  (a line of its own) WORDS as a line of their own, but
 //            only when started under the name PROGRAM ("as 7zz hang")
 // Each call is logged in one write, so calls running at once do not mix.
+#include "FakeSystem.h"
+
 #include <algorithm>
 #include <chrono>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,7 +33,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -58,7 +58,15 @@ bool packsText(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    auto hang = [] {
+        std::cout << "ready" << std::endl;
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    };
+    if (argc == 2 && std::string(argv[1]) == "hang-forever")
+        hang();
     const fs::path self(argv[0]);
+    const std::string selfName = self.filename().string();
     const fs::path dir = self.parent_path();
     std::string conf;
     {
@@ -67,8 +75,7 @@ int main(int argc, char** argv)
         ss << in.rdbuf();
         conf = ss.str();
     }
-    char c;
-    const bool stdinEmpty = ::read(0, &c, 1) == 0;
+    const bool stdinEmpty = standardInputEmpty();
     std::istringstream lines(conf);
     std::vector<std::vector<std::string>> said;
     for (std::string line; std::getline(lines, line);) {
@@ -77,7 +84,7 @@ int main(int argc, char** argv)
         for (std::string word; words >> word;)
             w.push_back(word);
         if (w.size() > 2 && w[0] == "as") {
-            if (w[1] != self.filename().native())
+            if (w[1] != selfName && w[1] + ".exe" != selfName)
                 continue;
             w.erase(w.begin(), w.begin() + 2);
         }
@@ -91,22 +98,23 @@ int main(int argc, char** argv)
         return false;
     };
     auto appendLog = [&](const std::string& text) {
-        const int fd = ::open((dir / "calls.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        [[maybe_unused]] auto n = ::write(fd, text.data(), text.size());
-        ::close(fd);
+        if (std::FILE* log = std::fopen((dir / "calls.log").string().c_str(), "ab")) {
+            std::fwrite(text.data(), 1, text.size(), log);
+            std::fclose(log);
+        }
     };
     {
         std::ostringstream log;
-        log << "program " << self.filename().native() << "\n";
-        log << "pid " << ::getpid() << "\n";
-        log << "cwd " << fs::current_path().native() << "\n";
+        log << "program " << selfName << "\n";
+        log << "pid " << processId() << "\n";
+        log << "cwd " << fs::current_path().string() << "\n";
         log << "stdin " << (stdinEmpty ? "empty" : "not-empty") << "\n";
         for (int i = 1; i < argc; ++i)
             log << "arg " << argv[i] << "\n";
         std::error_code ec;
         for (fs::recursive_directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
             if (it->is_regular_file())
-                log << "file " << it->path().lexically_relative(".").native() << "\n";
+                log << "file " << it->path().lexically_relative(".").string() << "\n";
         log << "end\n";
         appendLog(log.str());
     }
@@ -115,21 +123,12 @@ int main(int argc, char** argv)
     for (const auto& w : said)
         if (w[0] == "exit" && w.size() > 1)
             code = std::atoi(w[1].c_str());
-    auto hang = [] {
-        std::cout << "ready" << std::endl;
-        for (;;)
-            ::pause();
-    };
     if (has("crash"))
         std::abort();
     if (has("hang"))
         hang();
     if (has("hangkids")) {
-        const pid_t kid = ::fork();
-        if (kid == 0)
-            for (;;)
-                ::pause();
-        appendLog("child " + std::to_string(kid) + "\n");
+        appendLog("child " + std::to_string(startHangingChild()) + "\n");
         hang();
     }
     if (has("chatter"))
@@ -151,7 +150,7 @@ int main(int argc, char** argv)
     const std::string base = argv[i++];
     const std::string archive = base + ".exe";
     // The archive may be named by a path; "slow" and "hangon" name the file.
-    const std::string baseName = fs::path(base).filename().native();
+    const std::string baseName = fs::path(base).filename().string();
     for (const auto& w : said) {
         if (w[0] == "slow" && w.size() > 2 && w[1] == baseName)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w[2].c_str())));
@@ -162,7 +161,7 @@ int main(int argc, char** argv)
         if (w[0] == "slowwith" && w.size() > 2 && packsText(w[1]))
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w[2].c_str())));
     if (has("standin")) {
-        ::execv(TRELVIK_FAKE_STANDIN, argv);
+        handOn(TRELVIK_FAKE_STANDIN, argv);
         return 2;
     }
     std::vector<fs::path> names(argv + i, argv + argc);
@@ -174,7 +173,7 @@ int main(int argc, char** argv)
         std::ofstream out(archive, std::ios::binary);
         out << "FAKE";
         for (const auto& n : names)
-            out << " " << n.native();
+            out << " " << n.string();
         std::vector<fs::path> files;
         std::error_code ec;
         for (fs::recursive_directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
@@ -183,7 +182,7 @@ int main(int argc, char** argv)
         std::sort(files.begin(), files.end());
         for (const auto& f : files) {
             std::ifstream in(f, std::ios::binary);
-            out << "\n" << f.lexically_relative(".").native() << ": " << in.rdbuf();
+            out << "\n" << f.lexically_relative(".").string() << ": " << in.rdbuf();
         }
     }
     if (std::string(argv[1]) == "m") {
