@@ -42,7 +42,8 @@ int main(int argc, char* argv[])
     // Before Qt or anything else opens a file that could take a closed
     // standard descriptor's number.
     console::openClosedStandardStreams();
-    if (argc > 1 && !asksForWindow(argv[1]))
+    if (const std::vector<PathString> words = console::arguments(argc, argv);
+        !words.empty() && !asksForWindow(words[0]))
         return runCommandLine(argc, argv);
 
     // Qt sees the program's name and whatever followed --window.

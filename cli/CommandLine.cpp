@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <charconv>
 #include <set>
+#include <type_traits>
 
 namespace {
 
@@ -20,7 +21,7 @@ QString latin(std::string_view text) { return QString::fromLatin1(text.data(), q
 // Option names, commands, modes and numbers are ASCII, and are compared as
 // such whatever the width of the system's characters; any other character
 // becomes "?", which none of them holds.
-char asciiChar(PathChar c) { return c > 0 && c < 0x80 ? char(c) : '?'; }
+char asciiChar(PathChar c) { return c != 0 && std::make_unsigned_t<PathChar>(c) < 0x80 ? char(c) : '?'; }
 std::string ascii(const PathString& word)
 {
     std::string text;
@@ -47,7 +48,7 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
     for (std::size_t at = 0; at < words.size(); ++at) {
         const PathString& w = words[at];
         const bool first = at == 0;
-        if (optionsEnded || w.size() < 2 || w[0] != '-') {
+        if (optionsEnded || w.size() < 2 || w[0] != PathChar('-')) {
             tokens.push_back({Token::positional, w, nullptr, {}, false, first});
             continue;
         }
@@ -55,8 +56,8 @@ std::vector<Token> tokenise(const std::vector<PathString>& words)
             optionsEnded = true;
             continue;
         }
-        if (w[1] == '-') {
-            const std::size_t eq = w.find('=');
+        if (w[1] == PathChar('-')) {
+            const std::size_t eq = w.find(PathChar('='));
             const PathString name = w.substr(2, eq == PathString::npos ? PathString::npos : eq - 2);
             const LongMatch match = matchLongOption(ascii(name));
             Token t{match.spec            ? Token::option
@@ -113,7 +114,8 @@ std::optional<int> numberIn(const PathString& text, int low, int high)
     const std::string digits = ascii(text);
     const char* end = digits.data() + digits.size();
     const auto [stop, ec] = std::from_chars(digits.data(), end, n);
-    if (text.empty() || text[0] == '-' || text[0] == '+' || ec != std::errc() || stop != end || n < low || n > high)
+    if (text.empty() || text[0] == PathChar('-') || text[0] == PathChar('+') || ec != std::errc() || stop != end
+        || n < low || n > high)
         return std::nullopt;
     return n;
 }
@@ -145,16 +147,47 @@ QString otherCommand(OptionScope scope)
     return {};
 }
 
-QString modeChoices() { return Text::tr("use maps, q1mods or q2mods"); }
+// "a, b or c", as the messages list the words one may use.
+QString oneOf(const QStringList& words)
+{
+    if (words.size() < 2)
+        return words.value(0);
+    return Text::tr("%1 or %2").arg(words.first(words.size() - 1).join(QStringLiteral(", ")), words.last());
+}
+
+QString modeChoices()
+{
+    QStringList words;
+    for (const ModeInfo& m : modeTable())
+        words << latin(m.word);
+    return Text::tr("use %1").arg(oneOf(words));
+}
+
+QString commandChoices()
+{
+    QStringList words;
+    for (const CommandSpec& c : commandTable())
+        words << latin(c.name);
+    return Text::tr("use %1").arg(oneOf(words));
+}
+
+QString targetWord(const ArchiveTargetWords& t) { return latin(t.cliWord); }
+
+QString targetChoices()
+{
+    QStringList words;
+    for (const ArchiveTargetWords& t : kArchiveTargets)
+        words << targetWord(t);
+    return oneOf(words);
+}
 
 } // namespace
 
-bool asksForWindow(const char* firstWord)
+bool asksForWindow(const PathString& firstWord)
 {
-    const std::string_view w(firstWord);
-    if (!w.starts_with("--") || w.size() < 3)
+    if (firstWord.size() < 3 || firstWord.compare(0, 2, TPATH("--")) != 0)
         return false;
-    const LongMatch match = matchLongOption(w.substr(2));
+    const LongMatch match = matchLongOption(ascii(firstWord.substr(2)));
     return match.spec && match.spec->id == OptionId::window;
 }
 
@@ -245,11 +278,12 @@ void applyOption(const OptionSpec& spec, const PathString& value, CliOptions& o,
             o.findDirs.push_back(value);
         break;
     case OptionId::target: {
-        if (const auto target = archiveTargetFromCliWord(toDisplay(value).toStdString())) {
+        if (const auto target = archiveTargetFromCliWord(ascii(value))) {
             const std::string_view word = archiveTargetWords(*target).cliWord;
             o.target = QString::fromLatin1(word.data(), qsizetype(word.size()));
         } else {
-            errors << Text::tr("Unknown target \"%1\": use windows, linux or package.").arg(shown(value));
+            errors << Text::tr("Unknown target \"%1\": %2.")
+                          .arg(shown(value), Text::tr("use %1").arg(targetChoices()));
         }
         break;
     }
@@ -363,7 +397,7 @@ void readModeAndPaths(const std::vector<PathString>& positional, CliOptions& o, 
         errors << Text::tr("Nothing to pack: give maps or MOD folders, or --find DIR.");
 }
 
-QString noCommandError() { return Text::tr("No command given: use find or pack."); }
+QString noCommandError() { return Text::tr("No command given: %1.").arg(commandChoices()); }
 
 } // namespace
 
@@ -387,7 +421,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words)
     if (!positional.empty()) {
         const CommandSpec* command = commandNamed(positional[0]);
         if (!command) {
-            errors << Text::tr("Unknown command \"%1\": use find or pack.").arg(shown(positional[0]));
+            errors << Text::tr("Unknown command \"%1\": %2.").arg(shown(positional[0]), commandChoices());
             return parsed;
         }
         o.command = command->scope == OptionScope::find ? CliCommand::find : CliCommand::pack;
@@ -440,6 +474,15 @@ QString helpLabel(const OptionSpec& s)
     return label;
 }
 
+// An option's line of help; the target option's names the targets.
+QString optionHelp(const OptionSpec& s)
+{
+    const QString help = Text::tr(s.help);
+    if (s.id != OptionId::target)
+        return help;
+    return help.arg(targetChoices(), targetWord(archiveTargetWords(ArchiveSettings().target)));
+}
+
 QString helpOptions(OptionScope scope)
 {
     QString out;
@@ -450,9 +493,9 @@ QString helpOptions(OptionScope scope)
             continue;
         const QString label = QStringLiteral("  ") + helpLabel(s);
         if (label.size() + 1 > kOptionColumn)
-            out += label + QLatin1Char('\n') + wrapped(Text::tr(s.help), kOptionColumn, kOptionColumn);
+            out += label + QLatin1Char('\n') + wrapped(optionHelp(s), kOptionColumn, kOptionColumn);
         else
-            out += wrapped(Text::tr(s.help), kOptionColumn, kOptionColumn).replace(0, label.size(), label);
+            out += wrapped(optionHelp(s), kOptionColumn, kOptionColumn).replace(0, label.size(), label);
     }
     return out;
 }
@@ -461,7 +504,11 @@ QString helpOptions(OptionScope scope)
 
 QString usageHint()
 {
-    return Text::tr("Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)");
+    QStringList commands;
+    for (const CommandSpec& c : commandTable())
+        commands << latin(c.name);
+    return Text::tr("Usage: trelvik %1 MODE [OPTION]... [PATH]... (trelvik --help says more)")
+        .arg(commands.join(QLatin1Char('|')));
 }
 
 QString optionRulesText()

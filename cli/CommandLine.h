@@ -52,7 +52,7 @@ ParsedCommandLine parseCommandLine(const std::vector<PathString>& words);
 
 // Whether the first word after the program name asks for the window
 // (--window, or a start of it), so that the rest goes to Qt.
-bool asksForWindow(const char* firstWord);
+bool asksForWindow(const PathString& firstWord);
 // The error for an option Qt left over after --window.
 QString windowWordError(const QString& word);
 

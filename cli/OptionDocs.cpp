@@ -143,7 +143,7 @@ const char kBashCompletionScript[] = "# bash completion for trelvik             
                                      "    _init_completion -s || return\n"
                                      "\n"
                                      "    local first='%1' general='%2'\n"
-                                     "    local -A options=([find]='%3' [pack]='%4')\n"
+                                     "    local -A options=(%3)\n"
                                      "    local -A takes=(%5)\n"
                                      "    local -A choices=(%6)\n"
                                      "\n"
@@ -189,9 +189,9 @@ const char kBashCompletionScript[] = "# bash completion for trelvik             
                                      "        COMPREPLY=($(compgen -W '%7' -- \"$cur\"))\n"
                                      "    elif [[ -z $mode ]]; then\n"
                                      "        COMPREPLY=($(compgen -W '%8' -- \"$cur\"))\n"
-                                     "    elif [[ $command == pack && $mode == maps ]]; then\n"
+                                     "    elif [[ $command == %4 && $mode == %10 ]]; then\n"
                                      "        # Maps in any letter case: e1m1.bsp, E1M1.BSP, c.Bsp.\n"
-                                     "        _filedir '[Bb][Ss][Pp]'\n"
+                                     "        _filedir '%11'\n"
                                      "    else\n"
                                      "        _filedir -d\n"
                                      "    fi\n"
@@ -199,6 +199,20 @@ const char kBashCompletionScript[] = "# bash completion for trelvik             
                                      "    complete -F _trelvik trelvik\n"
                                      "\n"
                                      "# ex: filetype=sh\n";
+
+// The extensions of masks ("*.bsp") as a glob of any letter case
+// ("[Bb][Ss][Pp]"), for _filedir; several are joined by "|".
+QString anyCaseExtensions(const QString& masks)
+{
+    QStringList globs;
+    for (const QString& mask : masks.split(QLatin1Char(','))) {
+        QString glob;
+        for (const QChar c : mask.mid(mask.lastIndexOf(QLatin1Char('.')) + 1))
+            glob += c.isLetter() ? QLatin1Char('[') + c.toUpper() + c.toLower() + QLatin1Char(']') : QString(c);
+        globs << glob;
+    }
+    return globs.join(QLatin1Char('|'));
+}
 
 QString bashCompletion()
 {
@@ -219,17 +233,24 @@ QString bashCompletion()
                 choices += QStringLiteral(" [%1]=\"%2\"").arg(n, latin(s.choices));
         }
     }
-    QStringList commands, modes;
-    for (const CommandSpec& c : commandTable())
-        commands << latin(c.name);
-    for (const ModeInfo& m : modeTable())
-        modes << latin(m.word);
     auto general = [](const OptionSpec& s, OptionScope) { return s.scope == OptionScope::anywhere; };
     auto first = [](const OptionSpec& s, OptionScope) { return isGeneral(s); };
     auto ofCommand = [](const OptionSpec& s, OptionScope scope) { return optionOfCommand(s, scope); };
+    const ModeInfo& maps = modeInfo(ModeKind::Maps);
+    QStringList commands, modes, optionsOf;
+    QString packCommand;
+    for (const CommandSpec& c : commandTable()) {
+        commands << latin(c.name);
+        optionsOf << QStringLiteral("[%1]='%2'").arg(latin(c.name), formsWhere(ofCommand, c.scope));
+        if (c.scope == OptionScope::pack)
+            packCommand = latin(c.name);
+    }
+    for (const ModeInfo& m : modeTable())
+        modes << latin(m.word);
 
     return QString::fromLatin1(kBashCompletionScript)
         .arg(formsWhere(first, OptionScope::anywhere), formsWhere(general, OptionScope::anywhere),
-             formsWhere(ofCommand, OptionScope::find), formsWhere(ofCommand, OptionScope::pack), takes.trimmed(),
-             choices.trimmed(), commands.join(QLatin1Char(' ')), modes.join(QLatin1Char(' ')), longOptions());
+             optionsOf.join(QLatin1Char(' ')), packCommand, takes.trimmed(), choices.trimmed(),
+             commands.join(QLatin1Char(' ')), modes.join(QLatin1Char(' ')), longOptions())
+        .arg(latin(maps.word), anyCaseExtensions(maps.scannerMask));
 }

@@ -74,8 +74,8 @@ constexpr std::array<OptionSpec, 12> kOptions{{
                                       "find would list it, besides each PATH given. It may be given more "
                                       "than once.")},
     {OptionId::target, '\0', "target", "TARGET", OptionValue::choice, kTargetChoices, OptionScope::pack, false,
-     QT_TRANSLATE_NOOP("CommandLine", "windows, linux or package: the kind of archive (default: as the "
-                                      "settings file says, else windows)"),
+     // %1: the targets' words, %2: the default's.
+     QT_TRANSLATE_NOOP("CommandLine", "%1: the kind of archive (default: as the settings file says, else %2)"),
      QT_TRANSLATE_NOOP("CommandLine", "Makes archives that run on Windows (windows, the default) or on Linux "
                                       "(linux), or packages that source ports load as they are (package: a "
                                       "map's .pk3, to be put into its game or MOD folder, a MOD's .zip, to be "

@@ -52,7 +52,7 @@ CheckOutcome checkLinux(const ExpectedArchive& expected, const CheckLimits& limi
 CheckOutcome checkPackage(const ExpectedArchive& expected, const CheckLimits& limits)
 {
     if (verifier::stopRaised(limits))
-        return {CheckCode::Stopped, {}};
+        return {CheckCode::Stopped};
     return verifier::outcomeOf(verifier::readZip(expected, limits));
 }
 

@@ -4,8 +4,8 @@
 // format's suffix (a self-extracting ".exe", a package's ".pk3" or ".zip"),
 // and moves it into the output folder. A self-extracting archive is made by
 // the archiver, run as a separate program and waited for on the thread that
-// calls the job (a batch's worker, see Batch.h), calling env.processEvents,
-// when set, between polls; a package is written on that thread.
+// calls the job (a batch's worker, see Batch.h), looked at every env.pollMs;
+// a package is written on that thread.
 //
 // Contracts shared by all three:
 // - the archiver runs only in the folder the job means; if that folder cannot

@@ -4,7 +4,6 @@
 #include "packaging/ArchiveVerifierParts.h"
 #include "platform/NativeBytes.h"
 
-#include <QCoreApplication>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,34 +27,29 @@ bool isKeptByte(std::string_view s, std::size_t i)
 
 namespace verifier {
 
-Result failed(const QString& why) { return {Verdict::Failed, why}; }
+Result failed(CheckFinding found) { return {Verdict::Failed, std::move(found)}; }
+
+Result failed(CheckProblem problem, const std::string& name) { return failed({problem, heldName(name)}); }
 
 Result stopped() { return {Verdict::Stopped, {}}; }
 
-QString inQuotes(const std::string& name) { return QLatin1Char('"') + toDisplay(fromNativeBytes(name)) + QLatin1Char('"'); }
+PathString heldName(const std::string& name) { return fromNativeBytes(name); }
 
 Result shorter(const std::string& name, qint64 got, qint64 want)
 {
-    return failed(
-        QCoreApplication::translate("ArchiveVerifier", "its %1 is shorter than the file packed (%2 of %3 bytes)")
-            .arg(inQuotes(name))
-            .arg(got)
-            .arg(want));
+    return failed({CheckProblem::Shorter, heldName(name), {}, got, want});
 }
 
 Result longer(const std::string& name, qint64 got, qint64 want)
 {
-    return failed(
-        QCoreApplication::translate("ArchiveVerifier", "its %1 is longer than the file packed (%2 bytes, not %3)")
-            .arg(inQuotes(name))
-            .arg(got)
-            .arg(want));
+    return failed({CheckProblem::Longer, heldName(name), {}, got, want});
 }
 
-Result differsFrom(const std::string& name)
+Result differsFrom(const std::string& name) { return failed(CheckProblem::Differs, name); }
+
+Result sourceUnreadable(const PathString& source, const std::string& name)
 {
-    return failed(
-        QCoreApplication::translate("ArchiveVerifier", "its %1 differs from the file packed").arg(inQuotes(name)));
+    return failed({CheckProblem::SourceUnreadable, heldName(name), source});
 }
 
 bool stopRaised(const CheckLimits& limits) { return limits.stop && limits.stop->load(); }
@@ -123,16 +117,15 @@ Result Ledger::verdict() const
 {
     for (const ExpectedFile& f : files_)
         if (!held_.contains(nativeBytes(f.path)))
-            return failed(QCoreApplication::translate("ArchiveVerifier", "it does not hold %1").arg(inQuotes(nativeBytes(f.path))));
+            return failed(CheckProblem::NotHeld, nativeBytes(f.path));
     if (anyUnexpected_)
-        return failed(QCoreApplication::translate("ArchiveVerifier", "it holds %1, which was not packed")
-                          .arg(inQuotes(unexpected_)));
+        return failed(CheckProblem::NotPacked, unexpected_);
     return {};
 }
 
 } // namespace verifier
 
-QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
+CheckProblem executableHeaderProblem(const PathString& file, ArchiveTarget target)
 {
     std::ifstream in(std::filesystem::path(file), std::ios::binary);
     char head[1024] = {};
@@ -145,19 +138,19 @@ QString executableHeaderProblem(const PathString& file, ArchiveTarget target)
                            "ELF",
                            4)
                 == 0)
-            return {};
-        return QCoreApplication::translate("ArchiveVerifier", "it is not a Linux program (no ELF header)");
+            return CheckProblem::None;
+        return CheckProblem::NotLinuxProgram;
     }
     if (got < 64 || head[0] != 'M' || head[1] != 'Z')
-        return QCoreApplication::translate("ArchiveVerifier", "it is not a Windows program (no MZ header)");
+        return CheckProblem::NoMzHeader;
     const quint32 pe = littleEndian32(head + 0x3C);
     if (pe > quint32(got) - 26 || std::memcmp(head + pe, "PE\0\0", 4) != 0)
-        return QCoreApplication::translate("ArchiveVerifier", "it is not a Windows program (no PE header)");
+        return CheckProblem::NoPeHeader;
     const unsigned machine = quint8(head[pe + 4]) | unsigned(quint8(head[pe + 5])) << 8;
     const unsigned magic = quint8(head[pe + 24]) | unsigned(quint8(head[pe + 25])) << 8;
     if (machine != 0x8664 || magic != 0x20B)
-        return QCoreApplication::translate("ArchiveVerifier", "it is not a 64-bit Windows program");
-    return {};
+        return CheckProblem::NotWindows64;
+    return CheckProblem::None;
 }
 
 namespace verifier {
@@ -169,9 +162,9 @@ CheckOutcome outcomeOf(const Result& r)
     case Verdict::CannotRead: // no reader knew it: it passed on its header
         return {};
     case Verdict::Failed:
-        return {CheckCode::Failed, r.why};
+        return {CheckCode::Failed, r.found};
     case Verdict::NotChecked:
-        return {CheckCode::NotChecked, r.why};
+        return {CheckCode::NotChecked, r.found};
     case Verdict::Stopped:
         return {CheckCode::Stopped, {}};
     }
@@ -181,8 +174,9 @@ CheckOutcome outcomeOf(const Result& r)
 CheckOutcome checkProgram(const ExpectedArchive& expected, const CheckLimits& limits,
                           Result (*read)(const ExpectedArchive&, const CheckLimits&))
 {
-    if (const QString problem = executableHeaderProblem(expected.archive, expected.target); !problem.isEmpty())
-        return {CheckCode::Failed, problem};
+    if (const CheckProblem problem = executableHeaderProblem(expected.archive, expected.target);
+        problem != CheckProblem::None)
+        return {CheckCode::Failed, {problem}};
     if (stopRaised(limits))
         return {CheckCode::Stopped, {}};
     // The archives as Trelvik's archiver writes them are read here; 7-Zip

@@ -47,9 +47,7 @@ struct CheckLimits {
     int pollMs = 100;
 };
 
-// How a check ended. why (the reader's account, naming the file that is
-// missing, of another size or content, or not packed at all) is set for
-// Failed and NotChecked; OutcomeWords.h makes the sentence.
+// How a check ended; OutcomeWords.h makes the sentence.
 enum class CheckCode {
     Sound,
     Failed,     // the archive is not what was packed
@@ -57,9 +55,58 @@ enum class CheckCode {
     Stopped,    // a stop was raised while it was being checked
 };
 
+// What a check that failed, or could not be made, found, with what its words
+// name: "name" is a file as the archive holds it, "source" the file packed
+// that it was compared with.
+enum class CheckProblem {
+    None,
+    // Not an archive of its target:
+    NotLinuxProgram, // no ELF header
+    NoMzHeader,      // not a Windows program
+    NoPeHeader,
+    NotWindows64, // a Windows program, not a 64-bit one
+    NotAZip,      // no zip header
+    UnreadableZip,
+    // What it holds, against what was packed:
+    NotHeld,           // name was packed, the archive does not hold it
+    NotPacked,         // the archive holds name, which nothing packed went into
+    Shorter,           // name holds got of the want bytes packed
+    ShorterListed,     // as Shorter, in the sizes 7-Zip lists
+    Longer,            // name holds got bytes, not want
+    Differs,           // name's content is not its source's
+    SourceUnreadable,  // source cannot be read to compare name with it
+    SourcesUnreadable, // source cannot be read to compare the archive with it
+    SizesDiffer,       // its files come to got bytes, not the want bytes packed
+    ContentDiffers,    // its files' checksums are not those of the files packed
+    // Damaged data, in name when it is known:
+    Damaged,     // detail: the reader's words ("" when it gave none)
+    OutOfOrder,  // data out of order
+    BadChecksum, // a checksum does not match its data
+    Undecodable, // compressed data that cannot be decoded
+    EndsEarly,   // its data ends early
+    // Told by 7-Zip, which judges what no reader here knows:
+    SevenZipCannotOpen,
+    SevenZipFindsDamaged, // detail: 7-Zip's line ("" when it gave none)
+    SevenZipSaidNothing,  // of what it read
+    // 7-Zip could not judge it (NotChecked):
+    SevenZipMissing,
+    NoPlainName,        // no link of a plain name could be made for 7-Zip to read by
+    SevenZipNotStarted, // detail: the system's words
+    SevenZipStalled,    // for want milliseconds
+};
+
+struct CheckFinding {
+    CheckProblem problem = CheckProblem::None;
+    PathString name = {};
+    PathString source = {};
+    qint64 got = 0;
+    qint64 want = 0;
+    QString detail = {}; // words of a library, of 7-Zip or of the system, as they said them
+};
+
 struct CheckOutcome {
     CheckCode code = CheckCode::Sound;
-    QString why;
+    CheckFinding found = {}; // for Failed and NotChecked
 };
 
 // Whether the archive passes. An archive that cannot be opened fails; one
@@ -67,6 +114,6 @@ struct CheckOutcome {
 // RAR can do that) passes on its header alone. 7-Zip is looked for on PATH.
 CheckOutcome verifyArchive(const ExpectedArchive& expected, const CheckLimits& limits = {});
 
-// Why the file does not start with the executable header of target; empty
-// when it does (Windows: a PE32+ x86-64 program; Linux: an ELF program).
-QString executableHeaderProblem(const PathString& file, ArchiveTarget target);
+// What keeps the file from starting with the executable header of target;
+// None when it does (Windows: a PE32+ x86-64 program; Linux: an ELF program).
+CheckProblem executableHeaderProblem(const PathString& file, ArchiveTarget target);

@@ -5,7 +5,6 @@
 
 #include "platform/ThreadLocale.h"
 
-#include <QCoreApplication>
 #include <archive.h>
 #include <archive_entry.h>
 #include <zlib.h>
@@ -168,10 +167,11 @@ Reader openAt(Source& source, Kind kind)
     return a;
 }
 
+// libarchive's own words; empty when it gave none.
 QString errorOf(archive* a)
 {
     const char* e = archive_error_string(a);
-    return e ? QString::fromUtf8(e) : QCoreApplication::translate("ArchiveVerifier", "no cause given");
+    return e ? QString::fromUtf8(e) : QString();
 }
 
 // What libarchive cannot decode (a method or encryption it lacks) is for
@@ -194,8 +194,7 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
     if (plain && !ec)
         in.open(source, std::ios::binary);
     if (!plain || ec || !in)
-        return failed(QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
-                          .arg(inQuotes(std::string(source)), inQuotes(name)));
+        return sourceUnreadable(source, name);
     const qint64 want = qint64(sourceSize);
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) < want)
         return shorter(name, archive_entry_size(entry), want);
@@ -216,12 +215,10 @@ Result compareEntry(archive* a, const std::string& name, archive_entry* entry, c
         if (r != ARCHIVE_OK) {
             if (isUnsupported(a))
                 return {Verdict::CannotRead, {}};
-            return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1, in %2)")
-                              .arg(errorOf(a), inQuotes(name)));
+            return failed({CheckProblem::Damaged, heldName(name), {}, 0, 0, errorOf(a)});
         }
         if (offset < done)
-            return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (data out of order in %1)")
-                              .arg(inQuotes(name)));
+            return failed(CheckProblem::OutOfOrder, name);
         while (done < offset) { // a hole: zeros
             const auto n = std::size_t(std::min<qint64>(offset - done, qint64(kBlock)));
             scratch.resize(n);
@@ -275,7 +272,7 @@ Result readFrom(const ExpectedArchive& expected, qint64 base, qint64 fileSize, c
         // Not even a first entry: no archive of a kind this reader knows (or
         // a cut-off one), which 7-Zip then names.
         if (r < ARCHIVE_WARN && !first && !isUnsupported(a.get()))
-            return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1)").arg(errorOf(a.get())));
+            return failed({CheckProblem::Damaged, {}, {}, 0, 0, errorOf(a.get())});
         if (r < ARCHIVE_WARN || !archive_entry_pathname(entry))
             return {Verdict::CannotRead, {}};
         first = false;
@@ -330,13 +327,13 @@ Result readZip(const ExpectedArchive& expected, const CheckLimits& limits)
     char head[4] = {};
     in.read(head, sizeof head);
     if (ec || !in || std::memcmp(head, "PK\x03\x04", 4) != 0)
-        return failed(QCoreApplication::translate("ArchiveVerifier", "it is not a zip (no zip header)"));
+        return failed(CheckProblem::NotAZip);
     // A name flagged UTF-8 comes back as its bytes; one not flagged is its
     // bytes as they stand.
     const Utf8ThreadLocale utf8;
     Result r = readFrom(expected, 0, fileSize, limits, Kind::zip);
     if (r.verdict == Verdict::CannotRead)
-        return failed(QCoreApplication::translate("ArchiveVerifier", "it cannot be read as a zip"));
+        return failed(CheckProblem::UnreadableZip);
     return r;
 }
 

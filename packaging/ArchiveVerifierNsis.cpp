@@ -11,9 +11,7 @@
 // cannot know, a file extracted from a function) is CannotRead, for the next
 // reader to judge.
 #include "packaging/ArchiveVerifierParts.h"
-#include "platform/NativeBytes.h"
 
-#include <QCoreApplication>
 #include <lzma.h>
 #include <zlib.h>
 
@@ -67,10 +65,7 @@ quint64 le64(const unsigned char* p) { return quint64(le32(p)) | quint64(le32(p 
 
 Result cannotRead() { return {Verdict::CannotRead, {}}; }
 
-Result damaged(const QString& cause)
-{
-    return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1)").arg(cause));
-}
+Result damaged(CheckProblem how, const std::string& where = {}) { return failed(how, where); }
 
 struct FirstHeader {
     qint64 at = -1;
@@ -494,9 +489,7 @@ private:
                     c.size = qint64(size);
             }
             if (c.size < 0)
-                return failed(
-                    QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare its %2 with it")
-                        .arg(inQuotes(nativeBytes(c.source)), inQuotes(c.name)));
+                return sourceUnreadable(c.source, c.name);
             if (!problem_ && qint64(length) < c.size)
                 problem_ = shorter(c.name, length, c.size);
             if (!problem_ && qint64(length) > c.size)
@@ -543,7 +536,7 @@ private:
 // The verdict once the blocks are compared: the data read to its end, its
 // CRC (crc, as the stream has it then) against the one stored after it.
 Result verdictAfterData(std::ifstream& in, SolidStream& stream, const FirstHeader& fh, qint64 dataEnd,
-                        const quint32& crc, const BlockComparison& comparison, const QString& cutOff)
+                        const quint32& crc, const BlockComparison& comparison)
 {
     const bool readThrough = stream.finish();
     quint32 stored = 0;
@@ -554,19 +547,15 @@ Result verdictAfterData(std::ifstream& in, SolidStream& stream, const FirstHeade
         in.read(reinterpret_cast<char*>(word), 4);
         stored = in.gcount() == 4 ? le32(word) : ~crc;
     }
-    QString cause;
+    CheckProblem damage = CheckProblem::None;
     if (!readThrough)
-        cause = cutOff;
+        damage = CheckProblem::EndsEarly;
     else if (fh.hasCrc() && stored != crc)
-        cause = QCoreApplication::translate("ArchiveVerifier", "its checksum does not match its data");
+        damage = CheckProblem::BadChecksum;
     else if (stream.undecodable() || comparison.brokenOff())
-        cause = QCoreApplication::translate("ArchiveVerifier", "its compressed data cannot be decoded");
-    if (!cause.isEmpty()) {
-        if (comparison.where().empty())
-            return damaged(cause);
-        return failed(QCoreApplication::translate("ArchiveVerifier", "it is damaged (%1, in %2)")
-                          .arg(cause, inQuotes(comparison.where())));
-    }
+        damage = CheckProblem::Undecodable;
+    if (damage != CheckProblem::None)
+        return damaged(damage, comparison.where());
     if (comparison.problem())
         return *comparison.problem();
     return {};
@@ -584,14 +573,13 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
     const std::optional<FirstHeader> fh = findFirstHeader(in, fileSize);
     if (!fh)
         return cannotRead();
-    const QString cutOff = QCoreApplication::translate("ArchiveVerifier", "its data ends early");
     if (fh->end > fileSize)
-        return damaged(cutOff);
+        return damaged(CheckProblem::EndsEarly);
 
     quint32 crc = quint32(::crc32(0, nullptr, 0));
     const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
     if (!crcBeforeData(in, *fh, chunk.get(), crc))
-        return damaged(cutOff);
+        return damaged(CheckProblem::EndsEarly);
     const qint64 dataEnd = fh->end - (fh->hasCrc() ? 4 : 0);
     SolidStream stream(in, fh->at + kFirstHeaderSize, dataEnd, crc);
     if (!stream.start())
@@ -615,7 +603,7 @@ Result readNsis(const ExpectedArchive& expected, const CheckLimits& limits)
         return *r;
     if (stopRaised(limits))
         return stopped();
-    return verdictAfterData(in, stream, *fh, dataEnd, crc, comparison, cutOff);
+    return verdictAfterData(in, stream, *fh, dataEnd, crc, comparison);
 }
 
 } // namespace verifier

@@ -1,6 +1,6 @@
 #pragma once
-// What the two readers of the check before delivery (ArchiveVerifier.h)
-// share: the ledger of what the archive must hold, and the reasons' words.
+// What the readers of the check before delivery (ArchiveVerifier.h) share:
+// the ledger of what the archive must hold, and their findings.
 
 #include "packaging/ArchiveVerifier.h"
 
@@ -14,25 +14,28 @@ namespace verifier {
 
 enum class Verdict {
     Sound,      // everything read and matching
-    Failed,     // why says why
-    NotChecked, // 7-Zip could not judge it; why says why
+    Failed,     // found says why
+    NotChecked, // 7-Zip could not judge it; found says why
     Stopped,
     CannotRead, // this reader cannot read the archive: let the next one try
 };
 
 struct Result {
     Verdict verdict = Verdict::Sound;
-    QString why;
+    CheckFinding found;
 };
 
-Result failed(const QString& why);
+Result failed(CheckFinding found);
+Result failed(CheckProblem problem, const std::string& name = {});
 Result stopped();
-QString inQuotes(const std::string& name);
-// Why the archive's file name does not match the file packed: got bytes
-// where want were packed, or other content.
+// A name as the archive holds it (bytes) as the finding names it.
+PathString heldName(const std::string& name);
+// The archive's file name does not match the file packed: got bytes where
+// want were packed, or other content.
 Result shorter(const std::string& name, qint64 got, qint64 want);
 Result longer(const std::string& name, qint64 got, qint64 want);
 Result differsFrom(const std::string& name);
+Result sourceUnreadable(const PathString& source, const std::string& name);
 
 // The expected files by name, and what the archive was found to hold.
 class Ledger {

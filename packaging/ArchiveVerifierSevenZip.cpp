@@ -6,7 +6,6 @@
 
 #include "platform/Process.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,7 +36,7 @@ bool isText(const PathString& path)
     return QFile::encodeName(QFile::decodeName(raw)) == raw;
 }
 
-Result notChecked(const QString& why) { return {Verdict::NotChecked, why}; }
+Result notChecked(CheckFinding why) { return {Verdict::NotChecked, std::move(why)}; }
 
 // Runs 7-Zip on the archive with words, through the platform's process seam:
 // its own process group, ended with Trelvik, stopped when it stalls (neither
@@ -48,7 +47,7 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
     SevenZipRun run;
     const PathString program = findProgram(TPATH("7zz"), systemSearchPath(), {});
     if (program.empty()) {
-        run.ended = notChecked(QCoreApplication::translate("ArchiveVerifier", "7-Zip (7zz) was not found on PATH"));
+        run.ended = notChecked({CheckProblem::SevenZipMissing});
         return run;
     }
     std::optional<QTemporaryDir> plain;
@@ -59,8 +58,7 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
         const PathString link = fromDisplay(plain->path()) + TPATH("/archive.exe");
         std::filesystem::create_symlink(std::filesystem::absolute(archive, ec), link, ec);
         if (!plain->isValid() || ec) {
-            run.ended = notChecked(
-                QCoreApplication::translate("ArchiveVerifier", "no plain name could be made for 7-Zip to read it by"));
+            run.ended = notChecked({CheckProblem::NoPlainName});
             return run;
         }
         path = link;
@@ -75,8 +73,7 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
     Process process;
     process.keepWholeOutput();
     if (!process.start(program, words, folder)) {
-        run.ended = notChecked(QCoreApplication::translate("ArchiveVerifier", "7-Zip (7zz) could not be started: %1")
-                                   .arg(process.errorString()));
+        run.ended = notChecked({CheckProblem::SevenZipNotStarted, {}, {}, 0, 0, process.errorString()});
         return run;
     }
     qint64 cpuBefore = -1;
@@ -100,9 +97,7 @@ SevenZipRun runSevenZip(std::vector<PathString> words, const PathString& archive
         }
         if (sinceAlive.elapsed() > limits.stallMs) {
             process.kill();
-            run.ended = notChecked(
-                QCoreApplication::translate("ArchiveVerifier", "7-Zip (7zz) did nothing for %1 seconds and was stopped")
-                    .arg(double(limits.stallMs) / 1000.0));
+            run.ended = notChecked({CheckProblem::SevenZipStalled, {}, {}, 0, limits.stallMs});
             return run;
         }
     }
@@ -123,7 +118,7 @@ bool cannotDecode(const QByteArray& output)
     return output.contains("Unsupported Method") || output.contains("Unsupported feature");
 }
 
-// The line of 7-Zip's output that says what is wrong.
+// The line of 7-Zip's output that says what is wrong; empty when none does.
 QString complaint(const QByteArray& output)
 {
     const QList<QByteArray> lines = output.split('\n');
@@ -136,7 +131,7 @@ QString complaint(const QByteArray& output)
         if (l.startsWith("ERROR") || l.contains("Error") || l.contains("error"))
             return QString::fromUtf8(l);
     }
-    return QCoreApplication::translate("ArchiveVerifier", "no cause given");
+    return {};
 }
 
 // 7-Zip's name of a file it lists, as the archive holds it.
@@ -231,13 +226,7 @@ std::optional<Result> fileOfOtherSize(const ExpectedArchive& expected, const Led
         const auto want = qint64(std::filesystem::file_size(source, ec));
         if (ok && !source.empty() && !ec && size != want)
             return failed(
-                (size < want ? QCoreApplication::translate("ArchiveVerifier",
-                                                           "its %1 is shorter than the file packed (%2 bytes, not %3)")
-                             : QCoreApplication::translate("ArchiveVerifier",
-                                                           "its %1 is longer than the file packed (%2 bytes, not %3)"))
-                    .arg(inQuotes(name))
-                    .arg(size)
-                    .arg(want));
+                {size < want ? CheckProblem::ShorterListed : CheckProblem::Longer, heldName(name), {}, size, want});
         name.clear();
     }
     return {};
@@ -255,12 +244,11 @@ Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limi
     // Every archive either target's archiver writes is one 7-Zip opens, so
     // one it cannot open is no archive (or a cut-off one).
     if (test.exitCode != 0 && cannotOpen(test.output))
-        return failed(QCoreApplication::translate("ArchiveVerifier", "7-Zip cannot open it as an archive"));
+        return failed(CheckProblem::SevenZipCannotOpen);
     if (test.exitCode != 0 && cannotDecode(test.output))
         return {}; // packed by a method 7-Zip does not have: its header is all that can be checked
     if (test.exitCode != 0)
-        return failed(
-            QCoreApplication::translate("ArchiveVerifier", "7-Zip finds it damaged (%1)").arg(complaint(test.output)));
+        return failed({CheckProblem::SevenZipFindsDamaged, {}, {}, 0, 0, complaint(test.output)});
 
     Ledger ledger(expected.files);
     std::vector<PathString> sources;
@@ -291,28 +279,22 @@ Result testWithSevenZip(const ExpectedArchive& expected, const CheckLimits& limi
         if (stopRaised(limits))
             return stopped();
         if (d.size < 0)
-            return failed(
-                QCoreApplication::translate("ArchiveVerifier", "%1 cannot be read to compare the archive with it")
-                    .arg(inQuotes(nativeBytes(source))));
+            return failed({CheckProblem::SourcesUnreadable, {}, source});
         packedSize += d.size;
         packedCrcs += d.crc;
     }
     const std::optional<qint64> size = totalSize(lines);
     const std::optional<quint64> crcs = crcSum(lines);
     if (!size || !crcs)
-        return failed(QCoreApplication::translate("ArchiveVerifier", "7-Zip did not say what it read from it"));
+        return failed(CheckProblem::SevenZipSaidNothing);
     if (*size != packedSize) {
         if (std::optional<Result> named = fileOfOtherSize(expected, ledger, limits))
             return *named;
-        return failed(QCoreApplication::translate("ArchiveVerifier",
-                                                  "the files it holds come to %1 bytes, not the %2 bytes packed")
-                          .arg(*size)
-                          .arg(packedSize));
+        return failed({CheckProblem::SizesDiffer, {}, {}, *size, packedSize});
     }
     // 7-Zip prints only the low 32 bits with one file, the carry too with more.
     if (*crcs != packedCrcs && *crcs != (packedCrcs & 0xFFFFFFFFu))
-        return failed(QCoreApplication::translate("ArchiveVerifier",
-                                                  "the content of the files it holds differs from the files packed"));
+        return failed(CheckProblem::ContentDiffers);
     return {};
 }
 

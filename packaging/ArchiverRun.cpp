@@ -61,10 +61,7 @@ public:
         for (;;) {
             // Returns as soon as the archiver ends, so a job never waits out
             // a whole interval after it.
-            const bool ended = process_.waitForExit(env_.pollMs);
-            if (env_.processEvents)
-                env_.processEvents();
-            if (ended)
+            if (process_.waitForExit(env_.pollMs))
                 return true;
             if (stopRaised(env_)) {
                 process_.kill();

@@ -20,9 +20,9 @@ namespace {
 
 enum class State { waiting, running, done, reported };
 
-// How long the calling thread waits for a job to end before it lets its
-// events through again.
-constexpr auto kEventPass = std::chrono::milliseconds(20);
+// How long the calling thread waits for a job to end before it hands on
+// what is under way again.
+constexpr auto kHandOnPass = std::chrono::milliseconds(20);
 // How often the output folder is looked at while items run.
 constexpr qint64 kOutputCheckMs = 1000;
 // How often progress within the items is handed on at most.
@@ -115,7 +115,6 @@ public:
             if (outputFolder_.empty())
                 outputFolder_ = item.outputFolder;
         workerEnv_ = env;
-        workerEnv_.processEvents = nullptr; // only the calling thread may run events
         workerEnv_.stagingFolder = run_.path();
         workerEnv_.stop = &stopNow_;
     }
@@ -157,7 +156,7 @@ private:
     void tellUnderway(std::unique_lock<std::mutex>& lock, const std::vector<int>& running);
     void tellChecking(std::unique_lock<std::mutex>& lock, const std::vector<int>& running);
     void tellItemProgress(std::unique_lock<std::mutex>& lock, const std::vector<int>& running);
-    void letEventsThrough(std::unique_lock<std::mutex>& lock);
+    void watchOutputFolder(std::unique_lock<std::mutex>& lock);
     void waitForAnEnd(std::unique_lock<std::mutex>& lock);
     // Hands on everything, in display order, until every item is reported.
     void handOnAll(std::unique_lock<std::mutex>& lock, BatchResult& result);
@@ -411,30 +410,27 @@ void BatchRun::tellItemProgress(std::unique_lock<std::mutex>& lock, const std::v
     lock.lock();
 }
 
-void BatchRun::letEventsThrough(std::unique_lock<std::mutex>& lock)
+void BatchRun::watchOutputFolder(std::unique_lock<std::mutex>& lock)
 {
+    if (sinceOutputCheck_.elapsed() < kOutputCheckMs)
+        return;
+    sinceOutputCheck_.restart();
     lock.unlock();
-    if (hooks_.processEvents)
-        hooks_.processEvents();
-    if (sinceOutputCheck_.elapsed() >= kOutputCheckMs) {
-        sinceOutputCheck_.restart();
-        if (const QString problem = outputFolderProblem(outputFolder_); !problem.isEmpty()) {
-            lock.lock();
-            outputLost(problem);
-            lock.unlock();
-        }
-    }
+    const QString problem = outputFolderProblem(outputFolder_);
     lock.lock();
+    if (!problem.isEmpty())
+        outputLost(problem);
 }
 
 void BatchRun::waitForAnEnd(std::unique_lock<std::mutex>& lock)
 {
-    // A job that ended while events ran is seen at once; otherwise wait a
-    // little for one to end.
-    for (int i = reported_; i < count_; ++i)
-        if (slot(i).state == State::done)
-            return;
-    itemEnded_.wait_for(lock, kEventPass);
+    // The next item in display order, if it ended while the hooks ran, is
+    // handed on at once; otherwise wait a little for a job to end. A later
+    // item that ended waits for its turn: returning for it would spin here
+    // with the lock held and keep the workers from it.
+    if (reported_ < count_ && slot(reported_).state == State::done)
+        return;
+    itemEnded_.wait_for(lock, kHandOnPass);
 }
 
 void BatchRun::handOnAll(std::unique_lock<std::mutex>& lock, BatchResult& result)
@@ -452,7 +448,7 @@ void BatchRun::handOnAll(std::unique_lock<std::mutex>& lock, BatchResult& result
         tellUnderway(lock, running);
         tellChecking(lock, running);
         tellItemProgress(lock, running);
-        letEventsThrough(lock);
+        watchOutputFolder(lock);
         waitForAnEnd(lock);
     }
 }

@@ -8,8 +8,8 @@
 // job to end is a small one, skipping an item while an earlier item of that
 // archive name (in display order) has not ended. No thread is started per
 // item. The calling thread only hands on what the workers did, through the
-// hooks, and may keep an event loop going through hooks.processEvents; it
-// may be any thread, a window's or one of its own. Whatever the jobs'
+// hooks; it may be any thread, but it is busy until the batch ends (a window
+// runs the batch on a worker of its own, Conversion.h). Whatever the jobs'
 // timing, everything the caller sees is as if they ran one after another in
 // display order: `finished` is called on the calling thread for item 0, then
 // 1, and so on; two items with the same archive name never run at the same
@@ -69,8 +69,6 @@ struct BatchHooks {
     std::function<void(const QString& progress)> progress;
     // Item index is done, in display order.
     std::function<void(int index, const JobOutcome& outcome)> finished;
-    // Runs on the calling thread between waits, so a window stays live.
-    std::function<void()> processEvents;
     // How far item index, under way, has come: done of total bytes of its
     // input, as far as its archiver lets that be seen (PackEnvironment's
     // progress). Called on the calling thread, at most four times a second,
@@ -98,11 +96,10 @@ struct BatchResult {
     QString stopReason; // why the batch stopped itself (its output folder went); else empty
 };
 
-// Runs items with env (env.processEvents is not called from the workers;
-// hooks.processEvents is called instead; env.stagingFolder, or the per-user
-// staging folder when empty, holds the run's folder; env.stop and stop, when
-// given, stop the batch as said above; env.progress is replaced per item by
-// the batch, with one that feeds hooks.itemProgress when that is set;
+// Runs items with env (env.stagingFolder, or the per-user staging folder
+// when empty, holds the run's folder; env.stop and stop, when given, stop
+// the batch as said above; env.progress is replaced per item by the batch,
+// with one that feeds hooks.itemProgress when that is set;
 // env.checking likewise feeds hooks.itemChecking). Outcomes never name the
 // run's folder or a job's.
 BatchResult runBatch(const std::vector<BatchItem>& items, const PackEnvironment& env, int jobs, const BatchHooks& hooks,

@@ -52,6 +52,8 @@ JobOutcome finishJob(const ArchiverRun& run, const PathString& job, const PathSt
         = env.verifyArchive ? env.verifyArchive(check) : verifyArchive(check, {env.stop, env.stallMs, env.pollMs});
     if (outcome.check.code != CheckCode::Sound) {
         outcome.code = JobCode::CheckFailed;
+        // The copy it was compared with, by its place in the job folder.
+        outcome.check.found.source = paths::belowFolder(outcome.check.found.source, job, kPathSeparator);
         return undelivered();
     }
     if (stopRaised(env)) {

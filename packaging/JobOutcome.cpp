@@ -43,7 +43,7 @@ JobOutcome withoutInternalFolder(JobOutcome outcome, const PathString& folder)
     if (folder.empty())
         return outcome;
     const QString named = toDisplay(paths::withTrailingSeparator(folder, kPathSeparator));
-    for (QString* words : {&outcome.cause, &outcome.run.said, &outcome.run.startError, &outcome.check.why})
+    for (QString* words : {&outcome.cause, &outcome.run.said, &outcome.run.startError})
         *words = without(*words, named);
     return outcome;
 }

@@ -12,10 +12,6 @@
 #include <vector>
 
 struct PackEnvironment {
-    // Run between polls, on the thread the job runs on, by a caller that
-    // runs a job on its own event loop's thread; may be empty. A batch leaves
-    // it empty: its jobs run on worker threads (Batch.h).
-    std::function<void()> processEvents;
     // Where the archiver is looked for first; empty: the PATH of the process.
     std::vector<PathString> programSearchPath;
     // Where it is looked for next; empty: the stand-in shipped with Trelvik.

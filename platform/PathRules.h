@@ -74,6 +74,16 @@ template <class S> S withoutLastComponent(const S& path, Char<S> sep)
     return at == S::npos ? S() : path.substr(0, at);
 }
 
+// path relative to folder when it lies below it ("C:\Temp\job\files\a.pak"
+// below "C:\Temp\job" gives "files\a.pak"); else path as it stands.
+template <class S> S belowFolder(const S& path, const S& folder, Char<S> sep)
+{
+    const S start = withTrailingSeparator(folder, sep);
+    if (folder.empty() || path.size() <= start.size() || path.compare(0, start.size(), start) != 0)
+        return path;
+    return path.substr(start.size());
+}
+
 // A MOD folder split into its own name and its parent with trailing sep
 // ("C:\Quake\ctf" gives "ctf" and "C:\Quake\"). Only sep counts.
 template <class S> struct ModSplit {

@@ -210,14 +210,8 @@ void FolderReadAhead::run()
                                                   threadWaitCount());
         FolderContents contents;
         try {
-            if (read) {
+            if (read)
                 contents = folderContentsOf(listing, masks_, collator);
-                // The scanner looks up the sizes of these at their turn;
-                // looking now brings them into the cache, so that it does not
-                // wait for the disk one file at a time.
-                for (const FolderContents::Name& file : contents.files)
-                    (void)listing.fileSize(file.entry);
-            }
         } catch (...) {
             contents = FolderContents{}; // no stamp: the scanner reads the folder itself
         }
@@ -232,6 +226,17 @@ void FolderReadAhead::run()
         if (--holdingFolders_ == 0 && !gateOpen_)
             scannerWake_.notify_all();
         lock.unlock();
+        // The scanner looks up the sizes of these at their turn; looking now
+        // brings them into the cache, so that it does not wait for the disk
+        // one file at a time. By path, once the folder is closed: a closing
+        // gate waits for the folders held open, and these looks wait for the
+        // disk too.
+        try {
+            for (const FolderContents::Name& file : contents.files)
+                (void)DirectoryListing::fileSizeAt(path + file.name);
+        } catch (...) {
+            // Out of memory: the scanner looks them up itself.
+        }
         const std::size_t bytes = contents.bytes();
 
         lock.lock();

@@ -369,20 +369,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>use maps, q1mods or q2mods</source>
-        <translation>verwenden Sie maps, q1mods oder q2mods</translation>
-    </message>
-    <message>
-        <source>No command given: use find or pack.</source>
-        <translation>Kein Befehl angegeben: verwenden Sie find oder pack.</translation>
-    </message>
-    <message>
         <source>--window comes first, and only Qt&apos;s options after it: trelvik --window -platform xcb.</source>
         <translation>--window steht zuerst, und danach nur Optionen von Qt: trelvik --window -platform xcb.</translation>
-    </message>
-    <message>
-        <source>Unknown command &quot;%1&quot;: use find or pack.</source>
-        <translation>Unbekannter Befehl „%1“: verwenden Sie find oder pack.</translation>
     </message>
     <message>
         <source>Unknown option &quot;%1&quot; for %2.</source>
@@ -439,10 +427,6 @@
     <message>
         <source>Nothing to pack: give maps or MOD folders, or --find DIR.</source>
         <translation>Nichts zu packen: geben Sie Maps oder MOD-Ordner an, oder --find DIR.</translation>
-    </message>
-    <message>
-        <source>Usage: trelvik find|pack MODE [OPTION]... [PATH]... (trelvik --help says more)</source>
-        <translation>Aufruf: trelvik find|pack MODUS [OPTION]... [PFAD]... (trelvik --help sagt mehr)</translation>
     </message>
     <message>
         <source>Options may come before, between or after the other words, and -- ends them. A short option&apos;s value follows it directly or as the next word (-oDIR, -o DIR), and short options bundle (-qo DIR); a long option&apos;s value follows = or comes as the next word (--output=DIR, --output DIR), and a long option may be shortened while it stays unambiguous (--out).</source>
@@ -639,16 +623,36 @@ Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
         <translation>Gibt keinen Fortschritt und keine abschließende Zusammenfassung aus; jeder Fehlschlag und jeder Ordner, der nicht gelesen werden konnte, wird weiter auf der Standardfehlerausgabe gemeldet. Wird das Packen angehalten, werden die Einträge, die es anhielt oder nicht mehr beginnen ließ, nicht einzeln genannt: eine Zeile zählt sie.</translation>
     </message>
     <message>
-        <source>Unknown target &quot;%1&quot;: use windows, linux or package.</source>
-        <translation>Unbekanntes Ziel „%1“: verwenden Sie windows, linux oder package.</translation>
-    </message>
-    <message>
-        <source>windows, linux or package: the kind of archive (default: as the settings file says, else windows)</source>
-        <translation>windows, linux oder package: die Art des Archivs (Vorgabe: wie die Einstellungsdatei sagt, sonst windows)</translation>
-    </message>
-    <message>
         <source>Makes archives that run on Windows (windows, the default) or on Linux (linux), or packages that source ports load as they are (package: a map&apos;s .pk3, to be put into its game or MOD folder, a MOD&apos;s .zip, to be unzipped in the game folder), in any letter case, whatever the settings file says.</source>
         <translation>Erzeugt Archive, die unter Windows (windows, die Vorgabe) oder unter Linux (linux) laufen, oder Pakete, die Source-Ports so laden, wie sie sind (package: für eine Map eine .pk3, die in ihren Spiel- oder MOD-Ordner gehört, für einen MOD eine .zip, die im Spielordner entpackt wird), in beliebiger Groß- und Kleinschreibung, was auch immer die Einstellungsdatei sagt.</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>use %1</source>
+        <translation>verwenden Sie %1</translation>
+    </message>
+    <message>
+        <source>Unknown target &quot;%1&quot;: %2.</source>
+        <translation>Unbekanntes Ziel „%1“: %2.</translation>
+    </message>
+    <message>
+        <source>No command given: %1.</source>
+        <translation>Kein Befehl angegeben: %1.</translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;: %2.</source>
+        <translation>Unbekannter Befehl „%1“: %2.</translation>
+    </message>
+    <message>
+        <source>Usage: trelvik %1 MODE [OPTION]... [PATH]... (trelvik --help says more)</source>
+        <translation>Aufruf: trelvik %1 MODUS [OPTION]... [PFAD]... (trelvik --help sagt mehr)</translation>
+    </message>
+    <message>
+        <source>%1: the kind of archive (default: as the settings file says, else %2)</source>
+        <translation>%1: die Art des Archivs (Vorgabe: wie die Einstellungsdatei sagt, sonst %2)</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,9 @@
-// scan [--no-read-ahead] DIR MASK [RUNS]: full searches of DIR for the
-// comma-text masks MASK, collecting every reported path the way the main
+// scan [--no-read-ahead] [--cold] DIR MASK [RUNS]: full searches of DIR for
+// the comma-text masks MASK, collecting every reported path the way the main
 // window does. Prints the wall time of each run and their median, the files
 // reported, the size of the collected results and the process's peak memory
-// (VmHWM).
+// (VmHWM). With --cold the page cache is dropped before every run (needs
+// root), which is how read-ahead settings are compared in one process.
 //
 // The scanner reads ahead as it does by default (when the disk is slow);
 // TRELVIK_READ_AHEAD=always or =off in the environment changes that.
@@ -240,7 +241,7 @@ int main(int argc, char** argv)
         load = hasValue ? std::atoi(std::next(it)->c_str()) : -1;
         args.erase(it, it + (hasValue ? 2 : 1));
     }
-    if (compareMode || cold || loadGiven) {
+    if (compareMode || loadGiven) {
         if (args.empty() || args.size() > 2 || load < 0) {
             std::fprintf(stderr, "usage: scan --compare [--cold] [--load N] DIR [ROUNDS]\n");
             return 2;
@@ -250,16 +251,22 @@ int main(int argc, char** argv)
     }
     if (args.size() < 2 || args.size() > 3) {
         std::fprintf(stderr,
-                     "usage: scan [--no-read-ahead] DIR MASK [RUNS]\n"
+                     "usage: scan [--no-read-ahead] [--cold] DIR MASK [RUNS]\n"
                      "       scan --compare [--cold] [--load N] DIR [ROUNDS]\n");
         return 2;
     }
     const int runs = args.size() > 2 ? std::max(1, std::atoi(args[2].c_str())) : 1;
+    if (cold && (::geteuid() != 0 || !dropPageCache())) {
+        std::fprintf(stderr, "scan --cold: dropping the page cache (/proc/sys/vm/drop_caches) needs root\n");
+        return 2;
+    }
 
     std::vector<double> seconds;
     std::vector<PathString> found;
     std::size_t folders = 0;
     for (int run = 0; run < runs; ++run) {
+        if (cold)
+            dropPageCache();
         const auto start = Clock::now();
         scanOnce(args[0].c_str(), args[1].c_str(), readAhead, found, folders);
         const std::chrono::duration<double> took = Clock::now() - start;
@@ -272,8 +279,8 @@ int main(int argc, char** argv)
         if (p.capacity() > PathString().capacity()) // beyond the small-string buffer
             resultBytes += p.capacity() + 1;
 
-    std::printf("median wall time: %.3f s over %d run(s), read-ahead %s\n", median(seconds), runs,
-                readAhead ? "by default" : "off");
+    std::printf("median wall time: %.3f s over %d %s run(s), read-ahead %s\n", median(seconds), runs,
+                cold ? "cold" : "warm", readAhead ? "by default" : "off");
     std::printf("folders: %zu\nfiles reported: %zu\n", folders, found.size());
     std::printf("collected results: %zu KiB\n", resultBytes / 1024);
     std::printf("peak memory (VmHWM): %ld KiB\n", peakMemoryKiB());

@@ -155,6 +155,37 @@ private slots:
         }
     }
 
+    void belowFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("below") << "C:\\job\\files\\a.pak"
+                               << "C:\\job"
+                               << "files\\a.pak";
+        QTest::newRow("folder with separator") << "C:\\job\\a.pak"
+                                               << "C:\\job\\"
+                                               << "a.pak";
+        QTest::newRow("a longer name, not below") << "C:\\jobs\\a.pak"
+                                                  << "C:\\job"
+                                                  << "C:\\jobs\\a.pak";
+        QTest::newRow("the folder itself") << "C:\\job\\"
+                                           << "C:\\job"
+                                           << "C:\\job\\";
+        QTest::newRow("no folder") << "a.pak"
+                                   << ""
+                                   << "a.pak";
+    }
+    void belowFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QFETCH(QString, below);
+        for (char sep : kSeps)
+            QCOMPARE(paths::belowFolder(with(qPrintable(path), sep), with(qPrintable(folder), sep), sep),
+                     with(qPrintable(below), sep));
+    }
+
     void baseUpToFirstDot_data()
     {
         QTest::addColumn<QString>("in");

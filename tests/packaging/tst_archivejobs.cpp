@@ -20,6 +20,7 @@
 #include <atomic>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -227,9 +228,7 @@ private slots:
         ArchiverBin bin(box);
         const QByteArray before = kind == "map" ? readWholeFile(box.path(input.toStdString())) : QByteArray();
 
-        int polls = 0;
         PackEnvironment env = bin.environment();
-        env.processEvents = [&] { ++polls; };
         const JobOutcome outcome = runJob(box, kind, input, box.path(outputFolder.toStdString()), env);
 
         QVERIFY2(outcome.delivered, qPrintable(jobReason(outcome)));
@@ -238,7 +237,6 @@ private slots:
         QVERIFY(fileops::isFile(outcome.archive));
         QVERIFY(readWholeFile(outcome.archive).startsWith("FAKE"));
         QVERIFY(outcome.leftover.empty());
-        QVERIFY(polls >= 1);
 
         const auto calls = bin.calls();
         QCOMPARE(calls.size(), std::size_t(1));
@@ -440,13 +438,18 @@ private slots:
         env.stallMs = 300;
         env.printingStallFactor = 3;
         std::atomic<bool> stopFlag{false};
+        std::atomic<bool> jobEnded{false};
+        std::thread stopper;
         if (stop) {
             env.stallMs = 60000;
             env.stop = &stopFlag;
-            env.processEvents = [&] {
-                if (bin.pids().size() == 2)
-                    stopFlag = true;
-            };
+            // As a window's Stop: raised on another thread, once the
+            // archiver and its child both run.
+            stopper = std::thread([&] {
+                while (!jobEnded && bin.pids().size() < 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                stopFlag = true;
+            });
         }
         QElapsedTimer timer;
         timer.start();
@@ -463,6 +466,9 @@ private slots:
         JobTimeBound bound(bin, limit, limitMs);
         const JobOutcome outcome = runJob(box, kind, input, box.path("out"), env);
         bound.finish();
+        jobEnded = true;
+        if (stopper.joinable())
+            stopper.join();
         QVERIFY2(!bound.overran(), qPrintable(bound.message()));
         QVERIFY(!outcome.delivered);
         QVERIFY2(jobReason(outcome).contains(says), qPrintable(jobReason(outcome)));
@@ -991,12 +997,15 @@ private slots:
     }
 
     // A package is checked before delivery like any archive: one changed
-    // after it was written is not delivered, and an archive name already
-    // taken fails before anything is written.
+    // after it was written is not delivered, nor one whose copies cannot be
+    // read to compare it with (the reason names a copy by its place in the
+    // job, not by the job folder), and an archive name already taken fails
+    // before anything is written.
     void packageRefusals_data()
     {
         QTest::addColumn<QString>("why");
         QTest::newRow("damaged before its check") << "damaged";
+        QTest::newRow("a copy gone before its check") << "copy gone";
         QTest::newRow("its name taken") << "taken";
     }
     void packageRefusals()
@@ -1012,9 +1021,14 @@ private slots:
         env.target = ArchiveTarget::Package;
         env.verifyArchive = {};
         env.checking = [&] {
+            std::vector<fs::path> staged;
             for (const auto& e : fs::recursive_directory_iterator(box.path("staging")))
-                if (e.path().extension() == ".zip") {
-                    QFile zip(toDisplay(e.path().native()));
+                staged.push_back(e.path());
+            for (const fs::path& path : staged)
+                if (why == "copy gone" && path.filename() == "progs.dat") {
+                    fs::remove(path);
+                } else if (why != "copy gone" && path.extension() == ".zip") {
+                    QFile zip(toDisplay(path.native()));
                     QVERIFY(zip.open(QIODevice::ReadWrite));
                     zip.seek(zip.size() / 3);
                     zip.write("XXXX");
@@ -1034,6 +1048,11 @@ private slots:
             QCOMPARE(outcome.check.code, CheckCode::Failed);
             QVERIFY(jobReason(outcome).startsWith(QLatin1String("The archive failed its check")));
             QVERIFY(fs::is_empty(box.path("out")));
+        }
+        if (why == "copy gone") {
+            QCOMPARE(outcome.check.found.problem, CheckProblem::SourceUnreadable);
+            QVERIFY(jobReason(outcome).contains(QLatin1String("cannot be read to compare its \"ctf/progs.dat\"")));
+            QVERIFY2(outcome.check.found.source.rfind("files/", 0) == 0, outcome.check.found.source.c_str());
         }
         QVERIFY(stagingFiles(box).isEmpty());
         QVERIFY2(namesNoJobFolder(box, jobReason(outcome)), qPrintable(jobReason(outcome)));

@@ -128,10 +128,8 @@ private slots:
             items.push_back(timedItem(overlap, i, std::string(1, 'm').append(std::to_string(i)), (5 - i) * 30,
                                       i == 2 ? "bad" : QString()));
         std::vector<int> finished;
-        int passes = 0;
         BatchHooks hooks;
         hooks.finished = [&](int i, const JobOutcome&) { finished.push_back(i); };
-        hooks.processEvents = [&] { ++passes; };
         const BatchResult result = runBatch(items, {}, jobs, hooks);
         QCOMPARE(finished, (std::vector<int>{0, 1, 2, 3, 4}));
         QCOMPARE(result.delivered, 4);
@@ -139,7 +137,6 @@ private slots:
         QCOMPARE(result.failures[0].index, 2);
         QCOMPARE(result.failures[0].item, QStringLiteral("m2"));
         QCOMPARE(overlap.most, std::min(jobs, 5));
-        QVERIFY(passes > 0); // the caller's events ran while it waited
     }
 
     void sameNamedItemsNeverRunTogether()
@@ -369,15 +366,16 @@ private slots:
         // The caller leaves by an exception: the job still running sees the
         // stop and is waited for before the exception goes on.
         std::atomic<bool> jobEnded{false};
-        std::vector<BatchItem> items = {{"a", "a.exe", [&](const PackEnvironment& env) {
+        std::vector<BatchItem> items = {{"b", "b.exe", [](const PackEnvironment&) { return JobOutcome{}; }},
+                                        {"a", "a.exe", [&](const PackEnvironment& env) {
                                              while (!(env.stop && env.stop->load()))
                                                  std::this_thread::sleep_for(1ms);
                                              jobEnded = true;
                                              return JobOutcome{};
                                          }}};
         BatchHooks hooks;
-        hooks.processEvents = [] { throw std::runtime_error("window gone"); };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runBatch(items, {}, 1, hooks));
+        hooks.finished = [](int, const JobOutcome&) { throw std::runtime_error("window gone"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runBatch(items, {}, 2, hooks));
         QVERIFY(jobEnded);
     }
 

@@ -24,11 +24,17 @@ JobOutcome ranInto(ArchiverCode code, int number = 0, qint64 limitMs = 0, QStrin
     return o;
 }
 
-JobOutcome checked(CheckCode code, QString why = {})
+JobOutcome checked(CheckCode code, CheckFinding found = {})
 {
     JobOutcome o = JobOutcome::failed(JobCode::CheckFailed);
-    o.check = {code, std::move(why)};
+    o.check = {code, std::move(found)};
     return o;
+}
+
+JobOutcome checkFailed(CheckProblem problem, PathString name = {}, PathString source = {}, qint64 got = 0,
+                       qint64 want = 0, QString detail = {})
+{
+    return checked(CheckCode::Failed, {problem, std::move(name), std::move(source), got, want, std::move(detail)});
 }
 
 } // namespace
@@ -126,11 +132,134 @@ private slots:
             << ranInto(ArchiverCode::NotWritten) << "The package \"dm1.exe\" cannot be written: Permission denied."
             << "Das Paket „dm1.exe“ kann nicht geschrieben werden: Permission denied.";
 
-        QTest::newRow("check failed") << checked(CheckCode::Failed, "why") << "The archive failed its check: why."
-                                      << "Das Archiv hat die Prüfung nicht bestanden: why.";
-        QTest::newRow("not checked") << checked(CheckCode::NotChecked, "why")
-                                     << "The archive could not be checked: why."
-                                     << "Das Archiv konnte nicht geprüft werden: why.";
+        // Each thing a check can find, after the check's own words; the names it
+        // gives stand in plain quotes in either language.
+        QTest::newRow("check: not a Linux program")
+            << checkFailed(CheckProblem::NotLinuxProgram)
+            << "The archive failed its check: it is not a Linux program (no ELF header)."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist kein Linux-Programm (kein ELF-Kopf).";
+        QTest::newRow("check: no MZ header")
+            << checkFailed(CheckProblem::NoMzHeader)
+            << "The archive failed its check: it is not a Windows program (no MZ header)."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist kein Windows-Programm (kein MZ-Kopf).";
+        QTest::newRow("check: no PE header")
+            << checkFailed(CheckProblem::NoPeHeader)
+            << "The archive failed its check: it is not a Windows program (no PE header)."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist kein Windows-Programm (kein PE-Kopf).";
+        QTest::newRow("check: not 64-bit")
+            << checkFailed(CheckProblem::NotWindows64)
+            << "The archive failed its check: it is not a 64-bit Windows program."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist kein 64-Bit-Windows-Programm.";
+        QTest::newRow("check: not a zip")
+            << checkFailed(CheckProblem::NotAZip) << "The archive failed its check: it is not a zip (no zip header)."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist kein Zip (kein Zip-Kopf).";
+        QTest::newRow("check: unreadable zip")
+            << checkFailed(CheckProblem::UnreadableZip) << "The archive failed its check: it cannot be read as a zip."
+            << "Das Archiv hat die Prüfung nicht bestanden: es lässt sich nicht als Zip lesen.";
+        QTest::newRow("check: not held")
+            << checkFailed(CheckProblem::NotHeld, "maps/dm1.bsp")
+            << "The archive failed its check: it does not hold \"maps/dm1.bsp\"."
+            << "Das Archiv hat die Prüfung nicht bestanden: es enthält \"maps/dm1.bsp\" nicht.";
+        QTest::newRow("check: not packed")
+            << checkFailed(CheckProblem::NotPacked, "x.txt")
+            << "The archive failed its check: it holds \"x.txt\", which was not packed."
+            << "Das Archiv hat die Prüfung nicht bestanden: es enthält \"x.txt\", das nicht gepackt wurde.";
+        QTest::newRow("check: shorter")
+            << checkFailed(CheckProblem::Shorter, "a.pak", {}, 10, 30)
+            << "The archive failed its check: its \"a.pak\" is shorter than the file packed (10 of 30 bytes)."
+            << "Das Archiv hat die Prüfung nicht bestanden: seine Datei \"a.pak\" ist kürzer "
+               "als die gepackte Datei (10 von 30 Bytes).";
+        QTest::newRow("check: shorter, as 7-Zip lists it")
+            << checkFailed(CheckProblem::ShorterListed, "a.pak", {}, 10, 30)
+            << "The archive failed its check: its \"a.pak\" is shorter than the file packed (10 bytes, not 30)."
+            << "Das Archiv hat die Prüfung nicht bestanden: seine Datei \"a.pak\" ist kürzer als die gepackte Datei "
+               "(10 "
+               "Bytes statt 30).";
+        QTest::newRow("check: longer")
+            << checkFailed(CheckProblem::Longer, "a.pak", {}, 31, 30)
+            << "The archive failed its check: its \"a.pak\" is longer than the file packed (31 bytes, not 30)."
+            << "Das Archiv hat die Prüfung nicht bestanden: seine Datei \"a.pak\" ist länger "
+               "als die gepackte Datei (31 Bytes statt 30).";
+        QTest::newRow("check: differs")
+            << checkFailed(CheckProblem::Differs, "a.pak")
+            << "The archive failed its check: its \"a.pak\" differs from the file packed."
+            << "Das Archiv hat die Prüfung nicht bestanden: seine Datei \"a.pak\" weicht von der gepackten Datei ab.";
+        QTest::newRow("check: source unreadable")
+            << checkFailed(CheckProblem::SourceUnreadable, "a.pak", "files/a.pak")
+            << "The archive failed its check: \"files/a.pak\" cannot be read to compare its \"a.pak\" with it."
+            << "Das Archiv hat die Prüfung nicht bestanden: \"files/a.pak\" kann nicht gelesen werden, um \"a.pak\" im "
+               "Archiv damit zu vergleichen.";
+        QTest::newRow("check: sources unreadable")
+            << checkFailed(CheckProblem::SourcesUnreadable, {}, "files/a.pak")
+            << "The archive failed its check: \"files/a.pak\" cannot be read to compare the archive with it."
+            << "Das Archiv hat die Prüfung nicht bestanden: \"files/a.pak\" kann nicht gelesen werden, um das Archiv "
+               "damit zu vergleichen.";
+        QTest::newRow("check: sizes differ")
+            << checkFailed(CheckProblem::SizesDiffer, {}, {}, 20, 30)
+            << "The archive failed its check: the files it holds come to 20 bytes, not the 30 bytes packed."
+            << "Das Archiv hat die Prüfung nicht bestanden: die Dateien darin ergeben 20 Bytes statt der gepackten 30 "
+               "Bytes.";
+        QTest::newRow("check: content differs")
+            << checkFailed(CheckProblem::ContentDiffers)
+            << "The archive failed its check: the content of the files it holds differs from the files packed."
+            << "Das Archiv hat die Prüfung nicht bestanden: der Inhalt der Dateien darin weicht von den gepackten "
+               "Dateien ab.";
+        QTest::newRow("check: damaged, in a file")
+            << checkFailed(CheckProblem::Damaged, "a.pak", {}, 0, 0, "CRC error")
+            << "The archive failed its check: it is damaged (CRC error, in \"a.pak\")."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist beschädigt (CRC error, in \"a.pak\").";
+        QTest::newRow("check: damaged, nothing said")
+            << checkFailed(CheckProblem::Damaged) << "The archive failed its check: it is damaged (no cause given)."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist beschädigt (ohne Angabe eines Grundes).";
+        QTest::newRow("check: out of order")
+            << checkFailed(CheckProblem::OutOfOrder, "a.pak")
+            << "The archive failed its check: it is damaged (data out of order in \"a.pak\")."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist beschädigt (Daten in falscher Reihenfolge in "
+               "\"a.pak\").";
+        QTest::newRow("check: bad checksum")
+            << checkFailed(CheckProblem::BadChecksum, "a.pak")
+            << "The archive failed its check: it is damaged (its checksum does not match its data, in \"a.pak\")."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist beschädigt (seine Prüfsumme passt nicht zu seinen "
+               "Daten, in \"a.pak\").";
+        QTest::newRow("check: undecodable")
+            << checkFailed(CheckProblem::Undecodable)
+            << "The archive failed its check: it is damaged (its compressed data cannot be decoded)."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist beschädigt (seine komprimierten Daten lassen sich "
+               "nicht entpacken).";
+        QTest::newRow("check: ends early")
+            << checkFailed(CheckProblem::EndsEarly)
+            << "The archive failed its check: it is damaged (its data ends early)."
+            << "Das Archiv hat die Prüfung nicht bestanden: es ist beschädigt (seine Daten enden zu früh).";
+        QTest::newRow("check: 7-Zip cannot open it")
+            << checkFailed(CheckProblem::SevenZipCannotOpen)
+            << "The archive failed its check: 7-Zip cannot open it as an archive."
+            << "Das Archiv hat die Prüfung nicht bestanden: 7-Zip kann es nicht als Archiv öffnen.";
+        QTest::newRow("check: 7-Zip finds it damaged")
+            << checkFailed(CheckProblem::SevenZipFindsDamaged, {}, {}, 0, 0, "CRC Failed : a.pak")
+            << "The archive failed its check: 7-Zip finds it damaged (CRC Failed : a.pak)."
+            << "Das Archiv hat die Prüfung nicht bestanden: 7-Zip findet es beschädigt (CRC Failed : a.pak).";
+        QTest::newRow("check: 7-Zip said nothing")
+            << checkFailed(CheckProblem::SevenZipSaidNothing)
+            << "The archive failed its check: 7-Zip did not say what it read from it."
+            << "Das Archiv hat die Prüfung nicht bestanden: 7-Zip hat nicht gemeldet, was es daraus gelesen hat.";
+        QTest::newRow("not checked: no 7-Zip")
+            << checked(CheckCode::NotChecked, {CheckProblem::SevenZipMissing, {}})
+            << "The archive could not be checked: 7-Zip (7zz) was not found on PATH."
+            << "Das Archiv konnte nicht geprüft werden: 7-Zip (7zz) wurde im PATH nicht gefunden.";
+        QTest::newRow("not checked: no plain name")
+            << checked(CheckCode::NotChecked, {CheckProblem::NoPlainName, {}})
+            << "The archive could not be checked: no plain name could be made for 7-Zip to read it by."
+            << "Das Archiv konnte nicht geprüft werden: es konnte kein einfacher Name angelegt werden, unter dem 7-Zip "
+               "es lesen kann.";
+        QTest::newRow("not checked: 7-Zip not started")
+            << checked(CheckCode::NotChecked, {CheckProblem::SevenZipNotStarted, {}, {}, 0, 0, "Permission denied"})
+            << "The archive could not be checked: 7-Zip (7zz) could not be started: Permission denied."
+            << "Das Archiv konnte nicht geprüft werden: 7-Zip (7zz) konnte nicht gestartet werden: Permission denied.";
+        QTest::newRow("not checked: 7-Zip stalled")
+            << checked(CheckCode::NotChecked, {CheckProblem::SevenZipStalled, {}, {}, 0, 2500})
+            << "The archive could not be checked: 7-Zip (7zz) did nothing for 2.5 seconds and was stopped."
+            << "Das Archiv konnte nicht geprüft werden: 7-Zip (7zz) hat 2.5 Sekunden lang nichts getan und wurde "
+               "angehalten.";
         QTest::newRow("check stopped") << checked(CheckCode::Stopped) << "Stopped while the archive was being checked."
                                        << "Angehalten, während das Archiv geprüft wurde.";
     }
@@ -173,11 +302,9 @@ private slots:
         QFETCH(QString, left);
         JobOutcome o = JobOutcome::refused(said);
         o.run.said = said;
-        o.check.why = said;
         const JobOutcome got = ::withoutInternalFolder(o, fromDisplay(folder));
         QCOMPARE(got.cause, left);
         QCOMPARE(got.run.said, left);
-        QCOMPARE(got.check.why, left);
     }
 };
 
