@@ -6,6 +6,7 @@
 #include "platform/ProgramLookup.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <algorithm>
 #include <string>
 #include <windows.h>
@@ -29,6 +30,16 @@ QString systemText(DWORD error)
     return result;
 }
 
+// The stand-in archiver writes UTF-8, a real RAR the console's code page:
+// text that is valid UTF-8 is taken as such (a code page's non-ASCII bytes
+// seldom form it), anything else in the local code page.
+QString childText(const char* bytes, qsizetype size)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(bytes, size));
+    return utf8.hasError() ? QString::fromLocal8Bit(bytes, size) : text;
+}
+
 QString lastLineOf(const std::string& bytes)
 {
     std::size_t end = bytes.size();
@@ -43,7 +54,7 @@ QString lastLineOf(const std::string& bytes)
         const std::size_t cr = bytes.rfind('\r', end - 1);
         const std::size_t start = (cr != std::string::npos && cr >= from) ? cr + 1 : from;
         if (end > start)
-            return QString::fromLocal8Bit(bytes.data() + start, qsizetype(end - start)).trimmed();
+            return childText(bytes.data() + start, qsizetype(end - start)).trimmed();
         end = start > 0 ? start - 1 : 0;
     }
     return {};

@@ -1,6 +1,7 @@
 // The words for every code a job, an archiver run and a check end in, in
 // English and in German: the paths and numbers an outcome carries go into
-// its sentence, and each code has its own.
+// its sentence, and each code has its own. The folders a job runs in are
+// taken out of the words that reach the user.
 #include "packaging/OutcomeWords.h"
 #include "platform/NativeBytes.h"
 
@@ -278,6 +279,36 @@ private slots:
         const QString said = jobReason(outcome);
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(said, german);
+    }
+
+    // The folder is matched as it is spelt (no character of it is special),
+    // with a job folder right below it; a folder of a similar name stays.
+    void withoutInternalFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("left");
+        const QString run = QStringLiteral("/tmp/run (1) [ü]+.*");
+        QTest::newRow("the folder") << run << run + "/dm1.exe: done" << "dm1.exe: done";
+        QTest::newRow("a job folder below it")
+            << run << "cannot read " + run + "/job-3a9 x/files/dm1.bsp" << "cannot read files/dm1.bsp";
+        QTest::newRow("a job folder, quoted")
+            << run << "\"" + run + "/job-3a9\" is full" << "\"\" is full";
+        QTest::newRow("twice") << run << run + "/a and " + run + "/job-1/b" << "a and b";
+        QTest::newRow("no separator after it") << run << run + "x/dm1.exe" << run + "x/dm1.exe";
+        QTest::newRow("a similar name") << run << "/tmp/run (1) [u]+.*/dm1.exe" << "/tmp/run (1) [u]+.*/dm1.exe";
+        QTest::newRow("given with its separator") << run + "/" << run + "/dm1.exe" << "dm1.exe";
+    }
+    void withoutInternalFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, said);
+        QFETCH(QString, left);
+        JobOutcome o = JobOutcome::refused(said);
+        o.run.said = said;
+        const JobOutcome got = ::withoutInternalFolder(o, fromDisplay(folder));
+        QCOMPARE(got.cause, left);
+        QCOMPARE(got.run.said, left);
     }
 };
 

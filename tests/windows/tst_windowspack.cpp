@@ -2,7 +2,9 @@
 // companion and the texture it names, a Quake 1 MOD and a Quake 2 MOD (one
 // of each with spaces and non-ASCII letters) become archives in the output
 // folder that unpack, run with "/S" in a fresh folder, to the same files,
-// bytes and dates; a clash in the output folder keeps the file there.
+// bytes and dates; a clash in the output folder keeps the file there; two
+// runs at once into one folder deliver the archive once; an archiver that
+// stalls is ended after the settings file's StallSeconds.
 #include "BspBuilder.h"
 
 #include <QtTest>
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -85,6 +88,24 @@ Files filesBelow(const QString& root)
     return files;
 }
 
+// archive, copied into a fresh folder into and run there with "/S", leaves
+// exactly the expected files, bytes and dates.
+void checkUnpacks(const QString& archive, const QString& into, const Files& expected)
+{
+    QDir().mkpath(into);
+    const QString copy = into + "/" + QFileInfo(archive).fileName();
+    QVERIFY(QFile::copy(archive, copy));
+    const Run unpack = run(copy, {"/S"}, into);
+    QVERIFY2(unpack.code == 0, unpack.said.constData());
+    QFile::remove(copy);
+    const Files got = filesBelow(into);
+    QCOMPARE(got.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QVERIFY2(got[it.key()].first == it.value().first, qPrintable(it.key()));
+        QCOMPARE(got[it.key()].second, it.value().second);
+    }
+}
+
 } // namespace
 
 class TestWindowsPack : public QObject {
@@ -147,18 +168,7 @@ private slots:
         const QString archive = out + "/" + base + ".exe";
         QVERIFY2(QFileInfo(archive).isFile(), qPrintable(QDir(out).entryList().join(", ")));
 
-        const QString into = box.filePath("unpacked");
-        QDir().mkpath(into);
-        QVERIFY(QFile::copy(archive, into + "/" + base + ".exe"));
-        const Run unpack = run(into + "/" + base + ".exe", {"/S"}, into);
-        QVERIFY2(unpack.code == 0, unpack.said.constData());
-        QFile::remove(into + "/" + base + ".exe");
-        const Files got = filesBelow(into);
-        QCOMPARE(got.keys(), expected.keys());
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            QVERIFY2(got[it.key()].first == it.value().first, qPrintable(it.key()));
-            QCOMPARE(got[it.key()].second, it.value().second);
-        }
+        checkUnpacks(archive, box.filePath("unpacked"), expected);
     }
 
     // An archive of the name already in the output folder stays as it is,
@@ -180,6 +190,64 @@ private slots:
         QCOMPARE(kept.readAll(), QByteArray("the user's own archive"));
         QCOMPARE(QDir(box.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"ctf.exe"});
         QVERIFY(QFileInfo::exists(box.filePath("Quake2/ctf/gamex86.dll")));
+    }
+
+    // Two runs of the same MOD at once into one folder: the archive arrives
+    // once, whole, and the run that finds it there says so.
+    void twoRunsAtOnceIntoOneFolder()
+    {
+        if (!haveMakensis())
+            QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
+        QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
+        const QByteArray dll = noise(3 * 1024 * 1024, 9);
+        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), dll);
+        QDir().mkpath(box.filePath("out"));
+        const QStringList words{"pack", "q2mods", "-o", QDir::toNativeSeparators(box.filePath("out")),
+                                QDir::toNativeSeparators(box.filePath("Quake2/ctf"))};
+        QProcess a, b;
+        for (QProcess* p : {&a, &b}) {
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->setStandardInputFile(QProcess::nullDevice());
+            p->setWorkingDirectory(box.path());
+            p->start(binFolder() + "/trelvik.exe", words);
+        }
+        QVERIFY(a.waitForFinished(240000) && b.waitForFinished(240000));
+        const QByteArray said = a.readAll() + "\n----\n" + b.readAll();
+        QVERIFY2((a.exitCode() == 0) != (b.exitCode() == 0), said.constData());
+        QVERIFY2(said.contains("already exists and is not replaced"), said.constData());
+        QCOMPARE(QDir(box.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"ctf.exe"});
+        checkUnpacks(box.filePath("out/ctf.exe"), box.filePath("unpacked"),
+                     {{"ctf/gamex86.dll", {dll, kOld.toSecsSinceEpoch()}}});
+    }
+
+    // An archiver that stops saying or doing anything is ended after the
+    // settings file's StallSeconds, and nothing is delivered.
+    void stallLimitFromTheSettings()
+    {
+        const QString fake = QCoreApplication::applicationDirPath() + "/trelvik_fakearchiver.exe";
+        QVERIFY2(QFileInfo::exists(fake), qPrintable(fake));
+        QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
+        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(2000, 10));
+        for (const char* folder : {"app", "out"})
+            QDir().mkpath(box.filePath(folder));
+        // Windows archives are made by Trelvik's own archiver, beside the
+        // program, whatever the search path holds: the fake stands in for it
+        // there, with the settings file, which lies beside the program too.
+        QVERIFY(QFile::copy(binFolder() + "/trelvik.exe", box.filePath("app/trelvik.exe")));
+        for (const char* name : {"rar.exe", "winrar95.exe"})
+            QVERIFY(QFile::copy(fake, box.filePath("app/") + name));
+        writeFile(box.filePath("app/fake.conf"), "hang\n");
+        writeFile(box.filePath("app/Omvard.ini"), "[Archive]\nStallSeconds=1\n");
+        QElapsedTimer took;
+        took.start();
+        const Run r = run(box.filePath("app/trelvik.exe"),
+                          {"pack", "q2mods", "-o", QDir::toNativeSeparators(box.filePath("out")),
+                           QDir::toNativeSeparators(box.filePath("Quake2/ctf"))},
+                          box.path());
+        QVERIFY2(r.code == 1, r.said.constData());
+        QVERIFY2(r.said.contains("for 1 seconds"), r.said.constData());
+        QVERIFY2(took.elapsed() < 60000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(QDir(box.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -2,7 +2,11 @@
 // run it: the map, Q1 MOD and Q2 MOD command lines make Windows archives that
 // unpack, run with "/S" in a fresh folder, to the same files, bytes and dates;
 // names with spaces and non-ASCII letters; a clash with a file of the
-// archive's name; a stop mid-build; the Linux target refused with its code.
+// archive's name; a stop mid-build; the Linux target refused with its code;
+// its messages read in Trelvik as it wrote them.
+#include "platform/NativePath.h"
+#include "platform/Process.h"
+
 #include <QtTest>
 
 #include <QDateTime>
@@ -216,6 +220,23 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("the user's own file"));
         QVERIFY(QFileInfo::exists(box.filePath("Quake2/ctf/gamex86.dll")));
+    }
+
+    // What the stand-in says (UTF-8) reaches Trelvik's words unchanged,
+    // non-ASCII names too.
+    void messagesReadAsWritten()
+    {
+        QTemporaryDir box(QDir::tempPath() + "/trelvik-standin Ünïcode-XXXXXX");
+        writeFile(box.filePath("maps/e1m1.bsp"), "map");
+        Process p;
+        QVERIFY2(p.start(fromDisplay(standIn("winrar95")),
+                         {fromDisplay("a"), fromDisplay("-sfxwindows.sfx"), fromDisplay("--"),
+                          fromDisplay("e1m1"), fromDisplay("Größe ñ.bsp")},
+                         fromDisplay(QDir::toNativeSeparators(box.filePath("maps")))),
+                 qPrintable(p.errorString()));
+        QVERIFY(p.waitForExit(60000));
+        QVERIFY(p.exitedNormally() && p.exitCode() != 0);
+        QVERIFY2(p.lastOutputLine().contains("\"Größe ñ.bsp\" does not exist"), qPrintable(p.lastOutputLine()));
     }
 
     // Ended mid-build (as a stop ends it), the stand-in leaves no archive
