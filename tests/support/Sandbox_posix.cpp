@@ -58,7 +58,9 @@ void removeAt(int dir, const std::string& name, const Place& root)
             return; // still someone else's: left alone
     }
     // Root may read a folder whatever its mode bits; anyone else needs them.
-    ::fchmodat(dir, name.c_str(), 0700, 0);
+    // Best effort: where it fails, the open below says so.
+    if (::fchmodat(dir, name.c_str(), 0700, 0) != 0) {
+    }
     const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         if (DIR* listing = ::fdopendir(fd)) {
