@@ -301,9 +301,19 @@ private slots:
     }
     void withoutInternalFolder()
     {
+        // The rows are written the POSIX way; on Windows they are spelt on
+        // drive C with "\".
+        const auto spelt = [](QString text) {
+            if (kPathSeparator != PathChar('/'))
+                text.replace(QStringLiteral("/tmp"), QStringLiteral("C:/tmp")).replace(u'/', u'\\');
+            return text;
+        };
         QFETCH(QString, folder);
         QFETCH(QString, said);
         QFETCH(QString, left);
+        folder = spelt(folder);
+        said = spelt(said);
+        left = spelt(left);
         JobOutcome o = JobOutcome::refused(said);
         o.run.said = said;
         const JobOutcome got = ::withoutInternalFolder(o, fromDisplay(folder));
