@@ -7,98 +7,20 @@
 // stalls is ended after the settings file's StallSeconds.
 #include "BspBuilder.h"
 
-#include <QtTest>
+#include "WineTestFiles.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
 
-// The folder a player unzips, as scripts/windows lays it beside the tests'
-// own (tests/): trelvik.exe, the stand-in, makensis.exe in nsis/Bin/.
-QString binFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../dist/trelvik"); }
-
-bool haveMakensis() { return QFileInfo::exists(binFolder() + "/nsis/Bin/makensis.exe"); }
-
 const QDateTime kOld = QDateTime(QDate(2003, 2, 1), QTime(8, 15, 0), Qt::UTC);
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-    f.flush(); // a write still buffered would date the file anew
-    f.setFileTime(kOld, QFileDevice::FileModificationTime);
-}
-
-QByteArray noise(int bytes, quint32 seed)
-{
-    QByteArray data(bytes, '\0');
-    QRandomGenerator gen{seed};
-    for (auto& c : data)
-        c = char(gen.bounded(256));
-    return data;
-}
-
-struct Run {
-    int code = -1;
-    QByteArray said;
-};
-
-Run run(const QString& program, const QStringList& words, const QString& folder)
-{
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(words);
-    p.setWorkingDirectory(folder);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    Run r;
-    if (!p.waitForFinished(240000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.said = p.readAll();
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
-}
-
-using Files = QMap<QString, QPair<QByteArray, qint64>>;
-
-Files filesBelow(const QString& root)
-{
-    Files files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        files.insert(QDir(root).relativeFilePath(path), {f.readAll(), QFileInfo(path).lastModified().toSecsSinceEpoch()});
-    }
-    return files;
-}
-
-// archive, copied into a fresh folder into and run there with "/S", leaves
-// exactly the expected files, bytes and dates.
+// archive, run with "/S" in a fresh folder into, leaves exactly the
+// expected files, bytes and dates.
 void checkUnpacks(const QString& archive, const QString& into, const Files& expected)
 {
-    QDir().mkpath(into);
-    const QString copy = into + "/" + QFileInfo(archive).fileName();
-    QVERIFY(QFile::copy(archive, copy));
-    const Run unpack = run(copy, {"/S"}, into);
-    QVERIFY2(unpack.code == 0, unpack.said.constData());
-    QFile::remove(copy);
-    const Files got = filesBelow(into);
+    const Files got = unpacked(archive, into);
     QCOMPARE(got.keys(), expected.keys());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         QVERIFY2(got[it.key()].first == it.value().first, qPrintable(it.key()));
@@ -131,7 +53,7 @@ private slots:
         QVERIFY(box.isValid());
         Files expected;
         auto add = [&](const QString& path, const QString& inArchive, const QByteArray& bytes) {
-            writeFile(box.filePath(path), bytes);
+            writeFile(box.filePath(path), bytes, kOld);
             expected.insert(inArchive, {bytes, kOld.toSecsSinceEpoch()});
         };
         QString given;
@@ -139,13 +61,13 @@ private slots:
             add("Quake/id1/maps/e1m1.bsp", "id1/maps/e1m1.bsp",
                 BspBuilder{MapGame::Quake1, {{0, "{ classname worldspawn }"}, {1, noise(5000, 1)}}}.build());
             add("Quake/id1/maps/e1m1.lit", "id1/maps/e1m1.lit", noise(700, 2));
-            writeFile(box.filePath("Quake/id1/maps/e1m2.bsp"), "another map");
+            writeFile(box.filePath("Quake/id1/maps/e1m2.bsp"), "another map", kOld);
             given = box.filePath("Quake/id1/maps/e1m1.bsp");
         } else if (mode == "maps") {
             add("Quake2/baseq2/maps/" + name + ".bsp", "baseq2/maps/" + name + ".bsp",
                 BspBuilder{MapGame::Quake2, {{0, "{ classname worldspawn }"}, {5, q2TexInfo({"e1u1/floor"})}}}.build());
             add("Quake2/baseq2/textures/e1u1/floor.wal", "baseq2/textures/e1u1/floor.wal", noise(900, 3));
-            writeFile(box.filePath("Quake2/baseq2/textures/e1u1/other.wal"), "not named by the map");
+            writeFile(box.filePath("Quake2/baseq2/textures/e1u1/other.wal"), "not named by the map", kOld);
             given = box.filePath("Quake2/baseq2/maps/" + name + ".bsp");
         } else if (mode == "q1mods") {
             add("Quake/" + name + "/progs.dat", "progs.dat", noise(4000, 4));
@@ -159,7 +81,7 @@ private slots:
         const QString out = box.filePath("out put");
         QDir().mkpath(out);
         const QString base = name.section('.', 0, 0);
-        const Run r = run(binFolder() + "/trelvik.exe", {"pack", mode, "-o", QDir::toNativeSeparators(out),
+        const Run r = run(distFolder() + "/trelvik.exe", {"pack", mode, "-o", QDir::toNativeSeparators(out),
                                                          QDir::toNativeSeparators(given)},
                           box.path());
         if (r.code != 0 && r.said.contains("7zz"))
@@ -178,9 +100,9 @@ private slots:
         if (!haveMakensis())
             QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
         QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
-        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(2000, 8));
-        writeFile(box.filePath("out/ctf.exe"), "the user's own archive");
-        const Run r = run(binFolder() + "/trelvik.exe",
+        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(2000, 8), kOld);
+        writeFile(box.filePath("out/ctf.exe"), "the user's own archive", kOld);
+        const Run r = run(distFolder() + "/trelvik.exe",
                           {"pack", "q2mods", "-o", QDir::toNativeSeparators(box.filePath("out")),
                            QDir::toNativeSeparators(box.filePath("Quake2/ctf"))},
                           box.path());
@@ -200,7 +122,7 @@ private slots:
             QSKIP("makensis.exe is not in the Windows folder's nsis/Bin/ (scripts/windows-backends)");
         QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
         const QByteArray dll = noise(3 * 1024 * 1024, 9);
-        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), dll);
+        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), dll, kOld);
         QDir().mkpath(box.filePath("out"));
         const QStringList words{"pack", "q2mods", "-o", QDir::toNativeSeparators(box.filePath("out")),
                                 QDir::toNativeSeparators(box.filePath("Quake2/ctf"))};
@@ -209,7 +131,7 @@ private slots:
             p->setProcessChannelMode(QProcess::MergedChannels);
             p->setStandardInputFile(QProcess::nullDevice());
             p->setWorkingDirectory(box.path());
-            p->start(binFolder() + "/trelvik.exe", words);
+            p->start(distFolder() + "/trelvik.exe", words);
         }
         QVERIFY(a.waitForFinished(240000) && b.waitForFinished(240000));
         const QByteArray said = a.readAll() + "\n----\n" + b.readAll();
@@ -227,17 +149,17 @@ private slots:
         const QString fake = QCoreApplication::applicationDirPath() + "/trelvik_fakearchiver.exe";
         QVERIFY2(QFileInfo::exists(fake), qPrintable(fake));
         QTemporaryDir box(QDir::tempPath() + "/trelvik-pack Ünïcode-XXXXXX");
-        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(2000, 10));
+        writeFile(box.filePath("Quake2/ctf/gamex86.dll"), noise(2000, 10), kOld);
         for (const char* folder : {"app", "out"})
             QDir().mkpath(box.filePath(folder));
         // Windows archives are made by Trelvik's own archiver, beside the
         // program, whatever the search path holds: the fake stands in for it
         // there, with the settings file, which lies beside the program too.
-        QVERIFY(QFile::copy(binFolder() + "/trelvik.exe", box.filePath("app/trelvik.exe")));
+        QVERIFY(QFile::copy(distFolder() + "/trelvik.exe", box.filePath("app/trelvik.exe")));
         for (const char* name : {"rar.exe", "winrar95.exe"})
             QVERIFY(QFile::copy(fake, box.filePath("app/") + name));
-        writeFile(box.filePath("app/fake.conf"), "hang\n");
-        writeFile(box.filePath("app/Omvard.ini"), "[Archive]\nStallSeconds=1\n");
+        writeFile(box.filePath("app/fake.conf"), "hang\n", kOld);
+        writeFile(box.filePath("app/Omvard.ini"), "[Archive]\nStallSeconds=1\n", kOld);
         QElapsedTimer took;
         took.start();
         const Run r = run(box.filePath("app/trelvik.exe"),

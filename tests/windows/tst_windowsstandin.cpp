@@ -7,101 +7,13 @@
 #include "platform/NativePath.h"
 #include "platform/Process.h"
 
-#include <QtTest>
+#include "WineTestFiles.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
 
-// The folder a player unzips, as scripts/windows lays it beside the tests'
-// own (tests/): the stand-in with makensis.exe in nsis/Bin/.
-QString standInFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../dist/trelvik"); }
-
-QString standIn(const QString& name) { return standInFolder() + "/" + name + ".exe"; }
-
-bool haveMakensis() { return QFileInfo::exists(standInFolder() + "/nsis/Bin/makensis.exe"); }
-
-void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& when = {})
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-    f.flush(); // a write still buffered would date the file anew
-    if (when.isValid())
-        f.setFileTime(when, QFileDevice::FileModificationTime);
-}
-
-QByteArray noise(int bytes)
-{
-    QByteArray data(bytes, '\0');
-    QRandomGenerator gen{quint32(bytes)};
-    for (auto& c : data)
-        c = char(gen.bounded(256));
-    return data;
-}
-
-struct Run {
-    int code = -1;
-    QByteArray said;
-};
-
-Run run(const QString& program, const QStringList& words, const QString& folder, int timeoutMs = 240000)
-{
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(words);
-    p.setWorkingDirectory(folder);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    Run r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.said = p.readAll();
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
-}
-
-// Every file below root, by "/"-separated relative path: its bytes and date.
-QMap<QString, QPair<QByteArray, qint64>> filesBelow(const QString& root)
-{
-    QMap<QString, QPair<QByteArray, qint64>> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        files.insert(QDir(root).relativeFilePath(path),
-                     {f.readAll(), QFileInfo(path).lastModified().toSecsSinceEpoch()});
-    }
-    return files;
-}
-
-// Runs archive unattended in a fresh folder of its own and returns what it
-// unpacked there (the archive itself left out).
-QMap<QString, QPair<QByteArray, qint64>> unpacked(const QString& archive, const QString& into)
-{
-    QDir().mkpath(into);
-    const QString copy = into + "/" + QFileInfo(archive).fileName();
-    if (!QFile::copy(archive, copy))
-        return {};
-    const Run r = run(copy, {QStringLiteral("/S")}, into);
-    if (r.code != 0)
-        qWarning("the archive exited with %d: %s", r.code, r.said.constData());
-    QFile::remove(copy);
-    return filesBelow(into);
-}
+QString standIn(const QString& name) { return distFolder() + "/" + name + ".exe"; }
 
 const QDateTime kOld = QDateTime(QDate(2001, 7, 4), QTime(12, 30, 0), Qt::UTC);
 
@@ -113,7 +25,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(QFileInfo::exists(standIn("rar")) && QFileInfo::exists(standIn("winrar95")),
-                 qPrintable(standInFolder()));
+                 qPrintable(distFolder()));
     }
 
     void linuxTargetIsRefused()
@@ -147,7 +59,7 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir box(QDir::tempPath() + "/trelvik-standin Ünïcode-XXXXXX");
         QVERIFY(box.isValid());
-        QMap<QString, QPair<QByteArray, qint64>> expected;
+        Files expected;
         auto add = [&](const QString& root, const QString& relative, const QByteArray& bytes) {
             writeFile(root + "/" + relative, bytes, kOld);
             expected.insert(relative, {bytes, kOld.toSecsSinceEpoch()});
