@@ -3,13 +3,15 @@
 # (Xvfb and openbox): the settings file beside the program suggests the
 # output folder, the user picks Maps, searches a folder chosen in the folder
 # dialog, moves every found map to the selected list and converts, all by
-# keyboard and mouse. The fake archiver, laid beside trelvik.exe as the
-# stand-in is, logs where it ran and what it saw; its archives are no
+# keyboard and mouse. With FAKE, the fake archiver, laid beside trelvik.exe
+# as the stand-in is, logs where it ran and what it saw; its archives are no
 # Windows programs, so each item must fail its check with a message, and
-# none may reach the output folder.
+# none may reach the output folder. With "standin" the folder's own stand-in
+# packs: both archives reach the output folder and unpack, run with "/S", to
+# the maps' bytes below their games' maps folders.
 #
-#   user_search.sh DIST FAKE SHOTS     (the Windows folder, the fake archiver
-#                                       built for Windows, where screenshots go)
+#   user_search.sh DIST FAKE|standin SHOTS   (the Windows folder, the fake
+#                          archiver built for Windows, where screenshots go)
 # Wine gets a prefix of its own, whose server ends with the test.
 set -euo pipefail
 dist=$1
@@ -68,8 +70,10 @@ printf 'map one' >"$work/games/id1/maps/e1m1.bsp"
 printf 'map two' >"$work/games/base/maps/dm2.bsp"
 printf 'no map' >"$work/games/id1/maps/notes.txt"
 cp -r "$dist" "$work/program"
-cp "$fake" "$work/program/rar.exe"
-cp "$fake" "$work/program/winrar95.exe"
+if [ "$fake" != standin ]; then
+  cp "$fake" "$work/program/rar.exe"
+  cp "$fake" "$work/program/winrar95.exe"
+fi
 out=$(windows_path "$work/out")
 printf '[Quake 1]\r\nMaps=%s\r\n[Quake 2]\r\nMaps=%s\r\n' "$out" "$out" >"$work/program/Omvard.ini"
 
@@ -125,11 +129,6 @@ xdo key Home Return
 sleep 1
 import -window root "$shots/windows-user-selected.png" 2>/dev/null || true
 xdo mousemove $((X + 382)) $((Y + 289)) click 1
-# The fake's archives are no Windows programs: each item fails its check,
-# one message says so, and nothing reaches the output folder.
-log=$work/program/calls.log
-both_ran() { [ "$(grep -c '^end$' "$log" 2>/dev/null)" = 2 ]; }
-wait_for 120 both_ran || fail "the archiver did not run for both maps"
 message_box() {
   local id
   for id in $(xdo search --onlyvisible --name '^Trelvik$'); do
@@ -138,6 +137,34 @@ message_box() {
   done
   return 1
 }
+if [ "$fake" = standin ]; then
+  # The stand-in packs both; the window says so, and each archive unpacks
+  # to its map alone.
+  both_there() { [ -s "$work/out/e1m1.exe" ] && [ -s "$work/out/dm2.exe" ]; }
+  wait_for 180 both_there || fail "the output folder holds $(ls "$work/out"), not e1m1.exe and dm2.exe"
+  wait_for 60 message_box || fail "no message told that both archives were packed"
+  sleep 1
+  import -window root "$shots/windows-user-packed.png" 2>/dev/null || true
+  unpack() { # ARCHIVE GAME MAP BYTES
+    local into=$work/unpacked/$1
+    mkdir -p "$into"
+    cp "$work/out/$1.exe" "$into/"
+    (cd "$into" && "$run" "$1.exe" /S) >/dev/null 2>&1 || fail "$1.exe did not unpack"
+    rm "$into/$1.exe"
+    [ "$(cd "$into" && find . -type f)" = "./$2/maps/$3" ] || fail "$1.exe unpacked $(cd "$into" && find . -type f | tr '\n' ' ')"
+    [ "$(cat "$into/$2/maps/$3")" = "$4" ] || fail "$1.exe unpacked other bytes for $3"
+  }
+  unpack e1m1 id1 e1m1.bsp 'map one'
+  unpack dm2 base dm2.bsp 'map two'
+  echo "PASS: searched, moved and packed with the stand-in under wine64 (screenshots in $shots)"
+  exit 0
+fi
+
+# The fake's archives are no Windows programs: each item fails its check,
+# one message says so, and nothing reaches the output folder.
+log=$work/program/calls.log
+both_ran() { [ "$(grep -c '^end$' "$log" 2>/dev/null)" = 2 ]; }
+wait_for 120 both_ran || fail "the archiver did not run for both maps"
 wait_for 60 message_box || fail "no message told that the archives failed their check"
 sleep 1
 import -window root "$shots/windows-user-converted.png" 2>/dev/null || true
