@@ -1,5 +1,6 @@
 #include "components/BrowseDr.h"
 #include "components/CentreOnScreen.h"
+#include "platform/FolderDialogStart.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,8 +52,10 @@ bool TBrowseDirectoryDlg::Execute(QWidget* parent)
 
 QString TBrowseDirectoryDlg::runDialog(QWidget* parent) const
 {
-    const QString start = !openAt_.isEmpty() && QDir(openAt_).exists() ? openAt_ : QDir::homePath();
-    QFileDialog dialog(parent, title_, start);
+    const bool chosenBefore = !openAt_.isEmpty() && QDir(openAt_).exists();
+    QFileDialog dialog(parent, title_, chosenBefore ? openAt_ : QDir::homePath());
+    if (!chosenBefore)
+        dialog.setDirectory(folderDialogStart());
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);

@@ -1,0 +1,5 @@
+#include "platform/FolderDialogStart.h"
+
+#include <QDir>
+
+QString folderDialogStart() { return QDir::homePath(); }
