@@ -8,10 +8,13 @@
 # Windows programs, so each item must fail its check with a message, and
 # none may reach the output folder. With "standin" the folder's own stand-in
 # packs: both archives reach the output folder and unpack, run with "/S", to
-# the maps' bytes below their games' maps folders.
+# the maps' bytes below their games' maps folders. With "stop" the user
+# converts a large Quake 1 MOD with the stand-in and closes the window while
+# it packs: asked first, the default answer stops and quits, and nothing is
+# left running or delivered.
 #
-#   user_search.sh DIST FAKE|standin SHOTS   (the Windows folder, the fake
-#                          archiver built for Windows, where screenshots go)
+#   user_search.sh DIST FAKE|standin|stop SHOTS   (the Windows folder, the
+#                          fake archiver built for Windows, where shots go)
 # Wine gets a prefix of its own, whose server ends with the test.
 set -euo pipefail
 dist=$1
@@ -70,12 +73,17 @@ printf 'map one' >"$work/games/id1/maps/e1m1.bsp"
 printf 'map two' >"$work/games/base/maps/dm2.bsp"
 printf 'no map' >"$work/games/id1/maps/notes.txt"
 cp -r "$dist" "$work/program"
-if [ "$fake" != standin ]; then
+if [ "$fake" = stop ]; then
+  mkdir -p "$work/games/big"
+  printf 'progs' >"$work/games/big/progs.dat"
+  for i in $(seq 0 11); do head -c 4194304 /dev/urandom >"$work/games/big/pak$i.pak"; done
+elif [ "$fake" != standin ]; then
   cp "$fake" "$work/program/rar.exe"
   cp "$fake" "$work/program/winrar95.exe"
 fi
 out=$(windows_path "$work/out")
-printf '[Quake 1]\r\nMaps=%s\r\n[Quake 2]\r\nMaps=%s\r\n' "$out" "$out" >"$work/program/Omvard.ini"
+printf '[Quake 1]\r\nPatch=%s\r\nMaps=%s\r\n[Quake 2]\r\nPatch=%s\r\nMaps=%s\r\n' "$out" "$out" "$out" "$out" \
+  >"$work/program/Omvard.ini"
 
 xdo() { xdotool "$@" 2>/dev/null; }
 main_window() { xdo search --onlyvisible --name '^Trelvik$' | head -1; }
@@ -106,7 +114,11 @@ xdo windowactivate --sync "$main" || true
 xdo key Tab Tab Tab Tab Tab
 xdo key alt+Down
 sleep 1
-xdo key Home Return
+if [ "$fake" = stop ]; then
+  xdo key Home Down Return # Q1 MODs
+else
+  xdo key Home Return # Maps
+fi
 sleep 1
 xdo key Tab Tab Tab
 mkdir -p "$shots"
@@ -137,6 +149,24 @@ message_box() {
   done
   return 1
 }
+if [ "$fake" = stop ]; then
+  # Closed while the stand-in packs: asked first, Return (the default)
+  # stops and quits; nothing stays running or reaches the output folder.
+  # This test's own stand-in and makensis.exe: their paths name its folder.
+  packing() { pgrep -f "${work##*/}.*(makensis|rar)\.exe" >/dev/null; }
+  wait_for 120 packing || fail "the stand-in did not start"
+  xdo mousemove $((X + 396)) $((Y + 20)) click 1
+  wait_for 20 message_box || fail "closing mid-conversion did not ask"
+  import -window root "$shots/windows-user-stop-asked.png" 2>/dev/null || true
+  xdo key Return
+  ended() { ! kill -0 "$trelvik_pid" 2>/dev/null; }
+  wait_for 20 ended || fail "trelvik.exe did not end after the stop"
+  trelvik_pid=
+  wait_for 10 eval '! packing' || fail "the stand-in or makensis.exe kept running after the stop"
+  [ -z "$(ls -A "$work/out")" ] || fail "the output folder holds $(ls "$work/out") after the stop"
+  echo "PASS: a conversion stopped by closing the window under wine64 (screenshots in $shots)"
+  exit 0
+fi
 if [ "$fake" = standin ]; then
   # The stand-in packs both; the window says so, and each archive unpacks
   # to its map alone.
