@@ -42,6 +42,18 @@ std::string numbered(const char* prefix, int i)
     return s;
 }
 
+// f0/ … f399/, each holding x.bsp and two empty folders: enough folders that
+// the read-ahead threads are busy when a handler throws or stops.
+void makeBusyTree(Sandbox& box)
+{
+    for (int i = 0; i < 400; ++i) {
+        const std::string f = numbered("f", i);
+        box.writeFile(f + "/x.bsp");
+        box.makeDir(f + "/g/h");
+        box.makeDir(f + "/k");
+    }
+}
+
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
 int threadsOfThisProcess()
@@ -282,12 +294,7 @@ private slots:
     {
         QFETCH(int, at);
         Sandbox box;
-        for (int i = 0; i < 400; ++i) {
-            const std::string f = numbered("f", i);
-            box.writeFile(f + "/x.bsp");
-            box.makeDir(f + "/g/h");
-            box.makeDir(f + "/k");
-        }
+        makeBusyTree(box);
         settle();
         const int threadsBefore = threadsOfThisProcess();
         TTreeScanner s;
@@ -359,12 +366,7 @@ private slots:
     {
         QFETCH(int, at);
         Sandbox box;
-        for (int i = 0; i < 400; ++i) {
-            const std::string f = numbered("f", i);
-            box.writeFile(f + "/x.bsp");
-            box.makeDir(f + "/g/h");
-            box.makeDir(f + "/k");
-        }
+        makeBusyTree(box);
         settle();
         const int threadsBefore = threadsOfThisProcess();
         TTreeScanner s;
